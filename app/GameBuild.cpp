@@ -1,0 +1,2 @@
+// Anchors the game library while its subsystems are being built.
+namespace runner { int gameLibraryVersion() { return 1; } }

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs every test.
+#   --sanitize   build into build-sanitize with AddressSanitizer and UndefinedBehaviorSanitizer
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/setup.sh
+
+args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+[ -n "${CI:-}" ] && args+=(-DRUNNER_WERROR=ON)
+export BUILD_DIR=build
+if [ "${1:-}" = "--sanitize" ]; then
+  export BUILD_DIR=build-sanitize
+  args+=(-DRUNNER_SANITIZE=ON -DRUNNER_BUILD_BENCH=OFF)
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+fi
+./scripts/build.sh "${args[@]}"
+# No display is needed: the tests render offscreen.
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+ctest --test-dir "$BUILD_DIR" -j"$(nproc)" --output-on-failure
