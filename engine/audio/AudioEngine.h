@@ -1,0 +1,38 @@
+#pragma once
+#include <string>
+
+namespace eng {
+
+/// The audio service: one background track and short effects. File names go through FileUtils.
+/// A missing or undecodable file logs one line and plays nothing. Backends: SDL2_mixer, and a
+/// headless one that opens no device and records the calls for tests.
+class AudioEngine {
+public:
+    /// The process-wide backend (the headless one until a platform installs another).
+    static AudioEngine& getInstance();
+    /// Installs the backend the platform created; not owned (lives for the process).
+    static void setInstance(AudioEngine* engine);
+    virtual ~AudioEngine() = default;
+
+    virtual void preloadBackgroundMusic(const std::string& file) = 0;
+    virtual void playBackgroundMusic(const std::string& file, bool loop) = 0;
+    /// Stops the track; its data stays loaded.
+    virtual void stopBackgroundMusic() = 0;
+    virtual void pauseBackgroundMusic() = 0;
+    virtual void resumeBackgroundMusic() = 0;
+    virtual bool isBackgroundMusicPlaying() const = 0;
+
+    virtual void preloadEffect(const std::string& file) = 0;
+    /// Returns an effect id (0 when nothing plays).
+    virtual unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
+                                float gain = 1.0f) = 0;
+    virtual void stopEffect(unsigned id) = 0;
+    virtual void unloadEffect(const std::string& file) = 0;
+
+    virtual void pauseAll() = 0;
+    virtual void resumeAll() = 0;
+    /// Releases the device and every loaded sound.
+    virtual void end() = 0;
+};
+
+}  // namespace eng

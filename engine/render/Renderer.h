@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/base/Geometry.h"
+
+namespace eng {
+
+class Texture2D;
+
+/// One vertex in screen design units (origin bottom-left), with colour and texture coordinates.
+struct Vertex {
+    float x = 0, y = 0;
+    Color4B color;
+    float u = 0, v = 0;
+};
+
+enum class BlendMode { Alpha, Additive };
+
+/// Where nodes send what they draw. Implementations batch consecutive triangles that share a
+/// texture and blend mode into one draw call. Drawing never changes game state.
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    /// Queues triangles; `texture` nullptr draws plain colour.
+    virtual void drawTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                               int indexCount, BlendMode blend = BlendMode::Alpha) = 0;
+    /// Queues a quad given as bottom-left, bottom-right, top-left, top-right.
+    void drawQuad(Texture2D* texture, const Vertex quad[4], BlendMode blend = BlendMode::Alpha) {
+        static const int kIndices[6] = {0, 1, 2, 2, 1, 3};
+        drawTriangles(texture, quad, 4, kIndices, 6, blend);
+    }
+    /// Queues a filled rectangle given in node space.
+    void drawSolidRect(const AffineTransform& transform, const Rect& rect, Color4B color) {
+        const Vec2 p[4] = {transform.apply(Vec2(rect.getMinX(), rect.getMinY())),
+                           transform.apply(Vec2(rect.getMaxX(), rect.getMinY())),
+                           transform.apply(Vec2(rect.getMinX(), rect.getMaxY())),
+                           transform.apply(Vec2(rect.getMaxX(), rect.getMaxY()))};
+        Vertex q[4];
+        for (int i = 0; i < 4; ++i) { q[i].x = p[i].x; q[i].y = p[i].y; q[i].color = color; }
+        drawQuad(nullptr, q);
+    }
+    /// Sends everything queued so far to the device.
+    virtual void flush() = 0;
+    /// Draw calls issued since the counter was last reset (benchmarks report it).
+    virtual int getDrawCallCount() const = 0;
+    virtual void resetDrawCallCount() = 0;
+};
+
+}  // namespace eng
