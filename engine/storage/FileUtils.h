@@ -16,18 +16,22 @@ public:
 
     void setAssetRoot(const std::string& root);
     const std::string& getAssetRoot() const { return root_; }
+    /// Search paths are folders below the root; refused ones (absolute, "..") are dropped with a log line.
     void setSearchPaths(const std::vector<std::string>& paths);
     const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
 
     /// Full path of an existing asset, or "" when not found or refused.
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const;
+    /// Whole file as bytes; nullopt when missing, refused or unreadable.
     std::optional<std::vector<uint8_t>> getDataFromFile(const std::string& name) const;
     /// Whole file as text; "" when missing.
     std::string getStringFromFile(const std::string& name) const;
 
-    /// The user's data folder (created on demand).
+    /// Overrides the user's data folder (command-line option); "" goes back to the environment.
     void setWritablePath(const std::string& path) { writablePath_ = path; }
+    /// The user's data folder, without a trailing slash, created on demand: the override, else
+    /// $RUNNER_DATA_DIR, else $XDG_DATA_HOME/runner, else ~/.local/share/runner.
     std::string getWritablePath() const;
 
 private:

@@ -10,6 +10,11 @@ namespace eng {
 /// new content. A file that cannot be read is moved aside (one log line) and defaults are used.
 class SettingsStore {
 public:
+    /// Name of the store's file inside the user's data folder.
+    static constexpr const char* kFileName = "settings.xml";
+
+    /// The process-wide store. Until `open` is called it opens kFileName in
+    /// FileUtils::getWritablePath() on first use.
     static SettingsStore& getInstance();
     /// Points the store at a file and loads it (drops unsaved values).
     void open(const std::string& filePath);
@@ -21,15 +26,20 @@ public:
     void setIntegerForKey(const std::string& key, int value);
     void setBoolForKey(const std::string& key, bool value);
     void setStringForKey(const std::string& key, const std::string& value);
-    bool hasKey(const std::string& key) const { return values_.count(key) != 0; }
+    bool hasKey(const std::string& key) const;
 
     /// Writes the file. Returns false (and logs) when it could not be written.
     bool flush();
 
 private:
-    void load();
-    std::string path_;
-    std::map<std::string, std::string> values_;
+    void ensureOpen() const;
+    void load() const;
+    void moveAside(const std::string& reason) const;
+    bool writeAtomically(const std::string& content) const;
+
+    // Mutable so the first read can open the default file lazily.
+    mutable std::string path_;
+    mutable std::map<std::string, std::string> values_;
 };
 
 }  // namespace eng

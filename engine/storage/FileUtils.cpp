@@ -1,0 +1,136 @@
+#include "engine/storage/FileUtils.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "engine/base/Log.h"
+
+namespace eng {
+namespace fs = std::filesystem;
+namespace {
+
+// A relative name with no ".." segment. Empty names are not asset names either.
+bool isConfinedName(const std::string& name) {
+    if (name.empty() || name.front() == '/') return false;
+    for (const auto& part : fs::path(name)) {
+        if (part == "..") return false;
+    }
+    return true;
+}
+
+// True when `candidate` resolves (links followed) to a place inside `rootCanonical`.
+bool staysBelow(const fs::path& candidate, const fs::path& rootCanonical) {
+    std::error_code ec;
+    const fs::path resolved = fs::canonical(candidate, ec);
+    if (ec) return false;
+    auto r = rootCanonical.begin();
+    auto c = resolved.begin();
+    for (; r != rootCanonical.end(); ++r, ++c) {
+        if (c == resolved.end() || *r != *c) return false;
+    }
+    return true;
+}
+
+bool hasFolder(const std::string& name) {
+    return name.find('/') != std::string::npos;
+}
+
+}  // namespace
+
+FileUtils& FileUtils::getInstance() {
+    static FileUtils instance;
+    return instance;
+}
+
+void FileUtils::setAssetRoot(const std::string& root) {
+    root_ = root;
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    searchPaths_.clear();
+    for (const auto& path : paths) {
+        if (!isConfinedName(path)) {
+            log("FileUtils: search path \"%s\" refused: it must be a folder below the asset root", path.c_str());
+            continue;
+        }
+        searchPaths_.push_back(path);
+    }
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (!isConfinedName(name)) {
+        log("FileUtils: asset name \"%s\" refused: names are relative to the asset root", name.c_str());
+        return "";
+    }
+    std::error_code ec;
+    const fs::path root(root_);
+    const fs::path rootCanonical = fs::canonical(root, ec);
+    if (ec) return "";
+
+    std::vector<fs::path> candidates;
+    if (hasFolder(name)) candidates.push_back(root / name);
+    for (const auto& search : searchPaths_) candidates.push_back(root / search / name);
+    if (!hasFolder(name)) candidates.push_back(root / name);
+
+    for (const auto& candidate : candidates) {
+        if (!fs::is_regular_file(candidate, ec)) continue;
+        if (!staysBelow(candidate, rootCanonical)) {
+            log("FileUtils: asset \"%s\" refused: %s leads outside the asset root", name.c_str(),
+                candidate.string().c_str());
+            return "";
+        }
+        return candidate.string();
+    }
+    return "";
+}
+
+bool FileUtils::isFileExist(const std::string& name) const {
+    return !fullPathForFilename(name).empty();
+}
+
+std::optional<std::vector<uint8_t>> FileUtils::getDataFromFile(const std::string& name) const {
+    const std::string path = fullPathForFilename(name);
+    if (path.empty()) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        log("FileUtils: cannot open %s", path.c_str());
+        return std::nullopt;
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        log("FileUtils: read error in %s", path.c_str());
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::string FileUtils::getStringFromFile(const std::string& name) const {
+    auto bytes = getDataFromFile(name);
+    if (!bytes) return "";
+    return std::string(bytes->begin(), bytes->end());
+}
+
+std::string FileUtils::getWritablePath() const {
+    std::string path = writablePath_;
+    if (path.empty()) {
+        if (const char* dir = std::getenv("RUNNER_DATA_DIR"); dir && *dir) {
+            path = dir;
+        } else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+            path = std::string(xdg) + "/runner";
+        } else if (const char* home = std::getenv("HOME"); home && *home) {
+            path = std::string(home) + "/.local/share/runner";
+        } else {
+            path = ".runner-data";
+        }
+    }
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    if (ec) log("FileUtils: cannot create data folder %s: %s", path.c_str(), ec.message().c_str());
+    return path;
+}
+
+}  // namespace eng
