@@ -1,5 +1,7 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 
@@ -44,6 +46,38 @@ public:
     /// Draw calls issued since the counter was last reset (benchmarks report it).
     virtual int getDrawCallCount() const = 0;
     virtual void resetDrawCallCount() = 0;
+
+    /// Restricts drawing to `screenRect` (design units) intersected with the clip already in
+    /// force, until the matching popClip. What was queued before is flushed unclipped.
+    void pushClip(const Rect& screenRect) {
+        Rect r = screenRect;
+        if (!clips_.empty()) {
+            const Rect& o = clips_.back();
+            const float x0 = std::max(r.getMinX(), o.getMinX()), y0 = std::max(r.getMinY(), o.getMinY());
+            const float x1 = std::min(r.getMaxX(), o.getMaxX()), y1 = std::min(r.getMaxY(), o.getMaxY());
+            r = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+        }
+        flush();
+        clips_.push_back(r);
+        applyClip(&clips_.back());
+    }
+    /// Ends the innermost pushClip; what was queued inside it is flushed clipped.
+    void popClip() {
+        if (clips_.empty()) return;
+        flush();
+        clips_.pop_back();
+        applyClip(clips_.empty() ? nullptr : &clips_.back());
+    }
+    /// The clip in force, or nullptr when drawing is unclipped.
+    const Rect* getClip() const { return clips_.empty() ? nullptr : &clips_.back(); }
+
+protected:
+    /// Backend hook: from now on draw only inside `screenRect` (design units; nullptr: no clip).
+    /// Called after a flush, so nothing queued is pending.
+    virtual void applyClip(const Rect* screenRect) { (void)screenRect; }
+
+private:
+    std::vector<Rect> clips_;
 };
 
 }  // namespace eng
