@@ -1,0 +1,98 @@
+#include "app/GameGlobal.h"
+
+#include "app/Music.h"
+#include "engine/base/Log.h"
+#include "profile/User.h"
+
+namespace {
+// Tuning values of a fresh run.
+constexpr float kBackgroundSpeed = 466.0f;       // units/s
+constexpr float kMapSpeed = 20.0f;               // units/s
+constexpr float kGravity = 1.1f;                 // units/frame per frame
+constexpr float kHeroFallSpeed = -1.8f;          // units/frame
+constexpr float kHeroTransfromSpeedX = 10.0f;    // units/frame
+constexpr int kHeroJumpCount = 2;
+// Per-process values.
+constexpr float kChaseSpeedX = 0.03f;
+// The role record as the game starts it.
+constexpr int kRoleLevel = 1;
+constexpr float kRoleChongci = 2.2f;
+constexpr float kRoleCitie = 2.2f;
+constexpr int kRoleCnl = 5;
+constexpr int kRoleJbbj = 5;
+}  // namespace
+
+GameGlobal* GameGlobal::getInstance() {
+    static GameGlobal* instance = new GameGlobal();  // lives for the process
+    return instance;
+}
+
+GameGlobal::GameGlobal() {
+    init();
+    music = Music::getInstance();
+    user = new User();
+    shopList = ShopInfo::createShopList();
+    roleInfo.setCurrentLevl(kRoleLevel);
+    roleInfo.setChongci(kRoleChongci);
+    roleInfo.setCitie(kRoleCitie);
+    roleInfo.setCnl(kRoleCnl);
+    roleInfo.setJbbj(kRoleJbbj);
+    RoleInfo::setCurrentRole(0);
+    chaseSpeedX = kChaseSpeedX;
+    giftBagOnLaunch = true;
+    giftBagShowCount = 0;
+}
+
+GameGlobal::~GameGlobal() {
+    if (user) user->release();
+    // music is the process-wide singleton; it is never released here.
+}
+
+void GameGlobal::init() {
+    backgroundSpeed = kBackgroundSpeed;
+    mapSpeed = kMapSpeed;
+    jinengAddSpeed = 0.0f;
+    heroTransfromSpeedX = kHeroTransfromSpeedX;
+    addSpeed = 0.0f;
+    pause = false;
+    isLog = true;
+    score = 0;
+    gravity = kGravity;
+    heroFallSpeed = kHeroFallSpeed;
+    heroJumpCount = kHeroJumpCount;
+    moguSpeed = 0.0f;
+    isCounting = true;
+    coinShopFromMenu = false;
+}
+
+float GameGlobal::getSpeed() const {
+    float sum = addSpeed;
+    sum += mapSpeed;
+    sum += backgroundSpeed;
+    sum += moguSpeed;
+    sum += jinengAddSpeed;
+    return sum;
+}
+
+// The format is always a literal of the calling code, never outside text.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+#pragma GCC diagnostic ignored "-Wformat-security"
+
+void GameGlobal::MyLog(const char* format, const std::string& value) const {
+    if (isLog) eng::log(format, value.c_str());
+}
+
+void GameGlobal::MyLog(const char* format, int value) const {
+    if (isLog) eng::log(format, value);
+}
+
+void GameGlobal::MyLog(const char* format, float value) const {
+    if (isLog) eng::log(format, static_cast<double>(value));
+}
+
+void GameGlobal::MyLog(const char* format, const char* buffer) const {
+    if (isLog) eng::log(format, buffer);
+}
+
+#pragma GCC diagnostic pop
