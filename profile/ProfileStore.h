@@ -1,0 +1,46 @@
+#pragma once
+#include <vector>
+
+#include "profile/RoleInfo.h"
+#include "profile/ShopInfo.h"
+
+namespace eng {
+class SettingsStore;
+}
+class User;
+
+/// The one place that reads and writes the player's saved keys. Screens call load() and
+/// save(); the forms taking explicit objects exist so tests can use their own store.
+class ProfileStore final {
+public:
+    // The saved keys; the two numbered families take a position (%d).
+    static constexpr const char* kLsScore = "LsScore";
+    static constexpr const char* kRoleLevel = "roleLevel";
+    static constexpr const char* kGoldenNumber = "goldenNumber";
+    static constexpr const char* kIsGetLb = "isGet_lb";
+    static constexpr const char* kSelectedPetId = "selectedPet_id";
+    static constexpr const char* kPropNumber = "propNumber_%d";  // 0..9, shop-list position
+    static constexpr const char* kPetLevel = "petLevel_%d";      // 0..13, pet-list position
+    static constexpr const char* kLoad = "load";
+
+    /// Coins a new player starts with.
+    static constexpr int kStartingCoins = 2000;
+
+    enum class SaveKind {
+        Full,     // main menu and run: every key
+        Results,  // results screen: every key except the gift-received flag
+    };
+
+    /// Reads the saved keys into GameGlobal's profile, role record and shop list.
+    static void load();
+    static void load(const eng::SettingsStore& store, User& user, RoleInfo& role, std::vector<ShopInfo>& shopList);
+
+    /// Writes the saved keys from GameGlobal's state and flushes; false (logged) when the
+    /// flush failed.
+    static bool save(SaveKind kind = SaveKind::Full);
+    static bool save(eng::SettingsStore& store, const User& user, const RoleInfo& role,
+                     const std::vector<ShopInfo>& shopList, SaveKind kind);
+
+    /// Records that the application has been launched ("load" = true) and flushes.
+    static bool markLaunched();
+};
