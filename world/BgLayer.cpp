@@ -1,0 +1,68 @@
+#include "world/BgLayer.h"
+
+#include "app/GameGlobal.h"
+#include "engine/render/Sprite.h"
+
+namespace {
+constexpr const char* kPlaneImage = "BG.jpg";
+constexpr int kPlaneZOrder = -2;
+constexpr int kCopyTags[] = {0, 1};
+constexpr float kPlaneScaleX = 2.0f;
+constexpr float kParallax = 0.05f;  // share of the background speed the plane moves at
+}
+
+BgLayer* BgLayer::create() {
+    return eng::createAutoreleased<BgLayer>();
+}
+
+void BgLayer::initGK(BgType kind) {
+    setType(kind);
+    if (kind == BG_GK1) initGk1();
+}
+
+void BgLayer::initGk1() {
+    float x = 0;
+    for (int tag : kCopyTags) {
+        eng::Sprite* plane = eng::Sprite::create(kPlaneImage);
+        if (!plane) return;  // the texture cache has logged the missing image
+        plane->setAnchorPoint(eng::Vec2(0, 0));
+        setScaleWidth(plane, kPlaneScaleX);
+        plane->setPosition(x, 0);
+        addChild(plane, kPlaneZOrder, tag);
+        x += getSize(plane).width;  // the next copy touches this one
+    }
+}
+
+void BgLayer::moveBg(float dt) {
+    GameGlobal* global = GameGlobal::getInstance();
+    if (global->getPause()) return;
+    eng::Node* first = getChildByTag(kCopyTags[0]);
+    eng::Node* second = getChildByTag(kCopyTags[1]);
+    if (!first || !second) return;
+
+    const float step = global->getBackgroundSpeed() * dt * kParallax;
+    first->setPositionX(first->getPositionX() - step);
+    second->setPositionX(second->getPositionX() - step);
+
+    // Strictly below 0: a copy whose right edge sits exactly on the window's left edge stays.
+    if (first->getPositionX() + getSize(first).width < 0) {
+        first->setPositionX(second->getPositionX() + getSize(second).width);
+    }
+    if (second->getPositionX() + getSize(second).width < 0) {
+        second->setPositionX(first->getPositionX() + getSize(first).width);
+    }
+}
+
+eng::Size BgLayer::getSize(const eng::Node* node) {
+    const eng::Size& content = node->getContentSize();
+    return eng::Size(node->getScaleX() * content.width, content.height * node->getScaleY());
+}
+
+void BgLayer::setScaleWidth(eng::Node* node, float scale) {
+    node->setScaleX(scale);
+}
+
+void BgLayer::onExit() {
+    eng::Layer::onExit();
+    removeAllChildrenWithCleanup(true);
+}

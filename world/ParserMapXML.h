@@ -1,0 +1,20 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "engine/base/Ref.h"
+#include "world/MyTiledMap.h"
+
+/// Reads a level file (an XML list of segment tile maps) into a ring of segments.
+class ParserMapXML final {
+public:
+    /// Segments of the level in file order, retained by the list, with next/previous links set
+    /// around the ring. Empty when the file cannot be read or parsed. A child without text or
+    /// naming a segment that cannot be loaded is skipped with one log line.
+    static eng::RefVector<MyTiledMap> parserCJXML(const std::string& fileName);
+    /// The whole file as text (logged when game logging is on); nothing when unreadable.
+    /// `size` receives the length in bytes (0 when unreadable).
+    static std::optional<std::string> getXMLContent(const std::string& fileName, size_t& size);
+    /// A copy of `text`.
+    static std::string getString(const std::string& text);
+};
