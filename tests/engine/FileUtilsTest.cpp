@@ -1,0 +1,141 @@
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/storage/FileUtils.h"
+#include "tests/engine/StorageTestSupport.h"
+
+namespace {
+namespace fs = std::filesystem;
+using testsupport::LogCapture;
+using testsupport::TempDir;
+
+// An asset root with two search paths and links that stay inside and lead outside it.
+class FileUtilsFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = (dir.path / "assets").string();
+        dir.write("assets/a.txt", "root a");
+        dir.write("assets/d.txt", "root d");
+        dir.write("assets/sub/b.txt", "sub b");
+        dir.write("assets/x/e.txt", "root x/e");
+        dir.write("assets/sp1/c.txt", "sp1 c");
+        dir.write("assets/sp1/x/e.txt", "sp1 x/e");
+        dir.write("assets/sp2/c.txt", "sp2 c");
+        dir.write("assets/sp2/d.txt", "sp2 d");
+        dir.write("outside/secret.txt", "secret");
+        fs::create_directory_symlink("../outside", dir.path / "assets/link");
+        fs::create_symlink("../outside/secret.txt", dir.path / "assets/flink.txt");
+        fs::create_symlink("a.txt", dir.path / "assets/inlink.txt");
+        files.setAssetRoot(root);
+        files.setSearchPaths({"sp1", "sp2"});
+    }
+
+    std::string under(const std::string& name) const { return root + "/" + name; }
+
+    TempDir dir;
+    std::string root;
+    eng::FileUtils files;
+};
+
+TEST_F(FileUtilsFixture, LookUpOrder) {
+    const struct {
+        const char* name;
+        const char* expected;  // below the root; "" = not found
+    } cases[] = {
+        {"c.txt", "sp1/c.txt"},      // first search path wins
+        {"d.txt", "sp2/d.txt"},      // search paths come before the root
+        {"a.txt", "a.txt"},          // then the root
+        {"sub/b.txt", "sub/b.txt"},  // a name with its own folder
+        {"x/e.txt", "x/e.txt"},      // ... is tried as is before the search paths
+        {"inlink.txt", "inlink.txt"},  // a link that stays inside is fine
+        {"missing.txt", ""},
+        {"sub", ""},                 // folders are not files
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string expected = *c.expected ? under(c.expected) : "";
+        EXPECT_EQ(files.fullPathForFilename(c.name), expected);
+        EXPECT_EQ(files.isFileExist(c.name), !expected.empty());
+    }
+    EXPECT_EQ(files.getStringFromFile("inlink.txt"), "root a");
+}
+
+TEST_F(FileUtilsFixture, NamesLeavingTheRootAreRefusedWithOneLogLine) {
+    for (const char* name : {"/etc/hostname", "../outside/secret.txt", "sub/../a.txt", "link/secret.txt",
+                             "flink.txt", ""}) {
+        SCOPED_TRACE(name);
+        LogCapture log;
+        EXPECT_EQ(files.fullPathForFilename(name), "");
+        EXPECT_FALSE(files.getDataFromFile(name).has_value());
+        // One line per refused call.
+        EXPECT_EQ(log.lines.size(), 2u);
+    }
+}
+
+TEST_F(FileUtilsFixture, SearchPathsOutsideTheRootAreDropped) {
+    LogCapture log;
+    files.setSearchPaths({"../outside", "sp2", "/tmp"});
+    EXPECT_EQ(files.getSearchPaths(), (std::vector<std::string>{"sp2"}));
+    EXPECT_EQ(log.lines.size(), 2u);
+    EXPECT_EQ(files.fullPathForFilename("secret.txt"), "");
+}
+
+TEST_F(FileUtilsFixture, WholeFileReadsKeepEveryByte) {
+    const std::string binary("\0\x01\xff\n\r end", 9);
+    dir.write("assets/bin.dat", binary);
+    const auto bytes = files.getDataFromFile("bin.dat");
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), binary);
+    EXPECT_EQ(files.getStringFromFile("bin.dat"), binary);
+    EXPECT_EQ(files.getStringFromFile("missing.txt"), "");
+    EXPECT_FALSE(files.getDataFromFile("missing.txt").has_value());
+}
+
+// Sets or clears environment variables for one test and puts them back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(FileUtilsWritablePath, ChosenByOverrideThenEnvironment) {
+    TempDir dir;
+    const std::string d = dir.path.string();
+    const struct {
+        const char* what;
+        const char* override;
+        const char* runnerDir;
+        const char* xdg;
+        std::string expected;
+    } cases[] = {
+        {"override wins", "over/", "data", "xdg", d + "/over"},
+        {"RUNNER_DATA_DIR", "", "data", "xdg", d + "/data"},
+        {"XDG_DATA_HOME", "", nullptr, "xdg", d + "/xdg/runner"},
+        {"HOME", "", nullptr, nullptr, d + "/home/.local/share/runner"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string runnerDir = c.runnerDir ? d + "/" + c.runnerDir : "";
+        const std::string xdg = c.xdg ? d + "/" + c.xdg : "";
+        ScopedEnv e1("RUNNER_DATA_DIR", c.runnerDir ? runnerDir.c_str() : nullptr);
+        ScopedEnv e2("XDG_DATA_HOME", c.xdg ? xdg.c_str() : nullptr);
+        ScopedEnv e3("HOME", (d + "/home").c_str());
+        eng::FileUtils files;
+        files.setWritablePath(*c.override ? d + "/" + c.override : "");
+        EXPECT_EQ(files.getWritablePath(), c.expected);
+        EXPECT_TRUE(fs::is_directory(c.expected));  // created on demand
+    }
+}
+
+}  // namespace
