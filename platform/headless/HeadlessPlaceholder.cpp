@@ -1,2 +1,0 @@
-// Replaced by the headless backend.
-namespace eng::platform { int headlessBackendVersion() { return 1; } }

@@ -1,0 +1,55 @@
+#include "world/ParserMapXML.h"
+
+#include <tinyxml2.h>
+
+#include "app/GameGlobal.h"
+#include "engine/base/Log.h"
+#include "engine/storage/FileUtils.h"
+
+eng::RefVector<MyTiledMap> ParserMapXML::parserCJXML(const std::string& fileName) {
+    eng::RefVector<MyTiledMap> segments;
+    size_t size = 0;
+    const std::optional<std::string> content = getXMLContent(fileName, size);
+    if (!content) return segments;
+
+    tinyxml2::XMLDocument doc;
+    if (doc.Parse(content->data(), size) != tinyxml2::XML_SUCCESS) return segments;
+    const tinyxml2::XMLElement* root = doc.RootElement();
+    if (!root) return segments;
+
+    for (const tinyxml2::XMLElement* child = root->FirstChildElement(); child; child = child->NextSiblingElement()) {
+        const char* text = child->GetText();
+        if (!text || !*text) {
+            eng::log("level %s: segment element <%s> has no tile-map name; skipped", fileName.c_str(), child->Name());
+            continue;
+        }
+        MyTiledMap* segment = MyTiledMap::create(text);
+        if (!segment) {
+            eng::log("level %s: segment \"%s\" cannot be loaded; skipped", fileName.c_str(), text);
+            continue;
+        }
+        segments.pushBack(segment);
+    }
+
+    // Ring links: every segment's next and previous exist, a single segment links to itself.
+    const size_t n = segments.size();
+    for (size_t i = 0; i < n; ++i) {
+        segments.at(i)->setNextMap(segments.at((i + 1) % n));
+        segments.at(i)->setPreMap(segments.at((i + n - 1) % n));
+    }
+    return segments;
+}
+
+std::optional<std::string> ParserMapXML::getXMLContent(const std::string& fileName, size_t& size) {
+    size = 0;
+    std::optional<std::vector<uint8_t>> data = eng::FileUtils::getInstance().getDataFromFile(fileName);
+    if (!data) return std::nullopt;
+    std::string content(data->begin(), data->end());
+    size = content.size();
+    GameGlobal::getInstance()->MyLog("%s", content.c_str());
+    return content;
+}
+
+std::string ParserMapXML::getString(const std::string& text) {
+    return text;
+}
