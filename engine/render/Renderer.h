@@ -10,6 +10,8 @@ namespace eng {
 class Texture2D;
 
 /// One vertex in screen design units (origin bottom-left), with colour and texture coordinates.
+/// u and v run 0..1 across the texture; v = 0 is the image's top row. The colour multiplies
+/// the texture (straight alpha).
 struct Vertex {
     float x = 0, y = 0;
     Color4B color;

@@ -1,0 +1,25 @@
+#pragma once
+
+namespace eng {
+
+/// The game's entry points. The platform's main loop creates the window (or the headless
+/// stand-in), then calls these on the main thread.
+class Application {
+public:
+    /// The application object registered last, or nullptr.
+    static Application* getInstance();
+    /// Registers this object as the application (one per process; not owned).
+    Application();
+    virtual ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    /// Once, after the view exists and before the first frame. False makes the platform quit.
+    virtual bool applicationDidFinishLaunching() = 0;
+    /// Each time the window is hidden or minimised (the frame loop has already stopped).
+    virtual void applicationDidEnterBackground() {}
+    /// Each time it comes back (the frame loop is about to start again).
+    virtual void applicationWillEnterForeground() {}
+};
+
+}  // namespace eng

@@ -1,0 +1,32 @@
+#pragma once
+#include <memory>
+
+#include "engine/platform/DialogHost.h"
+#include "engine/platform/ImageDecoder.h"
+#include "engine/platform/TextRasterizer.h"
+
+namespace eng {
+
+/// The services the engine needs from the platform. Until a platform installs its own, the
+/// headless ones are used (installed on first use by `installDefaultPlatformServices`).
+/// Set them on the main thread before any loading starts.
+class Platform {
+public:
+    /// Shared so a worker thread can keep using the decoder while it is being replaced.
+    static std::shared_ptr<const ImageDecoder> imageDecoder();
+    static TextRasterizer& textRasterizer();
+    static DialogHost& dialogHost();
+
+    static void setImageDecoder(std::shared_ptr<const ImageDecoder> decoder);
+    static void setTextRasterizer(std::shared_ptr<TextRasterizer> rasterizer);
+    static void setDialogHost(std::shared_ptr<DialogHost> host);
+    /// Fills only the services nobody has set yet (the default installer uses it).
+    static void setMissing(std::shared_ptr<const ImageDecoder> decoder, std::shared_ptr<TextRasterizer> rasterizer,
+                           std::shared_ptr<DialogHost> host);
+};
+
+/// Defined by the platform library: installs the headless services (real image decoding and
+/// text rasterising, no window, dialogs answered "cancel").
+void installDefaultPlatformServices();
+
+}  // namespace eng

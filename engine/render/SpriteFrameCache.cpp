@@ -1,0 +1,138 @@
+#include "engine/render/SpriteFrameCache.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/PropertyList.h"
+#include "engine/render/TextureCache.h"
+#include "engine/storage/FileUtils.h"
+
+namespace eng {
+namespace {
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+std::string textureNameFor(const std::string& plist, const PlistValue& root) {
+    if (const PlistValue* meta = root.find("metadata")) {
+        for (const char* key : {"realTextureFileName", "textureFileName"}) {
+            const PlistValue* v = meta->find(key);
+            if (v && !v->text.empty()) return folderOf(plist) + v->text;
+        }
+    }
+    const auto dot = plist.find_last_of('.');
+    return (dot == std::string::npos ? plist : plist.substr(0, dot)) + ".png";
+}
+
+std::string textOf(const PlistValue& dict, const char* key) {
+    const PlistValue* v = dict.find(key);
+    return v ? v->text : "";
+}
+
+bool flagOf(const PlistValue& dict, const char* key) {
+    const PlistValue* v = dict.find(key);
+    return v && v->asBool();
+}
+
+/// One frame entry in either layout; nullptr when its rectangle is missing or malformed.
+SpriteFrame* frameFrom(const PlistValue& entry, Texture2D* texture) {
+    const bool packerLayout = entry.find("frame") != nullptr;
+    auto rect = parsePlistRect(textOf(entry, packerLayout ? "frame" : "textureRect"));
+    if (!rect) return nullptr;
+    const Vec2 offset = parsePlistPoint(textOf(entry, packerLayout ? "offset" : "spriteOffset")).value_or(Vec2());
+    const Size source = parsePlistSize(textOf(entry, packerLayout ? "sourceSize" : "spriteSourceSize")).value_or(rect->size);
+    const bool rotated = flagOf(entry, packerLayout ? "rotated" : "textureRotated");
+    return SpriteFrame::create(texture, *rect, rotated, offset, source);
+}
+
+}  // namespace
+
+SpriteFrameCache& SpriteFrameCache::getInstance() {
+    static SpriteFrameCache cache;
+    return cache;
+}
+
+SpriteFrameCache::~SpriteFrameCache() { removeSpriteFrames(); }
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
+    if (loadedFiles_.count(plist)) return true;
+    const std::string xml = FileUtils::getInstance().getStringFromFile(plist);
+    if (xml.empty()) {
+        log("SpriteFrameCache: atlas \"%s\" not found", plist.c_str());
+        return false;
+    }
+    std::string error;
+    auto root = parsePropertyList(xml, &error);
+    if (!root) {
+        log("SpriteFrameCache: atlas \"%s\" is not a property list (%s)", plist.c_str(), error.c_str());
+        return false;
+    }
+    const std::string textureFile = textureNameFor(plist, *root);
+    Texture2D* texture = TextureCache::getInstance().addImage(textureFile);
+    if (!texture) {
+        log("SpriteFrameCache: atlas \"%s\" has no texture \"%s\"", plist.c_str(), textureFile.c_str());
+        return false;
+    }
+    return addFrames(plist, xml, texture);
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture2D* texture) {
+    if (!texture) {
+        log("SpriteFrameCache: atlas \"%s\" given no texture", plist.c_str());
+        return false;
+    }
+    const std::string xml = FileUtils::getInstance().getStringFromFile(plist);
+    if (xml.empty()) {
+        log("SpriteFrameCache: atlas \"%s\" not found", plist.c_str());
+        return false;
+    }
+    return addFrames(plist, xml, texture);
+}
+
+bool SpriteFrameCache::addFrames(const std::string& plist, const std::string& xml, Texture2D* texture) {
+    std::string error;
+    auto root = parsePropertyList(xml, &error);
+    const PlistValue* frames = root ? root->find("frames") : nullptr;
+    if (!frames || frames->type != PlistValue::Type::Dict) {
+        log("SpriteFrameCache: atlas \"%s\" has no frames (%s)", plist.c_str(), root ? "no frames dict" : error.c_str());
+        return false;
+    }
+    int skipped = 0;
+    for (const auto& [name, entry] : frames->dict) {
+        if (SpriteFrame* frame = frameFrom(entry, texture)) addSpriteFrame(frame, name);
+        else ++skipped;
+    }
+    if (skipped) log("SpriteFrameCache: atlas \"%s\": %d malformed frames skipped", plist.c_str(), skipped);
+    loadedFiles_.insert(plist);
+    return true;
+}
+
+void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
+    if (!frame) return;
+    frame->retain();
+    auto [it, inserted] = frames_.try_emplace(name, frame);
+    if (!inserted) {
+        it->second->release();
+        it->second = frame;
+    }
+}
+
+SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
+    SpriteFrame* frame = findSpriteFrame(name);
+    if (!frame) log("SpriteFrameCache: frame \"%s\" not loaded", name.c_str());
+    return frame;
+}
+
+SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const {
+    auto it = frames_.find(name);
+    return it == frames_.end() ? nullptr : it->second;
+}
+
+void SpriteFrameCache::removeSpriteFrames() {
+    auto old = std::move(frames_);
+    frames_.clear();
+    loadedFiles_.clear();
+    for (auto& [name, frame] : old) frame->release();
+}
+
+}  // namespace eng

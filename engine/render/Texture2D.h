@@ -1,0 +1,48 @@
+#pragma once
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/platform/Image.h"
+
+namespace eng {
+
+class Texture2D;
+
+/// A renderer that keeps device copies of textures. A texture tells its owner when it dies; the
+/// owner clears the copies it made when it dies first.
+class TextureDeviceOwner {
+public:
+    virtual ~TextureDeviceOwner() = default;
+    /// Frees the device copy of `texture` (called from the texture's destructor).
+    virtual void releaseDeviceTexture(Texture2D* texture) = 0;
+};
+
+/// A decoded image plus, once a renderer has drawn it, that renderer's device copy.
+/// One pixel is one design unit. The pixels stay in memory so any renderer (including the
+/// offscreen ones tests use) can upload it.
+class Texture2D final : public Ref {
+public:
+    /// Takes the pixels; nullptr when the image is empty. Autoreleased.
+    static Texture2D* createWithImage(Image image);
+    ~Texture2D() override;
+
+    bool init(Image image);
+    int getPixelsWide() const { return image_.width; }
+    int getPixelsHigh() const { return image_.height; }
+    /// Size in design units (equal to the pixel size).
+    Size getContentSize() const { return {float(image_.width), float(image_.height)}; }
+    const Image& getImage() const { return image_; }
+
+    /// The device copy made by `owner`, or nullptr when `owner` has not uploaded it.
+    void* getDeviceHandle(const TextureDeviceOwner* owner) const { return owner == deviceOwner_ ? device_ : nullptr; }
+    /// Records the device copy; a previous copy of another owner is released first.
+    void setDeviceHandle(TextureDeviceOwner* owner, void* handle);
+    /// Forgets the device copy without calling the owner (the owner is freeing it).
+    void clearDeviceHandle() { deviceOwner_ = nullptr; device_ = nullptr; }
+
+private:
+    Image image_;
+    TextureDeviceOwner* deviceOwner_ = nullptr;  // not owned
+    void* device_ = nullptr;
+};
+
+}  // namespace eng

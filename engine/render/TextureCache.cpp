@@ -1,0 +1,250 @@
+#include "engine/render/TextureCache.h"
+
+#include <condition_variable>
+#include <deque>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/Director.h"
+#include "engine/storage/FileUtils.h"
+
+namespace eng {
+namespace {
+
+constexpr const char* kPumpKey = "eng.TextureCache.finishLoads";
+
+bool readWholeFile(const std::string& path, std::vector<uint8_t>& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool decodeFile(const std::string& path, const ImageDecoder* decoder, Image& out) {
+    std::vector<uint8_t> bytes;
+    return decoder && readWholeFile(path, bytes) && decoder->decode(bytes, out);
+}
+
+}  // namespace
+
+/// The worker thread and the requests waiting for the main thread.
+struct TextureCache::AsyncLoader {
+    struct Job {
+        uint64_t id;
+        std::string path;
+        std::shared_ptr<const ImageDecoder> decoder;
+    };
+    struct Decoded {
+        uint64_t id;
+        bool ok;
+        Image image;
+    };
+    struct Request {
+        uint64_t id;
+        std::string file;
+        std::string key;  // "" when the file was not found
+        std::function<void(Texture2D*)> done;
+        RefPtr<Node> boundTo;
+        bool decoded = false;  // set on the main thread when its result arrives
+        bool ok = false;
+        Image image;
+    };
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Job> jobs;          // guarded by mutex
+    std::vector<Decoded> decoded;  // guarded by mutex
+    bool stopping = false;         // guarded by mutex
+    std::thread worker;
+
+    std::deque<Request> requests;  // main thread only, in request order
+    uint64_t nextId = 1;
+    // The scheduler needs a node to own the timer. Kept for the process and never released:
+    // a node's destructor reaches the director, which may already be gone at exit.
+    Node* pumpTarget = nullptr;
+
+    ~AsyncLoader() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stopping = true;
+        }
+        wake.notify_all();
+        if (worker.joinable()) worker.join();
+    }
+
+    void submit(Job job) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            jobs.push_back(std::move(job));
+        }
+        if (!worker.joinable()) worker = std::thread([this] { run(); });
+        wake.notify_one();
+    }
+
+    void run() {
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                wake.wait(lock, [this] { return stopping || !jobs.empty(); });
+                if (stopping) return;
+                job = std::move(jobs.front());
+                jobs.pop_front();
+            }
+            Decoded result{job.id, false, {}};
+            result.ok = decodeFile(job.path, job.decoder.get(), result.image);
+            std::lock_guard<std::mutex> lock(mutex);
+            decoded.push_back(std::move(result));
+        }
+    }
+
+    /// Moves finished decodes into their requests (main thread).
+    void collect() {
+        std::vector<Decoded> done;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            done.swap(decoded);
+        }
+        for (Decoded& d : done) {
+            for (Request& r : requests) {
+                if (r.id != d.id) continue;
+                r.decoded = true;
+                r.ok = d.ok;
+                r.image = std::move(d.image);
+                break;
+            }
+        }
+    }
+};
+
+TextureCache& TextureCache::getInstance() {
+    static TextureCache cache;
+    return cache;
+}
+
+TextureCache::TextureCache() : loader_(std::make_unique<AsyncLoader>()) {}
+
+TextureCache::~TextureCache() {
+    loader_.reset();  // joins the worker before the textures go
+    for (auto& [key, texture] : textures_) texture->release();
+}
+
+std::string TextureCache::keyFor(const std::string& file) const { return FileUtils::getInstance().fullPathForFilename(file); }
+
+Texture2D* TextureCache::addImage(const std::string& file) {
+    const std::string key = keyFor(file);
+    if (key.empty()) {
+        log("TextureCache: image \"%s\" not found", file.c_str());
+        return nullptr;
+    }
+    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+    Image image;
+    const auto decoder = Platform::imageDecoder();
+    if (!decodeFile(key, decoder.get(), image)) {
+        log("TextureCache: image \"%s\" could not be decoded", file.c_str());
+        return nullptr;
+    }
+    return addImage(std::move(image), key);
+}
+
+Texture2D* TextureCache::addImage(Image image, const std::string& key) {
+    Texture2D* texture = Texture2D::createWithImage(std::move(image));
+    if (!texture) return nullptr;
+    texture->retain();
+    if (auto it = textures_.find(key); it != textures_.end()) it->second->release();
+    textures_[key] = texture;
+    return texture;
+}
+
+void TextureCache::addImageAsync(const std::string& file, std::function<void(Texture2D*)> done, Node* boundTo) {
+    AsyncLoader::Request request;
+    request.id = loader_->nextId++;
+    request.file = file;
+    request.key = keyFor(file);
+    request.done = std::move(done);
+    request.boundTo = boundTo;
+    if (request.key.empty()) {
+        log("TextureCache: image \"%s\" not found", file.c_str());
+        request.decoded = true;
+    } else if (textures_.count(request.key)) {
+        request.decoded = true;
+        request.ok = true;
+    } else {
+        loader_->submit({request.id, request.key, Platform::imageDecoder()});
+    }
+    loader_->requests.push_back(std::move(request));
+    ensurePumpScheduled();
+}
+
+void TextureCache::ensurePumpScheduled() {
+    if (!loader_->pumpTarget) {
+        loader_->pumpTarget = Node::create();
+        loader_->pumpTarget->retain();
+    }
+    Scheduler& scheduler = Director::getInstance().getScheduler();
+    if (scheduler.isScheduled(kPumpKey, loader_->pumpTarget)) return;
+    scheduler.schedule([this](float) { processFinishedLoads(); }, loader_->pumpTarget, 0, false, kPumpKey, false);
+}
+
+void TextureCache::processFinishedLoads() {
+    loader_->collect();
+    // Requests finish in request order, so callbacks arrive in the order the loads were asked for.
+    while (!loader_->requests.empty() && loader_->requests.front().decoded) {
+        AsyncLoader::Request request = std::move(loader_->requests.front());
+        loader_->requests.pop_front();
+        Texture2D* texture = nullptr;
+        if (auto it = textures_.find(request.key); !request.key.empty() && it != textures_.end()) {
+            texture = it->second;
+        } else if (request.ok) {
+            texture = addImage(std::move(request.image), request.key);
+        } else if (!request.key.empty()) {
+            log("TextureCache: image \"%s\" could not be decoded", request.file.c_str());
+        }
+        // Only our reference left: the node was released while it waited.
+        const bool abandoned = request.boundTo && request.boundTo->getReferenceCount() == 1;
+        if (!abandoned && request.done) request.done(texture);
+    }
+    if (loader_->requests.empty() && loader_->pumpTarget)
+        Director::getInstance().getScheduler().unschedule(kPumpKey, loader_->pumpTarget);
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& file) const {
+    auto it = textures_.find(keyFor(file));
+    return it == textures_.end() ? nullptr : it->second;
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            it->second->release();
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeTexture(Texture2D* texture) {
+    for (auto it = textures_.begin(); it != textures_.end(); ++it) {
+        if (it->second != texture) continue;
+        texture->release();
+        textures_.erase(it);
+        return;
+    }
+}
+
+void TextureCache::removeAllTextures() {
+    auto old = std::move(textures_);
+    textures_.clear();
+    for (auto& [key, texture] : old) texture->release();
+}
+
+size_t TextureCache::pendingAsyncCount() const { return loader_->requests.size(); }
+
+}  // namespace eng

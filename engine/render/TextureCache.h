@@ -1,0 +1,59 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/platform/Image.h"
+#include "engine/render/Texture2D.h"
+
+namespace eng {
+
+class Node;
+
+/// Textures by asset name, loaded once. The cache holds one reference to each texture; sprite
+/// frames and sprites hold their own, which is what `removeUnusedTextures` looks at.
+///
+/// Asynchronous adds: the file is found on the main thread, read and decoded on one worker
+/// thread (requests in order), and the texture is made and the callback called on the main
+/// thread during a frame (a timer of the director's scheduler). A request for a texture that is
+/// already cached still calls back during the next frame, never inside the call.
+class TextureCache {
+public:
+    static TextureCache& getInstance();
+    ~TextureCache();
+
+    /// The texture of an image file (PNG, JPEG) found through FileUtils, loaded now if needed.
+    /// Not retained for the caller. nullptr (and one log line naming the file) when it cannot be
+    /// found or decoded.
+    Texture2D* addImage(const std::string& file);
+    /// Caches a texture made from pixels under `key` (replacing one with the same key).
+    Texture2D* addImage(Image image, const std::string& key);
+    /// Loads `file` off the main thread, then calls `done` on the main thread with the texture
+    /// (nullptr when it failed). When `boundTo` is given, it is kept alive until the load ends
+    /// and `done` is skipped if everybody else has released it by then.
+    void addImageAsync(const std::string& file, std::function<void(Texture2D*)> done, Node* boundTo = nullptr);
+    /// The cached texture of `file`, or nullptr; never loads.
+    Texture2D* getTextureForKey(const std::string& file) const;
+
+    /// Drops every texture nothing but the cache still holds.
+    void removeUnusedTextures();
+    void removeTexture(Texture2D* texture);
+    /// Drops the cache's references to all textures (users keep theirs).
+    void removeAllTextures();
+    /// Asynchronous requests whose callback has not run yet.
+    size_t pendingAsyncCount() const;
+    /// Finishes the decoded asynchronous loads now (main thread). The frame loop calls it.
+    void processFinishedLoads();
+
+private:
+    TextureCache();
+    std::string keyFor(const std::string& file) const;
+    void ensurePumpScheduled();
+
+    struct AsyncLoader;
+    std::map<std::string, Texture2D*> textures_;  // retained, by full path
+    std::unique_ptr<AsyncLoader> loader_;
+};
+
+}  // namespace eng

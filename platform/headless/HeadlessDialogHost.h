@@ -1,0 +1,12 @@
+#pragma once
+#include "engine/platform/DialogHost.h"
+
+namespace eng {
+
+/// No host to ask: every request is logged and answered "cancel".
+class HeadlessDialogHost final : public DialogHost {
+public:
+    bool confirm(const std::string& title, const std::string& message) override;
+};
+
+}  // namespace eng

@@ -1,0 +1,80 @@
+#include "platform/sdl/SdlTextRasterizer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/storage/FileUtils.h"
+#include "platform/sdl/SdlSurfaceImage.h"
+
+namespace eng {
+namespace {
+
+const char* const kDefaultFonts[] = {
+    "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+    "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+};
+
+bool looksLikeFontFile(const std::string& name) {
+    for (const char* ext : {".ttf", ".ttc", ".otf", ".TTF"}) {
+        const size_t n = std::strlen(ext);
+        if (name.size() > n && name.compare(name.size() - n, n, ext) == 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+SdlTextRasterizer::SdlTextRasterizer() {
+    if (!TTF_WasInit()) TTF_Init();
+    if (const char* env = std::getenv("RUNNER_FONT"); env && *env) defaults_.emplace_back(env);
+    for (const char* f : kDefaultFonts) defaults_.emplace_back(f);
+}
+
+SdlTextRasterizer::~SdlTextRasterizer() {
+    for (auto& [key, font] : fonts_)
+        if (font) TTF_CloseFont(font);
+}
+
+TTF_Font* SdlTextRasterizer::openFile(const std::string& path, int pixelSize) {
+    const auto key = std::make_pair(path, pixelSize);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+    fonts_[key] = font;
+    return font;
+}
+
+TTF_Font* SdlTextRasterizer::openFont(const std::string& fontName, int pixelSize) {
+    if (looksLikeFontFile(fontName)) {
+        const std::string path = FileUtils::getInstance().fullPathForFilename(fontName);
+        if (!path.empty()) {
+            if (TTF_Font* font = openFile(path, pixelSize)) return font;
+        }
+    }
+    for (const std::string& file : defaults_) {
+        if (TTF_Font* font = openFile(file, pixelSize)) return font;
+    }
+    return nullptr;
+}
+
+bool SdlTextRasterizer::rasterize(const std::string& utf8, const std::string& fontName, float fontSize, Image& out) {
+    out = Image();
+    const int pixelSize = std::max(1, int(std::lround(fontSize)));
+    TTF_Font* font = openFont(fontName, pixelSize);
+    if (!font) return false;
+    if (utf8.empty()) return true;
+    const SDL_Color white{255, 255, 255, 255};
+    // Wrap length 0: lines break only at '\n'.
+    SDL_Surface* text = TTF_RenderUTF8_Blended_Wrapped(font, utf8.c_str(), white, 0);
+    if (!text) return false;
+    const bool ok = imageFromSurface(text, out);
+    SDL_FreeSurface(text);
+    return ok;
+}
+
+}  // namespace eng
