@@ -1,0 +1,129 @@
+#include "engine/ui/Menu.h"
+
+#include "engine/scene/Director.h"
+
+namespace eng {
+
+Menu* Menu::create() { return createAutoreleased<Menu>(); }
+
+Menu* Menu::createWithItem(MenuItem* item) {
+    return createWithArray(item ? std::vector<MenuItem*>{item} : std::vector<MenuItem*>{});
+}
+
+Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
+    Menu* menu = create();
+    if (!menu) return nullptr;
+    for (MenuItem* item : items) {
+        if (item) menu->addChild(item);
+    }
+    return menu;
+}
+
+bool Menu::init() {
+    if (!Layer::init()) return false;
+    setIgnoreAnchorPointForPosition(true);
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    setContentSize(Director::getInstance().getWinSize());
+    setPosition(Vec2(0, 0));
+    setCascadeOpacityEnabled(true);
+    return true;
+}
+
+Menu::~Menu() {
+    if (listener_) listener_->release();
+}
+
+void Menu::addChild(MenuItem* item) { addChild(item, item ? item->getLocalZOrder() : 0, item ? item->getTag() : -1); }
+
+void Menu::addChild(MenuItem* item, int zOrder) { addChild(item, zOrder, item ? item->getTag() : -1); }
+
+void Menu::addChild(MenuItem* item, int zOrder, int tag) {
+    if (!item) return;
+    Node::addChild(item, zOrder, tag);
+    if (!items_.contains(item)) items_.pushBack(item);
+}
+
+void Menu::setEnabled(bool on) {
+    enabled_ = on;
+    if (!on) releaseSelection();
+}
+
+void Menu::onEnter() {
+    Layer::onEnter();
+    if (!listener_) {
+        listener_ = EventListenerTouchOneByOne::create();
+        listener_->retain();
+        listener_->setSwallowTouches(true);
+        listener_->onTouchBegan = [this](Touch* t, Event*) { return onTouchBegan(t); };
+        listener_->onTouchMoved = [this](Touch* t, Event*) { onTouchMoved(t); };
+        listener_->onTouchEnded = [this](Touch* t, Event*) { onTouchEnded(t); };
+        listener_->onTouchCancelled = [this](Touch*, Event*) { releaseSelection(); };
+    }
+    Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener_, this);
+}
+
+void Menu::onExit() {
+    if (listener_) Director::getInstance().getEventDispatcher().removeEventListener(listener_);
+    releaseSelection();
+    pruneItems();
+    Layer::onExit();
+}
+
+void Menu::pruneItems() {
+    for (size_t i = items_.size(); i-- > 0;) {
+        if (items_.at(i)->getParent() != this) items_.eraseAt(i);
+    }
+}
+
+MenuItem* Menu::itemAt(const Vec2& worldPoint) {
+    pruneItems();
+    MenuItem* best = nullptr;
+    for (MenuItem* item : items_) {
+        if (!item->isVisible() || !item->isEnabled()) continue;
+        const Size size = item->getContentSize();
+        if (!Rect(0, 0, size.width, size.height).containsPoint(item->convertToNodeSpace(worldPoint))) continue;
+        if (!best || item->getDrawOrder() > best->getDrawOrder()) best = item;
+    }
+    return best;
+}
+
+bool Menu::onTouchBegan(Touch* touch) {
+    if (selectedItem_ || !enabled_) return false;
+    for (const Node* n = this; n; n = n->getParent()) {
+        if (!n->isVisible()) return false;
+    }
+    MenuItem* item = itemAt(touch->getLocation());
+    if (!item) return false;
+    selectedItem_ = item;
+    touchId_ = touch->getId();
+    item->selected();
+    return true;
+}
+
+void Menu::onTouchMoved(Touch* touch) {
+    if (!selectedItem_ || touch->getId() != touchId_) return;
+    const bool over = itemAt(touch->getLocation()) == selectedItem_;
+    if (over != selectedItem_->isSelected()) {
+        if (over) selectedItem_->selected();
+        else selectedItem_->unselected();
+    }
+}
+
+void Menu::onTouchEnded(Touch* touch) {
+    if (!selectedItem_ || touch->getId() != touchId_) return;
+    RefPtr<Menu> keepMenu(this);  // the callback may remove the menu
+    RefPtr<MenuItem> item(selectedItem_);
+    const bool over = itemAt(touch->getLocation()) == item.get();
+    selectedItem_ = nullptr;
+    item->unselected();
+    if (over) item->activate();
+}
+
+void Menu::releaseSelection() {
+    if (!selectedItem_) return;
+    RefPtr<MenuItem> item(selectedItem_);
+    selectedItem_ = nullptr;
+    item->unselected();
+}
+
+}  // namespace eng
