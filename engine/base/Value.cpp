@@ -1,0 +1,81 @@
+#include "engine/base/Value.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace eng {
+namespace {
+
+bool equalsTrue(const std::string& s) {
+    static const std::string kTrue = "true";
+    return s.size() == kTrue.size() &&
+           std::equal(s.begin(), s.end(), kTrue.begin(), [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
+float parseFloat(const std::string& s) {
+    if (equalsTrue(s)) return 1.0f;
+    return std::strtof(s.c_str(), nullptr);
+}
+
+}  // namespace
+
+std::string Value::asString() const {
+    switch (getType()) {
+        case Type::None: return {};
+        case Type::Bool: return std::get<bool>(data_) ? "true" : "false";
+        case Type::Int: return std::to_string(std::get<int>(data_));
+        case Type::Float: {
+            char buffer[32];
+            auto result = std::to_chars(buffer, buffer + sizeof buffer, std::get<float>(data_));
+            return std::string(buffer, result.ptr);
+        }
+        case Type::String: return std::get<std::string>(data_);
+    }
+    return {};
+}
+
+int Value::asInt() const {
+    switch (getType()) {
+        case Type::None: return 0;
+        case Type::Bool: return std::get<bool>(data_) ? 1 : 0;
+        case Type::Int: return std::get<int>(data_);
+        case Type::Float: {
+            const float f = std::get<float>(data_);
+            if (!std::isfinite(f)) return 0;
+            return static_cast<int>(std::clamp(f, -2147483648.0f, 2147483520.0f));
+        }
+        case Type::String: {
+            const float f = parseFloat(std::get<std::string>(data_));
+            if (!std::isfinite(f)) return 0;
+            return static_cast<int>(std::clamp(f, -2147483648.0f, 2147483520.0f));
+        }
+    }
+    return 0;
+}
+
+float Value::asFloat() const {
+    switch (getType()) {
+        case Type::None: return 0.0f;
+        case Type::Bool: return std::get<bool>(data_) ? 1.0f : 0.0f;
+        case Type::Int: return static_cast<float>(std::get<int>(data_));
+        case Type::Float: return std::get<float>(data_);
+        case Type::String: return parseFloat(std::get<std::string>(data_));
+    }
+    return 0.0f;
+}
+
+bool Value::asBool() const {
+    switch (getType()) {
+        case Type::None: return false;
+        case Type::Bool: return std::get<bool>(data_);
+        case Type::Int: return std::get<int>(data_) != 0;
+        case Type::Float: return std::get<float>(data_) != 0.0f;
+        case Type::String: return parseFloat(std::get<std::string>(data_)) != 0.0f;
+    }
+    return false;
+}
+
+}  // namespace eng

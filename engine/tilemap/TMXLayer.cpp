@@ -1,0 +1,153 @@
+#include "engine/tilemap/TMXLayer.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+
+namespace eng {
+
+TMXLayer* TMXLayer::create(const TMXLayerInfo& info, const TMXMapInfo& map) {
+    return createAutoreleased<TMXLayer>(info, map);
+}
+
+TMXLayer::~TMXLayer() {
+    for (TilesetRef& ts : tilesets_)
+        if (ts.texture) ts.texture->release();
+}
+
+bool TMXLayer::init(const TMXLayerInfo& info, const TMXMapInfo& map) {
+    name_ = info.name;
+    setName(info.name);
+    width_ = info.width;
+    height_ = info.height;
+    tileSize_ = map.tileSize;
+    gids_ = info.gids;
+    properties_ = info.properties;
+    setVisible(info.visible);
+    setOpacity(static_cast<uint8_t>(info.opacity * 255.0f + 0.5f));
+    setContentSize(Size(static_cast<float>(width_) * tileSize_.width, static_cast<float>(height_) * tileSize_.height));
+    // The file's offset is y-down.
+    setPosition(Vec2(info.offset.x, -info.offset.y));
+    for (const TMXTilesetInfo& ts : map.tilesets) {
+        TilesetRef ref{ts, nullptr};
+        // A missing image is logged by the texture cache; its tiles are then left out.
+        if (!ts.imageFile.empty()) ref.texture = TextureCache::getInstance().addImage(ts.imageFile);
+        if (ref.texture) {
+            ref.texture->retain();
+            if (ref.info.columns <= 0) {
+                const int w = ref.texture->getPixelsWide();
+                ref.info.columns = std::max(1, static_cast<int>((static_cast<float>(w - 2 * ts.margin + ts.spacing)) /
+                                                                (ts.tileSize.width + static_cast<float>(ts.spacing))));
+            }
+        }
+        tilesets_.push_back(std::move(ref));
+    }
+    return true;
+}
+
+uint32_t TMXLayer::getTileGIDWithFlagsAt(const Vec2& tileCoordinate) const {
+    const int col = static_cast<int>(tileCoordinate.x), row = static_cast<int>(tileCoordinate.y);
+    if (tileCoordinate.x < 0 || tileCoordinate.y < 0 || col >= width_ || row >= height_) return 0;
+    return gids_[static_cast<size_t>(row) * static_cast<size_t>(width_) + static_cast<size_t>(col)];
+}
+
+uint32_t TMXLayer::getTileGIDAt(const Vec2& tileCoordinate) const {
+    return getTileGIDWithFlagsAt(tileCoordinate) & ~kTileFlagsMask;
+}
+
+void TMXLayer::setTileGID(uint32_t gidWithFlags, const Vec2& tileCoordinate) {
+    const int col = static_cast<int>(tileCoordinate.x), row = static_cast<int>(tileCoordinate.y);
+    if (tileCoordinate.x < 0 || tileCoordinate.y < 0 || col >= width_ || row >= height_) return;
+    uint32_t& gid = gids_[static_cast<size_t>(row) * static_cast<size_t>(width_) + static_cast<size_t>(col)];
+    if (gid == gidWithFlags) return;
+    gid = gidWithFlags;
+    dirty_ = true;
+}
+
+Vec2 TMXLayer::getPositionAt(const Vec2& tileCoordinate) const {
+    return {static_cast<float>(static_cast<int>(tileCoordinate.x)) * tileSize_.width,
+            static_cast<float>(height_ - 1 - static_cast<int>(tileCoordinate.y)) * tileSize_.height};
+}
+
+Value TMXLayer::getProperty(const std::string& name) const {
+    const auto it = properties_.find(name);
+    return it == properties_.end() ? Value() : it->second;
+}
+
+size_t TMXLayer::getBatchCount() {
+    if (dirty_) rebuildBatches();
+    return batches_.size();
+}
+
+void TMXLayer::rebuildBatches() {
+    dirty_ = false;
+    batches_.clear();
+    for (int row = 0; row < height_; ++row) {
+        for (int col = 0; col < width_; ++col) {
+            const uint32_t raw = gids_[static_cast<size_t>(row) * static_cast<size_t>(width_) + static_cast<size_t>(col)];
+            const uint32_t gid = raw & ~kTileFlagsMask;
+            if (gid == 0) continue;
+            const TilesetRef* tileset = nullptr;
+            for (const TilesetRef& ts : tilesets_)
+                if (ts.info.firstGid <= gid) tileset = &ts;
+            if (!tileset || !tileset->texture) continue;
+            if (tileset->info.tileCount > 0 && gid - tileset->info.firstGid >= static_cast<uint32_t>(tileset->info.tileCount))
+                continue;
+            Batch* batch = nullptr;
+            for (Batch& b : batches_)
+                if (b.texture == tileset->texture) batch = &b;
+            if (!batch) {
+                batches_.push_back(Batch{tileset->texture, {}, {}});
+                batch = &batches_.back();
+            }
+            const Texture2D& texture = *tileset->texture;
+            const float tw = static_cast<float>(texture.getPixelsWide()), th = static_cast<float>(texture.getPixelsHigh());
+            const Rect source = tileset->info.rectForGid(gid);
+            // Tiles taller than the map grid grow upwards from the cell's bottom-left, as in the editor.
+            const float x0 = static_cast<float>(col) * tileSize_.width;
+            const float y0 = static_cast<float>(height_ - 1 - row) * tileSize_.height;
+            const Vec2 corners[4] = {{x0, y0},
+                                     {x0 + source.size.width, y0},
+                                     {x0, y0 + source.size.height},
+                                     {x0 + source.size.width, y0 + source.size.height}};
+            // Corner positions within the tile picture, (0, 0) its top-left: BL, BR, TL, TR.
+            static const float kLocal[4][2] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
+            const int base = static_cast<int>(batch->vertices.size());
+            for (int i = 0; i < 4; ++i) {
+                float lx = kLocal[i][0], ly = kLocal[i][1];
+                // The editor applies the diagonal flip first, then the horizontal and vertical ones.
+                if (raw & kTileFlippedHorizontally) lx = 1 - lx;
+                if (raw & kTileFlippedVertically) ly = 1 - ly;
+                if (raw & kTileFlippedDiagonally) std::swap(lx, ly);
+                Vertex v;
+                v.x = corners[i].x;
+                v.y = corners[i].y;
+                v.u = (source.getMinX() + lx * source.size.width) / tw;
+                v.v = (source.getMinY() + ly * source.size.height) / th;
+                batch->vertices.push_back(v);
+            }
+            for (int index : {0, 1, 2, 2, 1, 3}) batch->indices.push_back(base + index);
+        }
+    }
+}
+
+void TMXLayer::draw(Renderer& renderer, const AffineTransform& transform, uint8_t opacity) {
+    if (dirty_) rebuildBatches();
+    const Color3B& c = getColor();
+    const Color4B color{c.r, c.g, c.b, opacity};
+    // The tile quads are prepared once; a frame only maps them to the screen.
+    for (const Batch& batch : batches_) {
+        scratch_.resize(batch.vertices.size());
+        for (size_t i = 0; i < batch.vertices.size(); ++i) {
+            const Vertex& v = batch.vertices[i];
+            const Vec2 p = transform.apply(Vec2(v.x, v.y));
+            scratch_[i] = Vertex{p.x, p.y, color, v.u, v.v};
+        }
+        renderer.drawTriangles(batch.texture, scratch_.data(), static_cast<int>(scratch_.size()), batch.indices.data(),
+                               static_cast<int>(batch.indices.size()));
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,73 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioEngine.h"
+
+namespace eng {
+
+/// One call made on the headless audio backend, with its arguments.
+struct AudioCall {
+    std::string op;    ///< the method name, e.g. "playEffect"
+    std::string file;  ///< "" for calls without a file
+    bool loop = false;
+    float pitch = 1, pan = 0, gain = 1;
+    unsigned id = 0;   ///< effect id returned or passed
+    bool operator==(const AudioCall&) const = default;
+};
+
+/// Audio without a device: keeps the state a real backend would (the one background track, the
+/// loaded effects, paused or not) and records every call so tests can check the sequence. A file
+/// FileUtils cannot find logs one line and plays nothing, as on a device.
+class HeadlessAudio final : public AudioEngine {
+public:
+    /// The process-wide instance AudioEngine::getInstance falls back to.
+    static HeadlessAudio& getDefault();
+
+    void preloadBackgroundMusic(const std::string& file) override;
+    void playBackgroundMusic(const std::string& file, bool loop) override;
+    void stopBackgroundMusic() override;
+    void pauseBackgroundMusic() override;
+    void resumeBackgroundMusic() override;
+    bool isBackgroundMusicPlaying() const override;
+
+    void preloadEffect(const std::string& file) override;
+    unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
+                        float gain = 1.0f) override;
+    void stopEffect(unsigned id) override;
+    void unloadEffect(const std::string& file) override;
+
+    void pauseAll() override;
+    void resumeAll() override;
+    void end() override;
+
+    const std::vector<AudioCall>& getCalls() const { return calls_; }
+    /// Just the method names, in order.
+    std::vector<std::string> getOps() const;
+    void clearCalls() { calls_.clear(); }
+    /// Forgets calls and state (tests start from here).
+    void reset();
+
+    /// The background track last played ("" when none could play) and whether it loops.
+    const std::string& getBackgroundMusic() const { return backgroundFile_; }
+    bool isBackgroundMusicLooping() const { return backgroundLoop_; }
+    bool isEffectLoaded(const std::string& file) const { return loadedEffects_.count(file) != 0; }
+    /// Effects started and not stopped or unloaded since.
+    size_t getPlayingEffectCount() const { return playingEffects_.size(); }
+
+private:
+    bool exists(const std::string& file) const;
+
+    std::vector<AudioCall> calls_;
+    std::string backgroundFile_;
+    bool backgroundLoop_ = false;
+    bool backgroundPlaying_ = false;
+    bool backgroundPaused_ = false;
+    bool allPaused_ = false;
+    std::map<std::string, int> loadedEffects_;
+    std::map<unsigned, std::string> playingEffects_;
+    unsigned nextEffectId_ = 1;
+};
+
+}  // namespace eng
