@@ -1,0 +1,102 @@
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/Music.h"
+#include "engine/storage/FileUtils.h"
+#include "platform/headless/HeadlessAudio.h"
+#include "tests/engine/StorageTestSupport.h"
+
+namespace {
+using testsupport::LogCapture;
+
+// Points the asset root at one of the sound fixtures and gives a clean recording backend.
+class MusicFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        oldRoot = eng::FileUtils::getInstance().getAssetRoot();
+        audio().reset();
+    }
+    void TearDown() override { eng::FileUtils::getInstance().setAssetRoot(oldRoot); }
+
+    static void useAssets(const std::string& folder) {
+        eng::FileUtils::getInstance().setAssetRoot(std::string(RUNNER_TEST_DATA) + "/profile/" + folder);
+    }
+    static eng::HeadlessAudio& audio() { return eng::HeadlessAudio::getDefault(); }
+
+    std::string oldRoot;
+};
+
+TEST_F(MusicFixture, TableKeepsFirstNameAndSkipsIncompleteEntries) {
+    useAssets("sound");
+    Music music;
+    const std::map<std::string, std::string> expected{
+        {"buy", "sround/buy.ogg"},       {"jump1", "sround/jump1.ogg"}, {"music1", "sround/run.ogg"},
+        {"music2", "sround/run2.ogg"},   {"musicZJM", "sround/menu.ogg"},
+    };
+    EXPECT_EQ(music.getSoundTable(), expected);
+}
+
+TEST_F(MusicFixture, PreloadsEveryEffectButTheTwoMainTracks) {
+    useAssets("sound");
+    Music music;
+    std::vector<std::string> preloaded;
+    for (const auto& call : audio().getCalls()) {
+        EXPECT_EQ(call.op, "preloadEffect");
+        preloaded.push_back(call.file);
+    }
+    // Table order (by name); other background tracks are preloaded as effects too.
+    EXPECT_EQ(preloaded, (std::vector<std::string>{"sround/buy.ogg", "sround/jump1.ogg", "sround/run2.ogg"}));
+}
+
+TEST_F(MusicFixture, PlayingByName) {
+    useAssets("sound");
+    Music music;
+    audio().clearCalls();
+    LogCapture log;
+
+    music.playBackroundMusic("music1", false);  // loops whatever the caller says
+    music.playBackroundMusic("music1", true);   // the same track again restarts it
+    EXPECT_EQ(audio().getOps(), (std::vector<std::string>{"stopBackgroundMusic", "playBackgroundMusic",
+                                                          "stopBackgroundMusic", "playBackgroundMusic"}));
+    EXPECT_EQ(audio().getCalls()[1], (eng::AudioCall{"playBackgroundMusic", "sround/run.ogg", true, 1, 0, 1, 0}));
+    EXPECT_EQ(audio().getBackgroundMusic(), "sround/run.ogg");
+    EXPECT_TRUE(audio().isBackgroundMusicLooping());
+
+    audio().clearCalls();
+    music.playYxMusic("buy");
+    EXPECT_EQ(audio().getCalls(), (std::vector<eng::AudioCall>{{"playEffect", "sround/buy.ogg", false, 1, 0, 1, 1}}));
+    EXPECT_TRUE(log.lines.empty());
+
+    // A name without a path, or no entry at all, plays nothing and says so.
+    audio().clearCalls();
+    music.playYxMusic("nopath");
+    music.playBackroundMusic("unknown", true);
+    EXPECT_TRUE(audio().getCalls().empty());
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"not find musicFile", "not find musicFile"}));
+}
+
+TEST_F(MusicFixture, MalformedFileIsLoggedOnceAndSilencesTheGame) {
+    useAssets("badsound");
+    LogCapture log;
+    Music music;
+    EXPECT_TRUE(music.getSoundTable().empty());
+    music.playYxMusic("buy");
+    music.playBackroundMusic("music1", true);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"ParserMapXML::getMusicPath(), parser XML error"}));
+    EXPECT_TRUE(audio().getCalls().empty());
+}
+
+TEST_F(MusicFixture, MissingFileSilencesTheGameWithoutAWord) {
+    useAssets("no-such-folder");
+    LogCapture log;
+    Music music;
+    music.playYxMusic("buy");
+    EXPECT_TRUE(music.getSoundTable().empty());
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_TRUE(audio().getCalls().empty());
+}
+
+}  // namespace
