@@ -10,7 +10,11 @@ namespace eng {
 
 class Node;
 
-/// Base of all actions. An action runs on one target; `step` advances it by dt seconds.
+/// Seconds of slack when comparing summed frame times with a duration, so that n steps of
+/// 1/60 s (rounded to float) reach n/60 s exactly instead of one frame late.
+constexpr double kTimeSlack = 1e-6;
+
+/// Base of all actions. `create` functions and `clone` return autoreleased objects. An action runs on one target; `step` advances it by dt seconds.
 class Action : public Ref {
 public:
     virtual void startWithTarget(Node* target) { target_ = target; }
@@ -33,16 +37,18 @@ protected:
 class ActionInterval : public Action {
 public:
     float getDuration() const { return duration_; }
+    /// Seconds stepped since the start; may pass the duration by the last step's excess.
+    double getElapsed() const { return elapsed_; }
     void startWithTarget(Node* target) override;
     void step(float dt) override;
-    bool isDone() const override { return elapsed_ >= duration_ && started_; }
+    bool isDone() const override { return started_ && elapsed_ + kTimeSlack >= duration_; }
     /// Applies progress t (0 = start, 1 = end).
     virtual void update(float t) = 0;
 
 protected:
     explicit ActionInterval(float duration) : duration_(duration) {}
     float duration_;
-    float elapsed_ = 0;
+    double elapsed_ = 0;  // double: thousands of float steps must not drift
     bool started_ = false;
 };
 
@@ -131,8 +137,9 @@ public:
     Action* clone() const override { return create(duration_, config_); }
 protected:
     BezierBy(float d, const BezierConfig& c) : ActionInterval(d), config_(c) {}
-    BezierConfig config_;
+    BezierConfig config_;  // relative to start_
     Vec2 start_;
+    Vec2 end_;  // exact position of the last step
 };
 
 /// Cubic Bezier from the current position; control and end points absolute (parent space).
@@ -150,6 +157,7 @@ private:
 class CallFunc : public ActionInterval {
 public:
     static CallFunc* create(const std::function<void()>& fn);
+    void startWithTarget(Node* target) override;
     void update(float t) override;
     Action* clone() const override { return create(fn_); }
 protected:

@@ -47,10 +47,14 @@ private:
     Node* node_ = nullptr;
 };
 
-/// Delivers touches and keys to listeners bound to nodes.
-/// Priority follows the scene graph: the listener whose node was drawn on top is asked first
-/// (by the draw order of the last traversal). A listener is inactive while its node is off
-/// the stage (not running) or invisible along its parent chain.
+/// Delivers touches and keys to listeners bound to nodes. Listeners are retained while added.
+/// Touch priority follows the scene graph: when a touch begins, the running scene is walked in
+/// draw order (children with z < 0, the node, the other children) and the listener whose node
+/// is drawn on top is asked first; listeners of one node are asked in the order they were added.
+/// A touch listener is inactive while its node is off the stage (not under the running scene)
+/// or invisible along its parent chain; a keyboard listener while its node is off the stage.
+/// Disabled listeners are skipped. Handlers may add or remove listeners, or destroy nodes,
+/// during a dispatch.
 class EventDispatcher {
 public:
     EventDispatcher();
@@ -62,6 +66,13 @@ public:
     void addEventListenerWithSceneGraphPriority(EventListenerKeyboard* listener, Node* node);
     void removeEventListener(Ref* listener);
     void removeEventListenersForTarget(Node* node);
+
+    /// Touch input by finger id at a design location; the dispatcher keeps the Touch objects.
+    /// The platform and the headless driver call these from Director::queueInput.
+    void touchBegan(int id, const Vec2& location);
+    void touchMoved(int id, const Vec2& location);
+    void touchEnded(int id, const Vec2& location);
+    void touchCancelled(int id);
 
     void dispatchTouchBegan(Touch* touch);
     void dispatchTouchMoved(Touch* touch);

@@ -9,10 +9,13 @@ class Ref;
 
 /// Named events without payload. Delivery is synchronous, inside `postNotification`, to every
 /// observer registered for the name at the moment of the post. Handlers may add or remove
-/// observers (themselves included) or replace the scene during a post.
+/// observers (themselves included) or replace the scene during a post; an observer removed
+/// before its turn is not called, and one added during a post waits for the next post.
+/// Targets are not retained: a destroyed node's registrations are removed with it.
 class NotificationCenter {
 public:
     static NotificationCenter& getInstance();
+    /// A second registration of the same (target, name) is ignored.
     void addObserver(Ref* target, const std::function<void()>& handler, const std::string& name);
     void removeObserver(Ref* target, const std::string& name);
     /// Removes every registration of target; returns how many were removed.
@@ -25,12 +28,10 @@ private:
         Ref* target;
         std::function<void()> handler;
         std::string name;
-        bool removed;
-        unsigned long id;
+        bool removed;  // marked during a post, erased after it
     };
     std::vector<Observer> observers_;
-    unsigned long nextId_ = 1;
-    int posting_ = 0;
+    int posting_ = 0;  // nesting depth of postNotification
     void compact();
 };
 

@@ -91,6 +91,8 @@ public:
     const std::string& getName() const { return name_; }
     /// The scene this node is in (walking up the parents), or nullptr.
     Scene* getScene() const;
+    /// True for scene roots; getScene uses it instead of a type query.
+    virtual bool isScene() const { return false; }
 
     // Stage ---------------------------------------------------------------------
     /// True between onEnter and onExit: the node is under the running scene.
@@ -150,11 +152,14 @@ public:
     uint64_t getArrivalOrder() const { return arrival_; }
 
 protected:
+    /// Restores (z-order, arrival) order; children are kept sorted, so this runs after a reorder.
     void sortChildren();
 
 private:
     void insertChild(Node* child, int zOrder, int tag);
-    void detachChild(Node* child, size_t index, bool cleanup);
+    void detachChild(Node* child, bool cleanup);
+    /// Paused while off the stage or paused explicitly; new timers and actions inherit it.
+    bool isSchedulingPaused() const { return schedulingPaused_; }
 
     Vec2 position_;
     Vec2 anchor_;
@@ -171,9 +176,9 @@ private:
     uint64_t arrival_ = 0;
     uint64_t drawOrder_ = 0;
     Node* parent_ = nullptr;  // not retained: the parent retains us
-    std::vector<Node*> children_;  // retained
-    bool childrenDirty_ = false;
+    std::vector<Node*> children_;  // retained; always sorted by (z-order, arrival)
     bool running_ = false;
+    bool schedulingPaused_ = true;  // a new node is off the stage
 };
 
 }  // namespace eng

@@ -8,6 +8,7 @@ class Scene : public Node {
 public:
     static Scene* create();
     bool init() override;
+    bool isScene() const override { return true; }
 };
 
 /// A full-window node that screens derive from. Covers the window from its bottom-left corner.

@@ -28,9 +28,14 @@ public:
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
 
+    /// Adds a timer (interval or delay in seconds). Targets are not retained: a node unschedules
+    /// itself when destroyed. `paused` applies when the target has no timers yet; otherwise the
+    /// timer joins the target's state. An existing key keeps its callback and accumulated time
+    /// and takes the new interval and repeat mode.
     void schedule(const TimerCallback& callback, Node* target, float interval, bool once,
                   const std::string& key, bool paused);
     void unschedule(const std::string& key, Node* target);
+    /// Removes every timer of target and its per-frame update.
     void unscheduleAllForTarget(Node* target);
     bool isScheduled(const std::string& key, const Node* target) const;
     /// Per-frame update: calls target->update(dt) in phase 3, in registration order.
@@ -40,7 +45,10 @@ public:
     void resumeTarget(Node* target);
     bool isTargetPaused(const Node* target) const;
 
-    /// Phases 3 and 4 of the frame.
+    /// Marks the start of a frame (before input): timers and updates scheduled from here on,
+    /// or between frames, start in the next frame.
+    void beginFrame();
+    /// Phases 3 and 4 of the frame. dt in seconds.
     void update(float dt);
     /// Number of live timers (for tests and benchmarks).
     size_t timerCount() const;
