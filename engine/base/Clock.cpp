@@ -7,6 +7,10 @@ namespace eng {
 namespace {
 
 // Main thread only, like the frame loop that advances it.
+// Frame steps such as 1/60 s do not add up exactly in binary; a second made of 60 of them must
+// still count as a whole second.
+constexpr double kStepSlack = 1e-9;  // seconds
+
 struct VirtualClock {
     bool active = false;
     std::time_t start = 0;
@@ -22,14 +26,14 @@ VirtualClock& state() {
 
 std::time_t Clock::now() {
     if (state().active) {
-        return state().start + static_cast<std::time_t>(std::floor(state().elapsed));
+        return state().start + static_cast<std::time_t>(std::floor(state().elapsed + kStepSlack));
     }
     return std::time(nullptr);
 }
 
 int64_t Clock::nowMillis() {
     if (state().active) {
-        return static_cast<int64_t>(state().start) * 1000 + static_cast<int64_t>(std::floor(state().elapsed * 1000.0));
+        return static_cast<int64_t>(state().start) * 1000 + static_cast<int64_t>(std::floor((state().elapsed + kStepSlack) * 1000.0));
     }
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
