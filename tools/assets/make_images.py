@@ -1,0 +1,620 @@
+"""Draws the atlases, pictures, fonts, character maps, tile set and sparkle under assets/.
+
+Usage: make_images.py ASSET_ROOT
+Frame sizes follow the screen layouts; each atlas image gets exactly the size the loading screen
+recognises it by, so a change that no longer fits fails here instead of in the game.
+"""
+import math
+import os
+import random
+import sys
+
+from PIL import Image
+
+import icons as I
+from art import OUTLINE, PALETTE, WHITE, Pen, darker, lighter, rgba, save_jpg, save_png, star_points
+from atlas import Frame, write_atlas, write_bmfont, write_plist_dict
+from widgets import bar, box, button, caption, panel, round_button
+
+ROOT = sys.argv[1] if len(sys.argv) > 1 else "assets"
+W, H = 800, 480  # design window
+
+
+def icon_img(size, fn, *args):
+    return I.one(size, fn, *args)
+
+
+# ---------------------------------------------------------------- run props and item icons
+def prop_frames():
+    s = 60  # props draw at half size in the run; their collision box is the full frame
+    f = [
+        Frame("yinxing.png", icon_img(s, I.star, "silver")),
+        Frame("jinxing.png", icon_img(s, I.star, "gold")),
+        Frame("yinbi.png", icon_img(s, I.coin, "silver")),
+        Frame("jinbi.png", icon_img(s, I.coin, "gold")),
+        Frame("citie.png", icon_img(68, I.magnet)),
+        Frame("dun.png", icon_img(68, I.shield)),
+        Frame("bocai.png", icon_img(68, I.spinach)),
+        Frame("jisu.png", icon_img(68, I.potion)),
+        Frame("xiangjiao.png", icon_img(68, I.banana)),
+        Frame("xiangjiao1.png", icon_img(68, I.banana, True)),
+        Frame("canger.png", icon_img(68, I.burr)),
+        Frame("canger1.png", icon_img(68, I.burr, True)),
+        Frame("shuitong.png", icon_img(68, I.bucket)),
+    ]
+    item = {1: I.shield, 2: I.spinach, 3: I.rocket, 4: I.wings, 5: I.burr, 6: I.banana, 8: I.bucket,
+            9: I.bonus_badge}
+    for k, fn in item.items():
+        f.append(Frame(f"daoju-{k}.png", icon_img(50, fn)))
+    return f
+
+
+# ---------------------------------------------------------------- run HUD
+def fly_icon(p, cx, cy, r):
+    I.wings(p, cx, cy + r * 0.1, r)
+
+
+def jump_icon(p, cx, cy, r):
+    p.poly([(cx, cy - r), (cx + r * 0.8, cy), (cx + r * 0.32, cy), (cx + r * 0.32, cy + r * 0.8),
+            (cx - r * 0.32, cy + r * 0.8), (cx - r * 0.32, cy), (cx - r * 0.8, cy)], fill=WHITE, width=2.4)
+
+
+def pause_icon(p, cx, cy, r):
+    for dx in (-0.35, 0.35):
+        p.rrect((cx + dx * r - r * 0.2, cy - r * 0.6, cx + dx * r + r * 0.2, cy + r * 0.6), 2, fill=WHITE,
+                width=2)
+
+
+def play_icon(p, cx, cy, r):
+    p.poly([(cx - r * 0.4, cy - r * 0.65), (cx + r * 0.65, cy), (cx - r * 0.4, cy + r * 0.65)], fill=WHITE,
+           width=2)
+
+
+def skill_icon(p, cx, cy, r):
+    p.poly(star_points(cx, cy, r * 0.95, r * 0.45), fill=(255, 240, 120, 255), width=2.2)
+
+
+def skill_icon_off(p, cx, cy, r):
+    p.poly(star_points(cx, cy, r * 0.95, r * 0.45), fill=(200, 200, 210, 255), width=2.2)
+
+
+def hud_frames():
+    f = []
+    tl = bar(160, 22, "orange", track=True)
+    f.append(Frame("img_tl_2.png", tl))
+    p = Pen(26, 26)
+    I.star(p, 13, 13, 12, "gold")
+    f.append(Frame("fenshu.png", p.done()))
+    # item slot button: a framed square the item icon sits in
+    p = Pen(64, 64)
+    p.gradient((2, 2, 62, 62), (255, 244, 210, 255), (236, 196, 120, 255), r=14, width=2.6)
+    p.rrect((8, 8, 56, 56), 10, fill=(255, 255, 255, 90), outline=(200, 140, 70, 255), width=1.5)
+    f.append(Frame("img_btn_dj_1.png", p.done()))
+    f.append(Frame("img_btn_up_1.png", round_button(96, fly_icon, "blue", caption="飞")))
+    f.append(Frame("img_btn_up_2.png", round_button(96, fly_icon, "blue", True, caption="飞")))
+    f.append(Frame("img_btn_jump_1.png", round_button(96, jump_icon, "green", caption="跳")))
+    f.append(Frame("img_btn_jump_2.png", round_button(96, jump_icon, "green", True, caption="跳")))
+    f.append(Frame("img_btn_pause.png", round_button(50, pause_icon, "orange")))
+    f.append(Frame("img_btn_start.png", round_button(50, play_icon, "green")))
+    f.append(Frame("img_btn_jn_1.png", round_button(66, skill_icon, "red")))
+    f.append(Frame("img_btn_jn_2.png", round_button(66, skill_icon_off, "grey")))
+    return f
+
+
+def hud_files():
+    # stamina bar (track and fill) and the skill dial (ring track and ring fill)
+    save_png(bar(160, 22, "orange", track=True), f"{ROOT}/gamelayer/img_tl_2.png")
+    save_png(bar(160, 22, "green"), f"{ROOT}/gamelayer/img_tl_1.png")
+    d = 88
+    p = Pen(d, d)
+    p.circle(d / 2, d / 2, d / 2 - 2, fill=(70, 44, 30, 220), width=2.4)
+    p.circle(d / 2, d / 2, d / 2 - 12, fill=(0, 0, 0, 0), outline=(40, 24, 16, 255), width=1.5)
+    save_png(p.done(), f"{ROOT}/gamelayer/img_btn_jn_4.png")
+    p = Pen(d, d)
+    p.arc((4, 4, d - 4, d - 4), 0, 360, fill=(255, 210, 60, 255), width=8)
+    p.arc((6, 6, d - 6, d - 6), 200, 300, fill=(255, 255, 255, 160), width=3)
+    save_png(p.done(), f"{ROOT}/gamelayer/img_btn_jn_3.png")
+
+
+def countdown_digit(n):
+    p = Pen(110, 130)
+    p.text(55, 62, str(n), 120, fill=(255, 220, 60, 255), stroke=OUTLINE, sw=6, kind="digit")
+    return p.done()
+
+
+def pause_frames():
+    return [
+        Frame("pause1.png", countdown_digit(1)),
+        Frame("pause2.png", countdown_digit(2)),
+        Frame("pause3.png", countdown_digit(3)),
+        Frame("continuebtn2.png", button(180, 64, "继续游戏", "green")),
+        Frame("continuebtn1.png", button(180, 64, "继续游戏", "green", True)),
+        Frame("startGamebtn2.png", button(180, 64, "返回菜单", "orange")),
+        Frame("startGamebtn1.png", button(180, 64, "返回菜单", "orange", True)),
+    ]
+
+
+# ---------------------------------------------------------------- game over, results
+def close_button(pressed):
+    return round_button(54, _close_x, "red", pressed)
+
+
+def _close_x(p, cx, cy, r):
+    d = r * 0.6
+    p.line([(cx - d, cy - d), (cx + d, cy + d)], fill=OUTLINE, width=r * 0.5)
+    p.line([(cx + d, cy - d), (cx - d, cy + d)], fill=OUTLINE, width=r * 0.5)
+    p.line([(cx - d, cy - d), (cx + d, cy + d)], fill=WHITE, width=r * 0.3)
+    p.line([(cx + d, cy - d), (cx - d, cy + d)], fill=WHITE, width=r * 0.3)
+
+
+def gameover_frames():
+    p = panel(360, 260, "复活", pen=Pen(360, 260))
+    I.heart(p, 180, 120, 42)
+    p.text(180, 190, "再来一次，继续奔跑！", 20, fill=(120, 60, 20, 255), stroke=(255, 250, 230, 255), sw=1.5)
+    return [
+        Frame("fuhuo_bgk.png", p.done()),
+        Frame("fuhuo_btn_1.png", close_button(False)),
+        Frame("fuhuo_btn_2.png", close_button(True)),
+        Frame("fuhuo_btn_3.png", button(180, 62, "复活", "green")),
+        Frame("fuhuo_btn_4.png", button(180, 62, "复活", "green", True)),
+    ]
+
+
+def results_frames():
+    PW, PH = 519, 385
+    p = Pen(PW, PH)
+    panel(PW - 4, PH - 2, "结算", pen=p)
+    brown = (120, 60, 20, 255)
+    light = (255, 250, 230, 255)
+    # captions left of the labels; the labels sit at fixed fractions of the panel
+    p.text(70, PH - (PH * 0.715 + 9), "最高分", 20, fill=brown, stroke=light, sw=1.5)
+    p.rrect((20, PH - PH * 0.56 - 26, 262, PH - PH * 0.56 + 26), 14, fill=(255, 255, 255, 110),
+            outline=(220, 170, 100, 255), width=1.5)
+    p.text(44, PH - PH * 0.56, "总分", 18, fill=(220, 80, 20, 255), stroke=light, sw=1.5)
+    for dy, label in ((0, "距离"), (47, "得分"), (92, "金币")):
+        y = PH - (PH * 0.37 - dy + 9)
+        p.text(70, y, label, 20, fill=brown, stroke=light, sw=1.5)
+    # a little stage on the right where the hero runs in place
+    p.ellipse((300, 225, 470, 262), fill=(120, 200, 90, 255), width=2)
+    p.ellipse((318, 230, 452, 250), fill=(160, 230, 120, 255), width=0)
+    for i, (x, y) in enumerate(((320, 110), (445, 95), (395, 70))):
+        I.star(p, x, y, 12 - i * 2, "gold")
+    return [Frame("js_03.png", p.done())]
+
+
+# ---------------------------------------------------------------- main menu
+def menu_frames():
+    f = []
+    f.append(Frame("jinbi_bg_k.png", box(200, 46, "wood")))
+    p = Pen(40, 40)
+    I.coin(p, 20, 20, 18, "gold")
+    f.append(Frame("jinbi_bz.png", p.done()))
+
+    def plus(p, cx, cy, r):
+        p.line([(cx - r * 0.6, cy), (cx + r * 0.6, cy)], fill=WHITE, width=r * 0.42)
+        p.line([(cx, cy - r * 0.6), (cx, cy + r * 0.6)], fill=WHITE, width=r * 0.42)
+
+    f.append(Frame("jinbi_jia.png", round_button(36, plus, "green")))
+    f.append(Frame("jinbi_jia_1.png", round_button(36, plus, "green", True)))
+    p = Pen(56, 56)
+    p.poly(star_points(28, 29, 26, 20, n=10), fill=(255, 150, 40, 255), width=2.4)
+    p.circle(28, 29, 17, fill=(255, 220, 80, 255), width=2)
+    p.text(28, 29, "级", 16, fill=(200, 60, 20, 255), stroke=WHITE, sw=1.2)
+    f.append(Frame("grade_bz.png", p.done()))
+    f.append(Frame("upgrade_btn.png", button(72, 38, "升级", "blue")))
+    f.append(Frame("upgrade_btn_1.png", button(72, 38, "升级", "blue", True)))
+    f.append(Frame("start_btn.png", button(200, 80, "开始", "green", size=38)))
+    f.append(Frame("start_btn_1.png", button(200, 80, "开始", "green", True, size=38)))
+    p = Pen(70, 70)
+    p.gradient((2, 6, 68, 68), (250, 210, 140, 255), (200, 130, 60, 255), r=16, width=2.4)
+    p.rrect((16, 2, 54, 16), 6, fill=(170, 100, 40, 255), width=2)
+    p.rrect((9, 16, 61, 61), 10, fill=(255, 255, 255, 80), outline=(140, 80, 30, 255), width=1.5)
+    f.append(Frame("beibao.png", p.done()))
+
+    def gift(p, cx, cy, r):
+        p.rrect((cx - r, cy - r * 0.35, cx + r, cy + r), 4, fill=(240, 70, 90, 255), width=2.2)
+        p.rrect((cx - r * 1.1, cy - r * 0.7, cx + r * 1.1, cy - r * 0.25), 4, fill=(255, 100, 120, 255), width=2.2)
+        p.rect((cx - r * 0.18, cy - r * 0.7, cx + r * 0.18, cy + r), (255, 220, 60, 255))
+        p.ellipse((cx - r * 0.9, cy - r * 1.25, cx - r * 0.05, cy - r * 0.65), None, OUTLINE, 2)
+        p.ellipse((cx + r * 0.05, cy - r * 1.25, cx + r * 0.9, cy - r * 0.65), None, OUTLINE, 2)
+
+    f.append(Frame("gilf_btn.png", round_button(80, gift, "purple", caption="礼包")))
+    f.append(Frame("gilf_btn_1.png", round_button(80, gift, "purple", True, caption="礼包")))
+
+    def paw(p, cx, cy, r):
+        p.ellipse((cx - r * 0.5, cy - r * 0.05, cx + r * 0.5, cy + r * 0.75), fill=WHITE, width=2)
+        for dx, dy in ((-0.6, -0.35), (-0.22, -0.7), (0.22, -0.7), (0.6, -0.35)):
+            p.circle(cx + dx * r, cy + dy * r, r * 0.2, fill=WHITE, width=1.6)
+
+    f.append(Frame("pet_btn.png", button(86, 58, "宠物", "pink", size=22)))
+    f.append(Frame("pet_btn_1.png", button(86, 58, "宠物", "pink", True, size=22)))
+    # item table row: 301 × 75 cell
+    p = Pen(301, 73)
+    p.gradient((2, 2, 299, 71), (255, 248, 226, 255), (246, 216, 160, 255), r=14, width=2.2)
+    p.rrect((78, 8, 210, 66), 10, fill=(255, 255, 255, 70), width=0)
+    f.append(Frame("daoju_k.png", p.done()))
+    p = Pen(60, 60)
+    p.gradient((2, 2, 58, 58), (130, 200, 255, 255), (60, 130, 220, 255), r=12, width=2.2)
+    p.rrect((7, 7, 53, 53), 9, fill=(255, 255, 255, 90), width=0)
+    f.append(Frame("daoju_di.png", p.done()))
+    f.append(Frame("buy_btn.png", button(76, 42, "购买", "orange", size=19)))
+    f.append(Frame("buy_btn_1.png", button(76, 42, "购买", "orange", True, size=19)))
+    p = Pen(26, 26)
+    p.circle(13, 13, 11.5, fill=(236, 50, 50, 255), outline=WHITE, width=2)
+    f.append(Frame("lk-1.png", p.done()))
+    return f
+
+
+ITEM_NAMES = {1: "护盾", 2: "水桶", 3: "香蕉皮", 4: "苍耳", 5: "冲刺", 6: "开局冲刺", 7: "超级开局冲刺",
+              8: "死亡冲刺", 9: "超级死亡冲刺", 10: "得分加成"}
+
+
+def shopfont_frames():
+    f = [Frame("wenzi_jinbi.png", caption("金币", 15, (255, 220, 60), w=36, h=20, sw=1.6))]
+    for n, name in ITEM_NAMES.items():
+        f.append(Frame(f"wenzi_{n}.png", caption(name, 17, (120, 60, 20), (255, 250, 230), w=120, h=20, sw=1.5)))
+    return f
+
+
+# ---------------------------------------------------------------- pet screen and coin shop
+def pet_frames():
+    f = []
+    f.append(Frame("bk_03.png", button(70, 52, "返回", "orange", size=20)))
+    f.append(Frame("bk_02.png", button(70, 52, "返回", "orange", True, size=20)))
+    f.append(Frame("jinbi_buy_k.png", box(190, 46, "wood")))
+
+    def plus(p, cx, cy, r):
+        p.line([(cx - r * 0.6, cy), (cx + r * 0.6, cy)], fill=WHITE, width=r * 0.42)
+        p.line([(cx, cy - r * 0.6), (cx, cy + r * 0.6)], fill=WHITE, width=r * 0.42)
+
+    f.append(Frame("jinbi_jiahao.png", round_button(34, plus, "green")))
+    f.append(Frame("jinbi_jiaohao_1.png", round_button(34, plus, "green", True)))
+    # the card: 193 × 372, a pet stage on top and the stats below
+    p = Pen(193, 372)
+    p.rrect((2, 4, 191, 370), 18, fill=(120, 70, 40, 255), width=2.4)
+    p.gradient((2, 2, 191, 366), (255, 250, 232, 255), (250, 222, 170, 255), r=18, width=2.4)
+    p.gradient((12, 28, 181, 210), (170, 226, 255, 255), (230, 248, 255, 255), r=14, width=1.6)
+    p.ellipse((40, 178, 153, 204), fill=(140, 210, 110, 255), width=1.5)
+    f.append(Frame("sw_03.png", p.done()))
+    p = Pen(199, 380)
+    p.rrect((2, 2, 197, 378), 20, fill=None, outline=(255, 200, 40, 255), width=6)
+    p.rrect((5, 5, 194, 375), 18, fill=None, outline=(255, 250, 170, 255), width=2)
+    I.star(p, 178, 22, 14, "gold")
+    f.append(Frame("sw_03-1.png", p.done()))
+    p = Pen(193, 372)
+    p.rrect((2, 2, 191, 300), 18, fill=(40, 40, 60, 200), width=0)
+    I.lock(p, 96, 190, 30)
+    p.text(96, 250, "未获得", 22, fill=WHITE, stroke=OUTLINE, sw=2)
+    f.append(Frame("sw_03-bg.png", p.done()))
+    f.append(Frame("sd_010.png", bar(120, 16, "grey", track=True)))
+    f.append(Frame("sd_011.png", bar(120, 16, "teal")))
+    f.append(Frame("shen-b.png", box(172, 22, "cream", r=10, inner=False)))
+    p = Pen(18, 18)
+    p.circle(9, 9, 8, fill=(80, 180, 255, 255), width=1.6)
+    p.text(9, 9, "时", 10, fill=WHITE, stroke=OUTLINE, sw=0.8)
+    f.append(Frame("shen-1.png", p.done()))
+    p = Pen(18, 18)
+    p.circle(9, 9, 8, fill=(255, 130, 60, 255), width=1.6)
+    p.text(9, 9, "技", 10, fill=WHITE, stroke=OUTLINE, sw=0.8)
+    f.append(Frame("shen-2.png", p.done()))
+    f.append(Frame("sw_08.png", button(130, 46, "升级", "blue", size=22)))
+    f.append(Frame("sw_08-1.png", button(130, 46, "升级", "blue", True, size=22)))
+    f.append(Frame("sw_06.png", button(130, 46, "获得", "green", True, size=22)))
+    f.append(Frame("sw_06-1.png", button(130, 46, "获得", "green", size=22)))
+    f.append(Frame("sw_02.png", button(100, 46, "购买", "orange", size=20)))
+    f.append(Frame("sw_02-1.png", button(100, 46, "购买", "orange", True, size=20)))
+    for g, col in (("s", "red"), ("a", "orange"), ("b", "blue"), ("c", "green")):
+        p = Pen(28, 28)
+        top, bot = PALETTE[col]
+        p.gradient((1.5, 1.5, 26.5, 26.5), rgba(top), rgba(bot), shape="ellipse", width=2)
+        p.text(14, 14, g.upper(), 16, fill=WHITE, stroke=OUTLINE, sw=1.5, kind="digit")
+        f.append(Frame(f"{g}.png", p.done()))
+    return f
+
+
+def pet_picture_frames(pets):
+    """Pet portraits: the drawn part is trimmed; the source size places the card's name plate."""
+    f = []
+    for i, draw in enumerate(pets):
+        p = Pen(124, 110)
+        draw(p, 62, 58, 44)
+        # source 193 × 327: centred on the card at (w/2, h/2 + 15) the plate (0.5 w, 0.8 h) of the
+        # card lands near the card's top; the art sits 20 px above the source centre
+        f.append(Frame(f"cw-{i + 1}.png", p.done(), source=(193, 327), at=((193 - 124) // 2, 327 // 2 - 55 - 20)))
+    return f
+
+
+def gift_frames():
+    p = Pen(500, 356)
+    panel(500, 356, "超值大礼包", color="cream", title_color="red", pen=p)
+    items = [(I.coin, ("gold",), "8000"), (I.bucket, (), "×6"), (I.spinach, (), "×8"), (I.banana, (), "×6")]
+    for i, (fn, args, label) in enumerate(items):
+        cx = 82 + i * 112
+        p.gradient((cx - 46, 96, cx + 46, 200), (255, 255, 255, 200), (250, 226, 180, 255), r=16, width=2)
+        fn(p, cx, 140, 32, *args)
+        p.text(cx, 220, label, 22, fill=(230, 70, 30, 255), stroke=WHITE, sw=2, kind="digit")
+    p.text(250, 262, "立即领取，马上变强！", 20, fill=(120, 60, 20, 255), stroke=(255, 250, 230, 255), sw=1.5)
+    return [
+        Frame("dalibao-1.png", p.done()),
+        Frame("anniu.png", button(160, 58, "领取", "red", size=26)),
+        Frame("anniu-1.png", button(160, 58, "领取", "red", True, size=26)),
+    ]
+
+
+# ---------------------------------------------------------------- loading screen
+LOAD_TIPS = [
+    "小提示：连点跳跃键可以二段跳", "小提示：按住飞行键可以飞一会儿", "小提示：吃到菠菜会冲刺前进",
+    "小提示：护盾能挡住一次伤害", "小提示：磁铁会把金币吸过来", "小提示：香蕉皮能让土匪滑倒",
+    "小提示：苍耳能把土匪扎住", "小提示：水桶可以泼向身后的土匪", "小提示：踩到蘑菇会高高弹起",
+    "小提示：技能满了记得释放", "小提示：宠物会自动帮你放技能", "小提示：别掉进坑里哦",
+    "小提示：变大时可以撞碎障碍", "小提示：体力用完就飞不动了", "小提示：礼包里有很多道具",
+    "小提示：升级角色能得更多分",
+]
+
+
+def load_frames():
+    f = [
+        Frame("bar-jiaza.png", bar(410, 34, "orange", track=True)),
+        Frame("jiaza.png", bar(380, 22, "gold")),
+        Frame("baifenhao.png", caption("%", 26, (255, 230, 80), sw=2.5)),
+    ]
+    p = Pen(12, 12)
+    p.circle(6, 6, 5, fill=(255, 230, 80, 255), width=1.5)
+    f.append(Frame("dian.png", p.done()))
+    # the slider and dial thumbs also name this invisible stand-in as a frame
+    f.append(Frame("collider.png", Image.new("RGBA", (85, 85), (0, 0, 0, 0))))
+    for i, tip in enumerate(LOAD_TIPS):
+        f.append(Frame(f"load{i + 1}.png", caption(tip, 20, (255, 255, 255), w=400, h=28, sw=2)))
+    return f
+
+
+# ---------------------------------------------------------------- pictures
+def sky_picture(w, h, seed, hills=True):
+    rnd = random.Random(seed)
+    p = Pen(w, h)
+    p.gradient((0, 0, w, h), (110, 196, 255, 255), (206, 240, 255, 255), r=0, width=0)
+    p.circle(w * 0.82, h * 0.2, 46, fill=(255, 240, 150, 255), width=0)
+    p.circle(w * 0.82, h * 0.2, 36, fill=(255, 226, 90, 255), width=0)
+    for _ in range(6):
+        x, y, s = rnd.uniform(0, w), rnd.uniform(30, h * 0.4), rnd.uniform(0.7, 1.3)
+        for k in range(-1, 2):
+            p.circle(x + k * 28 * s, y - (6 if k == 0 else 0) * s, 26 * s, fill=(255, 255, 255, 235), width=0)
+    if hills:
+        for col, base, amp, period in (((150, 214, 140, 255), 0.62, 40, 1), ((100, 186, 90, 255), 0.74, 30, 2)):
+            pts = [(0, h)]
+            for i in range(0, w + 1, 10):
+                pts.append((i, h * base - amp * math.sin(i / w * 2 * math.pi * period) ** 2))
+            pts.append((w, h))
+            p.poly(pts, fill=col, width=0)
+        for i in range(8):
+            x = (i + 0.5) * w / 8
+            y = h * 0.76
+            p.rect((x - 4, y - 6, x + 4, y + 18), (130, 80, 40, 255))
+            p.circle(x, y - 16, 20, fill=(70, 160, 70, 255), width=0)
+    return p
+
+
+def pictures():
+    # run background: drawn 800 wide and squeezed to 400, the run stretches it twice horizontally;
+    # both edges match so the two copies join
+    p = sky_picture(800, 480, 7)
+    img = p.done()
+    left = img.crop((0, 0, 40, 480))
+    img.paste(Image.blend(img.crop((760, 0, 800, 480)), left, 0.5), (760, 0))
+    img = img.resize((400, 480), Image.LANCZOS)
+    save_jpg(img, f"{ROOT}/bg/BG.jpg")
+    # menu background
+    p = sky_picture(800, 480, 11)
+    p.rect((0, 400, 800, 480), (120, 200, 90, 255))
+    save_jpg(p.done(), f"{ROOT}/ui/bg_pet.jpg")
+    # dim backdrops
+    save_png(Image.new("RGBA", (800, 480), (10, 10, 30, 150)), f"{ROOT}/ui/andi.png")
+    save_png(Image.new("RGBA", (800, 480), (20, 0, 0, 160)), f"{ROOT}/ui/img_btnBG.png")
+    # invisible 85 × 85 stand-in: hero node and control thumbs
+    blank = Image.new("RGBA", (85, 85), (0, 0, 0, 0))
+    save_png(blank, f"{ROOT}/collider.png")
+    # hero node image of two kinds; opaque by format, the role animation covers its middle
+    p = Pen(85, 85, bg=(255, 236, 200, 255))
+    p.circle(42.5, 42.5, 30, fill=(255, 214, 150, 255), width=0)
+    save_jpg(p.done(), f"{ROOT}/ui/1.jpg")
+    # tomato splash over the whole screen
+    rnd = random.Random(3)
+    p = Pen(800, 480)
+    red = (220, 40, 30, 235)
+    for _ in range(14):
+        x, y, r = rnd.uniform(60, 740), rnd.uniform(40, 440), rnd.uniform(40, 110)
+        p.circle(x, y, r, fill=red, width=0)
+        for k in range(7):
+            a = rnd.uniform(0, 2 * math.pi)
+            d = r * rnd.uniform(1.1, 1.6)
+            p.circle(x + math.cos(a) * d, y + math.sin(a) * d, r * rnd.uniform(0.12, 0.25), fill=red, width=0)
+    for _ in range(10):
+        x, y = rnd.uniform(60, 740), rnd.uniform(40, 440)
+        p.circle(x, y, 10, fill=(255, 160, 140, 160), width=0)
+    save_png(p.done(), f"{ROOT}/gamelayer/fanqiejiang.png")
+    # coin shop panel
+    PW, PH = 600, 360
+    p = Pen(PW, PH)
+    panel(PW, PH, "金币商城", pen=p)
+    for i, n in enumerate((3, 5, 7, 9)):
+        cx = PW * 0.1 + 10 + PW / 4 * i + 20
+        for k in range(n):
+            row = k // 3
+            I.coin(p, cx - 22 + (k % 3) * 22, 200 - row * 14, 17, "gold")
+    save_png(p.done(), f"{ROOT}/ui/bg_moneyshop.png")
+    # digit strip: 0-9, then the sign before amounts, then a spare plus
+    strip = Pen(16 * 12, 19)
+    for k in range(10):
+        strip.text(16 * k + 8, 9.5, str(k), 17, fill=(255, 230, 70, 255), stroke=OUTLINE, sw=1.8, kind="digit")
+    strip.text(16 * 10 + 8, 9.5, "×", 17, fill=(255, 230, 70, 255), stroke=OUTLINE, sw=1.8, kind="digit")
+    strip.text(16 * 11 + 8, 9.5, "+", 17, fill=(255, 230, 70, 255), stroke=OUTLINE, sw=1.8, kind="digit")
+    save_png(strip.done(), f"{ROOT}/ui/shop/number_buy_jinbi.png")
+
+
+# ---------------------------------------------------------------- fonts
+def digit_glyph(c, size, top, bottom, sw):
+    from art import text_size
+    tw, th = text_size(c, size, "digit", sw)
+    w, h = int(math.ceil(tw)) + 4, int(size * 1.25)
+    p = Pen(w, h)
+    p.text(w / 2, h / 2, c, size, fill=top, stroke=OUTLINE, sw=sw, kind="digit")
+    return p.done()
+
+
+def fonts():
+    chars = "0123456789.%+-x/:"
+    glyphs = [(c, digit_glyph(c, 26, (255, 236, 90, 255), None, 2.6), 0) for c in chars]
+    write_bmfont(ROOT, "fonts/number.fnt", "number", glyphs, 33, 26)
+    glyphs = [(c, digit_glyph(c, 20, (255, 255, 255, 255), None, 2.2), 0) for c in chars]
+    write_bmfont(ROOT, "fonts/myfont.fnt", "myfont", glyphs, 25, 20)
+    # character maps: digits 0-9 in fixed cells, first character '0'
+    maps = [
+        ("fonts/font_dc.png", 40, 54, (255, 120, 80)), ("fonts/font_brid.png", 40, 54, (120, 200, 255)),
+        ("fonts/font_fq.png", 40, 54, (255, 90, 90)), ("fonts/font_srh.png", 40, 54, (220, 120, 255)),
+        ("fonts/font_wawa.png", 40, 54, (120, 230, 120)), ("fonts/font_st.png", 40, 54, (230, 230, 240)),
+        ("fonts/wenzi.png", 16, 19, (255, 250, 230)), ("fonts/wenzi-1.png", 33, 42, (255, 200, 40)),
+        ("fonts/wz_lan.png", 20, 27, (120, 220, 255)), ("fonts/wz_bai.png", 16, 19, (255, 255, 255)),
+        ("fonts/dayw.png", 15, 20, (255, 230, 90)),
+    ]
+    for path, cw, ch, col in maps:
+        p = Pen(cw * 10, ch)
+        for k in range(10):
+            p.text(cw * k + cw / 2, ch / 2, str(k), ch * 0.86, fill=rgba(col), stroke=OUTLINE,
+                   sw=max(1.2, ch / 14), kind="digit")
+        save_png(p.done(), f"{ROOT}/{path}")
+
+
+# ---------------------------------------------------------------- tile set and sparkle
+TILE = 32
+TILE_NAMES = ["grass_left", "grass_mid", "grass_right", "soil", "block_top", "block", "plank", "plank_post",
+              "flower", "bush", "rock", "sign", "grass_tuft", "mushroom_deco", "soil_left", "soil_right"]
+
+
+def tileset():
+    cols = 8
+    rows = (len(TILE_NAMES) + cols - 1) // cols
+    p = Pen(cols * TILE, rows * TILE)
+    soil_t, soil_b = (196, 130, 70, 255), (150, 90, 46, 255)
+    for i, name in enumerate(TILE_NAMES):
+        x, y = (i % cols) * TILE, (i // cols) * TILE
+        t = TILE
+        if name.startswith("grass") or name.startswith("soil"):
+            p.gradient((x, y, x + t, y + t), soil_t, soil_b, r=0, width=0)
+            for k in range(3):
+                p.circle(x + 6 + k * 10, y + 16 + (k % 2) * 8, 2.2, fill=(120, 70, 36, 255), width=0)
+            if name.startswith("grass"):
+                p.rect((x, y, x + t, y + 10), (110, 200, 70, 255))
+                p.rect((x, y + 10, x + t, y + 12), (70, 150, 40, 255))
+                for k in range(4):
+                    p.poly([(x + k * 8, y + 10), (x + k * 8 + 4, y + 15), (x + k * 8 + 8, y + 10)],
+                           fill=(110, 200, 70, 255), width=0)
+            if name.endswith("left"):
+                p.rect((x, y, x + 2.5, y + t), OUTLINE)
+            if name.endswith("right"):
+                p.rect((x + t - 2.5, y, x + t, y + t), OUTLINE)
+            if name.startswith("grass"):
+                p.rect((x, y, x + t, y + 2), OUTLINE)
+        elif name.startswith("block"):
+            p.gradient((x + 0.5, y + 0.5, x + t - 0.5, y + t - 0.5), (250, 200, 90, 255), (214, 140, 40, 255),
+                       r=3, width=2)
+            p.rrect((x + 5, y + 5, x + t - 5, y + t - 5), 2, fill=None, outline=(170, 100, 30, 255), width=1.4)
+            if name == "block_top":
+                p.rect((x + 2, y + 2, x + t - 2, y + 6), (255, 236, 160, 255))
+        elif name == "plank":
+            p.gradient((x, y + 4, x + t, y + 18), (200, 140, 80, 255), (150, 96, 50, 255), r=2, width=2)
+            p.line([(x + 10, y + 6), (x + 10, y + 16)], fill=(110, 64, 30, 255), width=1.2)
+            p.line([(x + 22, y + 6), (x + 22, y + 16)], fill=(110, 64, 30, 255), width=1.2)
+        elif name == "plank_post":
+            p.line([(x, y + 6), (x + t, y + 6)], fill=(120, 80, 40, 255), width=2)
+            p.rrect((x + 12, y, x + 20, y + t), 2, fill=(170, 110, 60, 255), width=1.6)
+        elif name == "flower":
+            p.line([(x + 16, y + 30), (x + 16, y + 14)], fill=(60, 140, 40, 255), width=2)
+            for a in range(0, 360, 72):
+                p.circle(x + 16 + 6 * math.cos(math.radians(a)), y + 12 + 6 * math.sin(math.radians(a)), 4.5,
+                         fill=(255, 120, 160, 255), width=1.2)
+            p.circle(x + 16, y + 12, 3.5, fill=(255, 220, 60, 255), width=1)
+        elif name == "bush":
+            for dx, r in ((9, 9), (23, 9), (16, 12)):
+                p.circle(x + dx, y + 32 - r, r, fill=(80, 180, 70, 255), width=1.8)
+        elif name == "rock":
+            p.ellipse((x + 4, y + 16, x + 28, y + 31), fill=(170, 176, 186, 255), width=1.8)
+        elif name == "sign":
+            p.rect((x + 14, y + 14, x + 18, y + 32), (140, 90, 40, 255))
+            p.rrect((x + 3, y + 4, x + 29, y + 18), 2, fill=(230, 180, 110, 255), width=1.6)
+            p.line([(x + 9, y + 11), (x + 23, y + 11)], fill=OUTLINE, width=1.4)
+        elif name == "grass_tuft":
+            for k in range(5):
+                p.line([(x + 8 + k * 4, y + 31), (x + 6 + k * 5, y + 20 + (k % 2) * 4)], fill=(70, 160, 50, 255),
+                       width=2)
+        elif name == "mushroom_deco":
+            p.rect((x + 13, y + 20, x + 19, y + 31), (250, 240, 220, 255))
+            p.ellipse((x + 5, y + 10, x + 27, y + 24), fill=(240, 70, 60, 255), width=1.6)
+            p.circle(x + 12, y + 15, 2, fill=WHITE, width=0)
+    save_png(p.done(), f"{ROOT}/map/tiles.png")
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>',
+             f'<tileset version="1.10" tiledversion="1.10.1" name="tiles" tilewidth="{TILE}" tileheight="{TILE}" '
+             f'tilecount="{len(TILE_NAMES)}" columns="{cols}">',
+             f' <image source="tiles.png" width="{cols * TILE}" height="{rows * TILE}"/>']
+    for i, n in enumerate(TILE_NAMES):
+        lines.append(f' <tile id="{i}"><properties><property name="kind" value="{n}"/></properties></tile>')
+    lines += ['</tileset>', '']
+    with open(f"{ROOT}/map/tiles.tsx", "w", encoding="utf-8") as out:
+        out.write("\n".join(lines))
+
+
+def sparkle():
+    p = Pen(32, 32)
+    p.poly(star_points(16, 16, 15, 4, n=4, rot=-90), fill=(255, 255, 255, 255), width=0)
+    p.circle(16, 16, 5, fill=(255, 255, 255, 255), width=0)
+    save_png(p.done(), f"{ROOT}/lizi/zdjlizi.png")
+    write_plist_dict(f"{ROOT}/lizi/zdjlizi.plist", {
+        "emitterType": 0, "maxParticles": 60, "duration": -1.0, "angle": 90.0, "angleVariance": 180.0,
+        "speed": 60.0, "speedVariance": 30.0, "gravityx": 0.0, "gravityy": -40.0,
+        "radialAcceleration": 0.0, "radialAccelVariance": 0.0, "tangentialAcceleration": 0.0,
+        "tangentialAccelVariance": 0.0, "particleLifespan": 0.8, "particleLifespanVariance": 0.3,
+        "sourcePositionx": 0.0, "sourcePositiony": 0.0, "sourcePositionVariancex": 20.0,
+        "sourcePositionVariancey": 20.0, "startParticleSize": 24.0, "startParticleSizeVariance": 8.0,
+        "finishParticleSize": 4.0, "finishParticleSizeVariance": 2.0, "rotationStart": 0.0,
+        "rotationStartVariance": 90.0, "rotationEnd": 180.0, "rotationEndVariance": 90.0,
+        "startColorRed": 1.0, "startColorGreen": 0.92, "startColorBlue": 0.4, "startColorAlpha": 1.0,
+        "startColorVarianceRed": 0.0, "startColorVarianceGreen": 0.08, "startColorVarianceBlue": 0.2,
+        "startColorVarianceAlpha": 0.0, "finishColorRed": 1.0, "finishColorGreen": 0.6,
+        "finishColorBlue": 0.2, "finishColorAlpha": 0.0, "finishColorVarianceRed": 0.0,
+        "finishColorVarianceGreen": 0.0, "finishColorVarianceBlue": 0.0, "finishColorVarianceAlpha": 0.0,
+        "blendFuncSource": 770, "blendFuncDestination": 1, "textureFileName": "zdjlizi.png",
+    })
+
+
+# ---------------------------------------------------------------- the eleven atlases
+ATLASES = [
+    ("gamelayer/gemelayer01.png", (294, 426), hud_frames),
+    ("gamelayer/daoju.png", (300, 512), prop_frames),
+    ("ui/fuhuo/gameover.png", (377, 419), gameover_frames),
+    ("gamelayer/pause/pause.png", (377, 378), pause_frames),
+    ("ui/upgrade/cw/cwxz.png", (461, 792), pet_frames),
+    ("ui/jiesuan/jiesuan.png", (519, 385), results_frames),
+    ("ui/ready/readyLayer.png", (476, 449), menu_frames),
+    ("ui/ready/shopfont.png", (173, 225), shopfont_frames),
+    ("ui/dalibao/bigGilfBag.png", (501, 422), gift_frames),
+]
+
+
+def main():
+    from pets import PET_PORTRAITS
+    names = []
+    for path, size, build in ATLASES:
+        names += write_atlas(ROOT, path, build(), size)
+    names += write_atlas(ROOT, "ui/upgrade/cw/cwxz_1.png", pet_picture_frames(PET_PORTRAITS), (511, 573))
+    names += write_atlas(ROOT, "gamelayer/load/load.png", load_frames(), (512, 600))
+    dup = {n for n in names if names.count(n) > 1}
+    if dup:
+        raise SystemExit(f"frame names used twice: {sorted(dup)}")
+    hud_files()
+    pictures()
+    fonts()
+    tileset()
+    sparkle()
+
+
+if __name__ == "__main__":
+    main()
