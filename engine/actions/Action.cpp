@@ -24,8 +24,12 @@ float bezierAt(float c1, float c2, float end, float t) {
     return 3 * t * u * u * c1 + 3 * t * t * u * c2 + t * t * t * end;
 }
 
-// Seconds by which a finished child overran its duration; the next child gets them.
-double overrun(const ActionInterval* a) { return std::max(0.0, a->getElapsed() - a->getDuration()); }
+// Seconds by which a finished child overran its duration; the next child gets them. Float
+// rounding of the frame times (within kTimeSlack) is not time, so cycles restart exactly.
+double overrun(const ActionInterval* a) {
+    const double over = a->getElapsed() - a->getDuration();
+    return over > kTimeSlack ? over : 0.0;
+}
 
 std::vector<ActionInterval*> nonNull(const std::vector<ActionInterval*>& actions, const char* what) {
     std::vector<ActionInterval*> out;
