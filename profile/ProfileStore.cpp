@@ -102,7 +102,10 @@ bool ProfileStore::save(eng::SettingsStore& store, const User& user, const RoleI
 }
 
 bool ProfileStore::markLaunched() {
-    auto& store = eng::SettingsStore::getInstance();
+    return markLaunched(eng::SettingsStore::getInstance());
+}
+
+bool ProfileStore::markLaunched(eng::SettingsStore& store) {
     store.setBoolForKey(kLoad, true);
     return store.flush();
 }

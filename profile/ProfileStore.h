@@ -43,4 +43,5 @@ public:
 
     /// Records that the application has been launched ("load" = true) and flushes.
     static bool markLaunched();
+    static bool markLaunched(eng::SettingsStore& store);
 };

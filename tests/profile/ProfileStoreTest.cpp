@@ -124,6 +124,12 @@ TEST_F(ProfileStoreFixture, SaveWritesExactlyTheSavedKeys) {
     load();
     ASSERT_TRUE(ProfileStore::save(store, user, role, shopList, ProfileStore::SaveKind::Full));
     EXPECT_EQ(keysOnDisk(), savedKeys(true));
+    // With the launch mark these are all thirty keys the game ever writes.
+    ASSERT_TRUE(ProfileStore::markLaunched(store));
+    auto all = savedKeys(true);
+    all.insert("load");
+    EXPECT_EQ(all.size(), 30u);
+    EXPECT_EQ(keysOnDisk(), all);
 }
 
 TEST_F(ProfileStoreFixture, ResultsSaveLeavesTheGiftFlagAlone) {
