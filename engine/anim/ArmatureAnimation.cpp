@@ -9,6 +9,9 @@
 namespace eng {
 namespace {
 
+/// Steps are nominally whole frames (dt = 1/60 s at 60 frames/s); float rounding must not drop one.
+constexpr float kFrameSnap = 1e-3f;
+
 float lerp(float a, float b, float t) { return a + (b - a) * t; }
 
 BoneTransform lerp(const BoneTransform& a, const BoneTransform& b, float t) {
@@ -98,6 +101,8 @@ void ArmatureAnimation::update(float dt) {
     const float advance = dt * armature_->getArmatureData()->frameRate * speedScale_;
     elapsed_ += advance;
     playhead_ += advance;
+    const float nearest = std::round(playhead_);
+    if (std::fabs(playhead_ - nearest) < kFrameSnap) playhead_ = nearest;
     const float length = static_cast<float>(movement_->length);
     // A long step can cross several passes: each pass still sends its events and its loop event.
     while (playhead_ >= length) {

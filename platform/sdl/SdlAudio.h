@@ -1,0 +1,62 @@
+#pragma once
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioEngine.h"
+
+struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
+
+namespace eng {
+
+/// The audio service on SDL2_mixer. The device opens on first use; without one every call is
+/// silent and that is logged once. Sounds are found through FileUtils and cached by name until
+/// unloaded or `end`. A file that is missing or cannot be decoded is logged once and never plays.
+/// The mixer cannot change pitch, so effects play at their own pitch.
+class SdlAudio final : public AudioEngine {
+public:
+    SdlAudio() = default;
+    ~SdlAudio() override;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    void preloadBackgroundMusic(const std::string& file) override;
+    void playBackgroundMusic(const std::string& file, bool loop) override;
+    void stopBackgroundMusic() override;
+    void pauseBackgroundMusic() override;
+    void resumeBackgroundMusic() override;
+    bool isBackgroundMusicPlaying() const override;
+
+    void preloadEffect(const std::string& file) override;
+    unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
+                        float gain = 1.0f) override;
+    void stopEffect(unsigned id) override;
+    void unloadEffect(const std::string& file) override;
+
+    void pauseAll() override;
+    void resumeAll() override;
+    void end() override;
+
+    /// Whether a device is open (after the first call that needed one).
+    bool hasDevice() const { return open_; }
+
+private:
+    bool ensureDevice();
+    Mix_Music* music(const std::string& file);
+    Mix_Chunk* chunk(const std::string& file);
+    /// Full path of `file`, or "" after logging (once per file) that it is missing.
+    std::string resolve(const std::string& file, const char* what);
+
+    bool tried_ = false;
+    bool open_ = false;
+    bool musicPausedByCaller_ = false;
+    std::map<std::string, Mix_Music*> music_;
+    std::map<std::string, Mix_Chunk*> chunks_;
+    std::set<std::string> failed_;   // "music:" or "effect:" + file, already logged as unplayable
+    std::vector<unsigned> channelOwner_;  // effect id last started on each channel
+    unsigned nextEffectId_ = 1;
+};
+
+}  // namespace eng

@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/tilemap/TMXMapInfo.h"
+#include "engine/tilemap/TMXTiledMap.h"
+
+extern char** environ;
+
+namespace {
+
+/// Keeps what a map submits, one entry per drawTriangles call.
+class CaptureRenderer final : public eng::Renderer {
+public:
+    struct Call {
+        eng::Texture2D* texture;
+        std::vector<eng::Vertex> vertices;
+        int indexCount;
+    };
+    void drawTriangles(eng::Texture2D* texture, const eng::Vertex* vertices, int vertexCount, const int*,
+                       int indexCount, eng::BlendMode) override {
+        calls.push_back({texture, std::vector<eng::Vertex>(vertices, vertices + vertexCount), indexCount});
+    }
+    void flush() override {}
+    int getDrawCallCount() const override { return static_cast<int>(calls.size()); }
+    void resetDrawCallCount() override { calls.clear(); }
+
+    std::vector<Call> calls;
+};
+
+class TMXTiledMapTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::Director::reset();
+        eng::FileUtils::getInstance().setAssetRoot(RUNNER_TEST_DATA);
+        eng::FileUtils::getInstance().setSearchPaths({});
+        eng::setLogSink([this](const std::string& line) { logs.push_back(line); });
+    }
+    void TearDown() override { eng::setLogSink({}); }
+
+    std::vector<std::string> logs;
+};
+
+class TMXEncodingTest : public TMXTiledMapTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TMXEncodingTest, LoadsTilesLayersAndObjects) {
+    eng::TMXTiledMap* map = eng::TMXTiledMap::create(std::string("tilemap/map_") + GetParam() + ".tmx");
+    ASSERT_NE(map, nullptr) << (logs.empty() ? "" : logs[0]);
+    EXPECT_TRUE(logs.empty());
+    EXPECT_EQ(map->getMapSize(), eng::Size(4, 3));
+    EXPECT_EQ(map->getTileSize(), eng::Size(8, 8));
+    EXPECT_EQ(map->getContentSize(), eng::Size(32, 24));
+    EXPECT_EQ(map->getProperty("level").asInt(), 7);
+
+    eng::TMXLayer* ground = map->getLayer("ground");
+    ASSERT_NE(ground, nullptr);
+    EXPECT_EQ(ground->getTileGIDAt({0, 0}), 1u);
+    EXPECT_EQ(ground->getTileGIDAt({2, 0}), 0u);
+    EXPECT_EQ(ground->getTileGIDAt({3, 0}), 2u);  // flip bit masked off
+    EXPECT_EQ(ground->getTileGIDWithFlagsAt({3, 0}), 2u | eng::kTileFlippedHorizontally);
+    EXPECT_EQ(ground->getTileGIDAt({2, 1}), 3u);
+    EXPECT_EQ(ground->getTileGIDAt({3, 2}), 1u);
+    EXPECT_EQ(ground->getTileGIDAt({4, 0}), 0u);  // outside
+    EXPECT_TRUE(ground->isVisible());
+    EXPECT_FALSE(map->getLayer("deco")->isVisible());
+    EXPECT_EQ(map->getLayer("glass")->getOpacity(), 128);
+    EXPECT_EQ(map->getLayer("nope"), nullptr);
+
+    // Map height is 3 × 8 = 24 px; y = 24 − yFile − height.
+    eng::TMXObjectGroup* cells = map->getObjectGroup("cell");
+    ASSERT_NE(cells, nullptr);
+    ASSERT_EQ(cells->getObjects().size(), 3u);
+    const eng::ValueMap& ground0 = cells->getObjects()[0];
+    EXPECT_EQ(ground0.at("name").asString(), "dimian");
+    EXPECT_EQ(ground0.at("type").asString(), "ground");
+    EXPECT_FLOAT_EQ(ground0.at("x").asFloat(), 8);
+    EXPECT_FLOAT_EQ(ground0.at("y").asFloat(), 12);
+    EXPECT_FLOAT_EQ(ground0.at("width").asFloat(), 16);
+    EXPECT_FLOAT_EQ(ground0.at("height").asFloat(), 8);
+    EXPECT_EQ(ground0.at("speed").asInt(), 3);
+    EXPECT_FLOAT_EQ(ground0.at("ratio").asFloat(), 0.5f);
+    EXPECT_TRUE(ground0.at("solid").asBool());
+    EXPECT_EQ(ground0.at("label").asString(), "first");
+    const eng::ValueMap spot = cells->getObject("spot");
+    EXPECT_FLOAT_EQ(spot.at("x").asFloat(), 4);
+    EXPECT_FLOAT_EQ(spot.at("y").asFloat(), 4);
+    EXPECT_FLOAT_EQ(spot.at("width").asFloat(), 0);
+    // A tile object's file y is its bottom edge already.
+    EXPECT_FLOAT_EQ(cells->getObject("crate").at("y").asFloat(), 0);
+    EXPECT_TRUE(cells->getObject("nobody").empty());
+    ASSERT_NE(map->getObjectGroup("empty"), nullptr);
+    EXPECT_TRUE(map->getObjectGroup("empty")->getObjects().empty());
+    EXPECT_EQ(map->getObjectGroup("dj"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, TMXEncodingTest, ::testing::Values("csv", "base64", "zlib", "gzip"));
+
+TEST_F(TMXTiledMapTest, DrawsEachVisibleLayerAsOneBatchWithFlipsHonoured) {
+    eng::TMXTiledMap* map = eng::TMXTiledMap::create("tilemap/map_zlib.tmx");
+    ASSERT_NE(map, nullptr);
+    CaptureRenderer renderer;
+    map->visit(renderer, eng::AffineTransform::identity(), 255);
+    ASSERT_EQ(renderer.calls.size(), 2u);  // ground and glass; deco is hidden
+    EXPECT_EQ(renderer.calls[0].vertices.size(), 8u * 4u);
+    EXPECT_EQ(renderer.calls[0].indexCount, 8 * 6);
+    EXPECT_EQ(renderer.calls[1].vertices.at(0).color.a, 128);
+
+    // Tile set 20×20 px, margin 1, spacing 2: tile n (0-based) spans from 1 + 10 × (n mod 2), 1 + 10 × (n / 2)
+    // for 8 px. Each tile is one quad of bottom-left, bottom-right, top-left, top-right.
+    enum Corner { kBottomLeft, kBottomRight, kTopLeft, kTopRight };
+    struct Case {
+        const char* what;
+        float tileX, tileY;  // the tile's bottom-left on the map
+        Corner corner;
+        float u, v;
+    };
+    const Case cases[] = {
+        {"gid 1 as is", 0, 16, kBottomLeft, 1 / 20.f, 9 / 20.f},
+        {"gid 1 as is", 0, 16, kTopRight, 9 / 20.f, 1 / 20.f},
+        {"gid 2 flipped horizontally", 24, 16, kBottomLeft, 19 / 20.f, 9 / 20.f},
+        {"gid 3 flipped vertically", 16, 8, kBottomLeft, 1 / 20.f, 11 / 20.f},
+        {"gid 4 flipped diagonally", 8, 0, kBottomLeft, 19 / 20.f, 11 / 20.f},
+        {"gid 4 flipped diagonally", 8, 0, kTopLeft, 11 / 20.f, 11 / 20.f},
+        {"gid 4 flipped diagonally", 8, 0, kBottomRight, 19 / 20.f, 19 / 20.f},
+    };
+    const std::vector<eng::Vertex>& vertices = renderer.calls[0].vertices;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " corner " + std::to_string(c.corner));
+        const eng::Vertex* v = nullptr;
+        for (size_t i = 0; i + 3 < vertices.size(); i += 4)
+            if (vertices[i].x == c.tileX && vertices[i].y == c.tileY) v = &vertices[i + static_cast<size_t>(c.corner)];
+        ASSERT_NE(v, nullptr);
+        EXPECT_FLOAT_EQ(v->u, c.u);
+        EXPECT_FLOAT_EQ(v->v, c.v);
+    }
+}
+
+TEST_F(TMXTiledMapTest, HidingALayerOrChangingATileChangesWhatIsDrawn) {
+    eng::TMXTiledMap* map = eng::TMXTiledMap::create("tilemap/map_csv.tmx");
+    ASSERT_NE(map, nullptr);
+    CaptureRenderer renderer;
+    map->getLayer("ground")->setVisible(false);
+    map->getLayer("deco")->setVisible(true);
+    map->visit(renderer, eng::AffineTransform::identity(), 255);
+    ASSERT_EQ(renderer.calls.size(), 2u);  // deco and glass, one tile each
+    EXPECT_EQ(renderer.calls[0].vertices.size(), 4u);
+
+    eng::TMXLayer* deco = map->getLayer("deco");
+    deco->setTileGID(2, {0, 0});
+    renderer.calls.clear();
+    map->visit(renderer, eng::AffineTransform::identity(), 255);
+    EXPECT_EQ(renderer.calls[0].vertices.size(), 8u);
+    deco->removeTileAt({0, 0});
+    deco->removeTileAt({1, 1});
+    EXPECT_EQ(deco->getBatchCount(), 0u);
+}
+
+TEST_F(TMXTiledMapTest, BrokenOrMissingFilesGiveNoMapAndOneLineNamingTheFile) {
+    for (const char* file : {"tilemap/missing.tmx", "tilemap/broken_truncated.tmx", "tilemap/broken_size.tmx"}) {
+        logs.clear();
+        EXPECT_EQ(eng::TMXTiledMap::create(file), nullptr) << file;
+        ASSERT_EQ(logs.size(), 1u) << file;
+        EXPECT_NE(logs[0].find(file), std::string::npos) << logs[0];
+    }
+}
+
+TEST_F(TMXTiledMapTest, RejectsWhatItCannotDraw) {
+    const char* header = "<map orientation=\"%s\" width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\" infinite=\"%d\">"
+                         "<layer name=\"a\" width=\"1\" height=\"1\"><data encoding=\"%s\"%s>%s</data></layer></map>";
+    struct Case {
+        const char *orientation, *encoding, *compression, *data;
+        int infinite;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"orthogonal", "csv", "", "1", 0, true},
+        {"orthogonal", "csv", "", "1,2", 0, false},               // too many tiles
+        {"orthogonal", "csv", "", "x", 0, false},
+        {"isometric", "csv", "", "1", 0, false},
+        {"orthogonal", "csv", "", "1", 1, false},
+        {"orthogonal", "base64", " compression=\"zstd\"", "AQAAAA==", 0, false},
+        {"orthogonal", "base64", "", "AQAAAA==", 0, true},
+        {"orthogonal", "base64", " compression=\"zlib\"", "AQAAAA==", 0, false},  // not compressed
+    };
+    for (const Case& c : cases) {
+        char text[1024];
+        std::snprintf(text, sizeof text, header, c.orientation, c.infinite, c.encoding, c.compression, c.data);
+        std::string error;
+        EXPECT_EQ(eng::TMXMapInfo::parseText(text, "", error) != nullptr, c.ok) << text << " " << error;
+    }
+}
+
+/// Every map in the repository must also open in the editor's own renderer.
+TEST(TMXEditorCompatibility, EveryMapInTheRepoRendersWithTheEditorsRasterizer) {
+    const char* tool = "/usr/bin/tmxrasterizer";
+    if (!std::filesystem::exists(tool)) GTEST_SKIP() << "tmxrasterizer is not installed";
+    namespace fs = std::filesystem;
+    const fs::path out = fs::temp_directory_path() / ("tmx-render-" + std::to_string(::getpid()));
+    fs::create_directories(out);
+    int rendered = 0;
+    for (const char* top : {"assets", "tests/data"}) {
+        const fs::path root = fs::path(RUNNER_SOURCE_DIR) / top;
+        if (!fs::exists(root)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
+            if (entry.path().extension() != ".tmx" || entry.path().filename().string().rfind("broken", 0) == 0) continue;
+            const std::string input = entry.path().string();
+            const std::string image = (out / (std::to_string(rendered) + ".png")).string();
+            std::vector<char*> argv = {const_cast<char*>(tool), const_cast<char*>(input.c_str()),
+                                       const_cast<char*>(image.c_str()), nullptr};
+            std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen"};
+            for (char** e = environ; *e; ++e)
+                if (std::string(*e).rfind("QT_QPA_PLATFORM=", 0) != 0) env.emplace_back(*e);
+            std::vector<char*> envp;
+            for (std::string& e : env) envp.push_back(e.data());
+            envp.push_back(nullptr);
+            pid_t pid = 0;
+            ASSERT_EQ(posix_spawn(&pid, tool, nullptr, nullptr, argv.data(), envp.data()), 0);
+            int status = 0;
+            ASSERT_EQ(waitpid(pid, &status, 0), pid);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << input;
+            EXPECT_TRUE(fs::exists(image) && fs::file_size(image) > 0) << input;
+            ++rendered;
+        }
+    }
+    fs::remove_all(out);
+    EXPECT_GE(rendered, 4);
+}
+
+}  // namespace
