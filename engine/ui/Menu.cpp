@@ -21,9 +21,6 @@ Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
 
 bool Menu::init() {
     if (!Layer::init()) return false;
-    setIgnoreAnchorPointForPosition(true);
-    setAnchorPoint(Vec2(0.5f, 0.5f));
-    setContentSize(Director::getInstance().getWinSize());
     setPosition(Vec2(0, 0));
     setCascadeOpacityEnabled(true);
     return true;
@@ -77,14 +74,18 @@ void Menu::pruneItems() {
 
 MenuItem* Menu::itemAt(const Vec2& worldPoint) {
     pruneItems();
-    MenuItem* best = nullptr;
-    for (MenuItem* item : items_) {
-        if (!item->isVisible() || !item->isEnabled()) continue;
-        const Size size = item->getContentSize();
-        if (!Rect(0, 0, size.width, size.height).containsPoint(item->convertToNodeSpace(worldPoint))) continue;
-        if (!best || item->getDrawOrder() > best->getDrawOrder()) best = item;
+    // children are kept in drawing order, so the last hit is the one on top
+    const auto& children = getChildren();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        for (MenuItem* item : items_) {
+            if (static_cast<Node*>(item) != *it) continue;
+            if (!item->isVisible() || !item->isEnabled()) break;
+            const Size size = item->getContentSize();
+            if (Rect(0, 0, size.width, size.height).containsPoint(item->convertToNodeSpace(worldPoint))) return item;
+            break;
+        }
     }
-    return best;
+    return nullptr;
 }
 
 bool Menu::onTouchBegan(Touch* touch) {
