@@ -1,0 +1,32 @@
+// Every test process gets its own empty data folder, so no test touches the player's profile
+// and tests never see each other's saves.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+class DataFolderEnvironment final : public testing::Environment {
+public:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "runner-test-XXXXXX").string();
+        if (const char* made = mkdtemp(pattern.data())) {
+            folder_ = made;
+            setenv("RUNNER_DATA_DIR", folder_.c_str(), 1);
+        }
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+    }
+
+private:
+    std::string folder_;
+};
+
+[[maybe_unused]] testing::Environment* const kDataFolder =
+    testing::AddGlobalTestEnvironment(new DataFolderEnvironment);
+
+}  // namespace
