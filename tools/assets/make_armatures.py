@@ -149,10 +149,11 @@ def enemy_imgs():
     p.circle(70, 30, 8, fill=WHITE, width=2)
     p.circle(72, 31, 3.5, fill=OUTLINE, width=0)
     p.line([(60, 19), (76, 24)], fill=OUTLINE, width=3)
-    out["brid"] = p.done()
+    # mirrored: enemies face the hero, who runs in from the left
+    out["brid"] = p.done().transpose(Image.FLIP_LEFT_RIGHT)
     p = Pen(46, 34)
     p.poly([(4, 30), (20, 2), (44, 6), (34, 20), (42, 22), (26, 32)], fill=(240, 120, 60, 255), width=2.2)
-    out["wing"] = p.done()
+    out["wing"] = p.done().transpose(Image.FLIP_LEFT_RIGHT)
     # tomato 86 × 85
     p = Pen(86, 85)
     p.gradient((4, 12, 82, 83), (255, 110, 90, 255), (210, 30, 30, 255), shape="ellipse", width=2.6)
@@ -471,8 +472,8 @@ def obstacle_file():
     parts = [Frame(f"zhangaiwu_{k}.png", imgs[k]) for k in kinds] + [Frame("zhangaiwu_wing.png", imgs["wing"])]
     bones = [
         {"name": "body", "x": 0, "y": 0, "z": 0, "displays": [{"frame": f"zhangaiwu_{k}.png"} for k in kinds]},
-        {"name": "wing", "parent": "body", "x": 2, "y": 6, "z": 1,
-         "displays": [{"frame": "zhangaiwu_wing.png", "anchorX": 0.2, "anchorY": 0.2}]},
+        {"name": "wing", "parent": "body", "x": -2, "y": 6, "z": 1,
+         "displays": [{"frame": "zhangaiwu_wing.png", "anchorX": 0.8, "anchorY": 0.2}]},
     ]
     no_wing = [kf(0, display=-1)]
 
@@ -482,10 +483,10 @@ def obstacle_file():
     m = [
         mv("dici", 40, True, show(0, [kf(0, scaleY=1), kf(20, scaleY=1.05), kf(39, scaleY=1)])),
         mv("brid1", 20, True, show(1, [kf(0, y=0), kf(10, y=4), kf(19, y=0)],
-                                   cycle(20, [-30, 40], "rotation"))),
-        mv("brid2", 12, True, show(1, [kf(0, y=0, rotation=-12)], cycle(12, [-40, 50], "rotation"))),
+                                   cycle(20, [30, -40], "rotation"))),
+        mv("brid2", 12, True, show(1, [kf(0, y=0, rotation=12)], cycle(12, [40, -50], "rotation"))),
         mv("brid3", 30, False, show(1, [kf(0, rotation=0, opacity=255), kf(29, rotation=200, y=-40, opacity=0)],
-                                    [kf(0, display=0, rotation=60)]), tween=0),
+                                    [kf(0, display=0, rotation=-60)]), tween=0),
         mv("fanqie", 40, True, show(2, [kf(0, scaleX=1, scaleY=1), kf(20, scaleX=1.06, scaleY=0.94),
                                         kf(39, scaleX=1, scaleY=1)])),
         mv("shirenhua1", 40, True, show(3, [kf(0, rotation=-5), kf(20, rotation=5), kf(39, rotation=-5)])),
