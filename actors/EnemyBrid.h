@@ -21,6 +21,10 @@ public:
     /// The launch, 1.5 s after the first hover step: no more hovering; a living bird flies off.
     void update_animation(float dt);
 
+protected:
+    std::string labelImage() const override { return "fonts/font_brid.png"; }
+    std::string labelText() const override { return "400"; }
+
 private:
     /// Stops a flight and a pending launch left from an earlier pass.
     void stopFlight();
