@@ -196,42 +196,67 @@ TEST_F(HeroTest, DeadBodyFallsUnderGravity) {
     EXPECT_NEAR(hero->getPositionY(), 100 - 1.1f - 2.2f, kEps);
 }
 
-TEST_F(HeroTest, BucketThrowHangsUntilTheReleaseAndIsNeverDropped) {
+TEST_F(HeroTest, ThrowHangsUntilTheReleaseAndNeverDropsTheBucket) {
+    struct Case {
+        const char* name;
+        bool sentFromHud;
+        BaseProp::PropType kind;
+        bool bucketLaunched;  // otherwise the prop is dropped at the hero
+    };
+    const Case cases[] = {
+        {"bucket", true, BaseProp::SHUITONG, true},
+        {"sent banana", true, BaseProp::XIANGJIAO, false},
+        {"burr from the map", false, BaseProp::CANGER, false},
+    };
     recordEvents({EventName::kSendShuitong});
-    BaseHero* hero = makeHero();
-    BaseProp* bucket = BaseProp::create();
-    ASSERT_NE(bucket, nullptr);
-    bucket->setType(BaseProp::SHUITONG);
-    bucket->setYuanType(BaseProp::SHUITONG);
-    bucket->setPosition(0, 0);
-    scene->addChild(bucket);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        posted.clear();
+        BaseHero* hero = makeHero();
+        BaseProp* prop = BaseProp::create();
+        ASSERT_NE(prop, nullptr);
+        prop->setType(c.kind);
+        prop->setYuanType(c.kind);
+        prop->setPosition(0, 0);
+        prop->setVisible(false);
+        scene->addChild(prop);
 
-    hero->setDJC(true);
-    hero->diuDJ(bucket);
-    EXPECT_EQ(hero->getCurrentState(), BaseHero::DAOJU);
-    EXPECT_TRUE(hero->isJump1_jump2_jump3());
-    run(1);
-    EXPECT_TRUE(hero->throwing);
-    EXPECT_EQ(roleMovement(hero), "diudaoju");
-
-    // The release sits on frame 10 of the throw movement; until then the hero hangs.
-    int frames = 0;
-    while (hero->throwing && frames < 60) {
-        EXPECT_FLOAT_EQ(hero->getPositionY(), 100);
-        EXPECT_TRUE(posted.empty());
+        hero->setDJC(c.sentFromHud);
+        hero->diuDJ(prop);
+        EXPECT_EQ(hero->getCurrentState(), BaseHero::DAOJU);
+        EXPECT_TRUE(hero->isJump1_jump2_jump3());
         run(1);
-        ++frames;
-    }
-    EXPECT_FALSE(hero->throwing);
-    EXPECT_GE(frames, 9);
-    EXPECT_EQ(posted, std::vector<std::string>{"sendShuitong"});
-    EXPECT_EQ(hero->heldProp, nullptr);
-    EXPECT_FALSE(hero->getDJC());
-    EXPECT_EQ(hero->getCurrentState(), BaseHero::JIANGLUO);
-    EXPECT_EQ(bucket->getPosition(), eng::Vec2(0, 0));
+        EXPECT_TRUE(hero->throwing);
+        EXPECT_EQ(roleMovement(hero), "diudaoju");
 
-    run(2);  // the hero falls again
-    EXPECT_LT(hero->getPositionY(), 100);
+        // The release sits on frame 10 of the throw movement; until then the hero hangs.
+        int frames = 0;
+        while (hero->throwing && frames < 60) {
+            EXPECT_FLOAT_EQ(hero->getPositionY(), 100);
+            EXPECT_FALSE(prop->isVisible());
+            run(1);
+            ++frames;
+        }
+        EXPECT_FALSE(hero->throwing);
+        EXPECT_GE(frames, 9);
+        EXPECT_EQ(hero->heldProp, nullptr);
+        EXPECT_FALSE(hero->getDJC());
+        EXPECT_EQ(hero->getCurrentState(), BaseHero::JIANGLUO);
+        if (c.bucketLaunched) {
+            EXPECT_EQ(posted, std::vector<std::string>{"sendShuitong"});
+            EXPECT_FALSE(prop->isVisible());
+            EXPECT_EQ(prop->getPosition(), eng::Vec2(0, 0));
+        } else {
+            EXPECT_TRUE(posted.empty());
+            EXPECT_TRUE(prop->isVisible());
+            EXPECT_EQ(prop->getPosition(), eng::Vec2(200, 100));
+        }
+
+        run(2);  // the hero falls again
+        EXPECT_LT(hero->getPositionY(), 100);
+        hero->removeFromParent();
+        prop->removeFromParent();
+    }
 }
 
 TEST_F(HeroTest, ThrowWithoutAPropIsRefused) {
