@@ -10,6 +10,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/FileUtils.h"
+#include "platform/sdl/OffscreenCanvas.h"
 
 namespace {
 
@@ -87,11 +88,27 @@ TEST_F(ArmatureTest, KeyframesInterpolateAndChildrenFollowTheirParent) {
     EXPECT_NEAR(rig->getBone("root")->getTransform().x, 0, 1e-3);
 }
 
+TEST_F(ArmatureTest, DrawsBonesInTheirPoseAndDrawOrder) {
+    eng::OffscreenCanvas canvas;
+    ASSERT_TRUE(canvas.isValid());
+    rig->setPosition(500, 300);
+    rig->setScale(3);
+    rig->getAnimation()->play("move");
+    step(4);  // root at x 40 turned 45° clockwise; the stick hangs down-right from it
+    canvas.renderRunningScene();
+    const eng::Color4B box{220, 60, 40, 255}, stick{40, 80, 220, 255};
+    EXPECT_EQ(canvas.pixelAt({620, 300}), box);
+    // Stick middle: arm origin (47.07, −7.07) plus 9 along the turned axis, times 3.
+    EXPECT_EQ(canvas.pixelAt({500 + 3 * 53.43f, 300 - 3 * 13.43f}), stick);
+    // 7 along the root's axis both overlap; the box wins because the stick's bone has the lower z.
+    EXPECT_EQ(canvas.pixelAt({500 + 3 * 44.95f, 300 - 3 * 4.95f}), box);
+}
+
 TEST_F(ArmatureTest, HeldKeyframesSwitchDisplaysAndBoundsFollowThem) {
     rig->setPosition(100, 200);
-    // Rest pose: box 20×10 centred on the root, stick 30×6 from x = 10.
-    EXPECT_EQ(rig->getContentSize(), eng::Size(50, 10));
-    EXPECT_EQ(rig->getBoundingBox(), eng::Rect(90, 195, 50, 10));
+    // Rest pose: box 20×10 centred on the root, stick 30×6 from x = 10 − 6 (anchored at a fifth).
+    EXPECT_EQ(rig->getContentSize(), eng::Size(44, 10));
+    EXPECT_EQ(rig->getBoundingBox(), eng::Rect(90, 195, 44, 10));
 
     rig->getAnimation()->play("steps");
     step(3);
@@ -99,8 +116,8 @@ TEST_F(ArmatureTest, HeldKeyframesSwitchDisplaysAndBoundsFollowThem) {
     step(1);
     EXPECT_FLOAT_EQ(rig->getBone("root")->getTransform().x, 40);
     EXPECT_EQ(rig->getBone("root")->getDisplayRenderNode(), nullptr);
-    // Only the stick is left, now at skeleton x 50..80.
-    EXPECT_EQ(rig->getBoundingBox(), eng::Rect(150, 197, 30, 6));
+    // Only the stick is left, now at skeleton x 44..74.
+    EXPECT_EQ(rig->getBoundingBox(), eng::Rect(144, 197, 30, 6));
 }
 
 TEST_F(ArmatureTest, FrameEventsFireOncePerPassWhenAStepSkipsFrames) {

@@ -13,6 +13,7 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/tilemap/TMXMapInfo.h"
 #include "engine/tilemap/TMXTiledMap.h"
+#include "platform/sdl/OffscreenCanvas.h"
 
 extern char** environ;
 
@@ -142,6 +143,24 @@ TEST_F(TMXTiledMapTest, DrawsEachVisibleLayerAsOneBatchWithFlipsHonoured) {
         EXPECT_FLOAT_EQ(v->u, c.u);
         EXPECT_FLOAT_EQ(v->v, c.v);
     }
+}
+
+TEST_F(TMXTiledMapTest, RendersFlippedTilesOnScreen) {
+    eng::OffscreenCanvas canvas;
+    ASSERT_TRUE(canvas.isValid());
+    eng::TMXTiledMap* map = eng::TMXTiledMap::create("tilemap/map_csv.tmx");
+    ASSERT_NE(map, nullptr);
+    map->setScale(8);  // one texel is 8 × 8 design units; probes sit on texel centres
+    canvas.render(map);
+    auto isWhite = [](eng::Color4B c) { return c.r > 200 && c.g > 200 && c.b > 200; };
+    // Tile (3, 0), gid 2 flipped horizontally: its white corner texel moves to the top-right.
+    EXPECT_TRUE(isWhite(canvas.pixelAt({256 - 4, 192 - 4})));
+    EXPECT_EQ(canvas.pixelAt({192 + 4, 192 - 4}).g, 255);
+    EXPECT_EQ(canvas.pixelAt({192 + 4, 192 - 4}).r, 0);
+    // Tile (2, 1), gid 3 flipped vertically: white at the bottom-left.
+    EXPECT_TRUE(isWhite(canvas.pixelAt({128 + 4, 64 + 4})));
+    // The hidden deco layer leaves tile (2, 0) empty.
+    EXPECT_EQ(canvas.pixelAt({128 + 32, 128 + 32}), (eng::Color4B{0, 0, 0, 255}));
 }
 
 TEST_F(TMXTiledMapTest, HidingALayerOrChangingATileChangesWhatIsDrawn) {
