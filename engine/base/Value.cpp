@@ -48,7 +48,11 @@ int Value::asInt() const {
             return static_cast<int>(std::clamp(f, -2147483648.0f, 2147483520.0f));
         }
         case Type::String: {
-            const float f = parseFloat(std::get<std::string>(data_));
+            const std::string& text = std::get<std::string>(data_);
+            int whole = 0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), whole);
+            if (error == std::errc() && end == text.data() + text.size()) return whole;
+            const float f = parseFloat(text);
             if (!std::isfinite(f)) return 0;
             return static_cast<int>(std::clamp(f, -2147483648.0f, 2147483520.0f));
         }
