@@ -50,10 +50,9 @@ bool BaseChase::init(const std::string& name) {
     return true;
 }
 
-bool BaseChase::init(const std::string& name, eng::Bone* parentBone) {
-    if (!eng::Armature::init(name, parentBone)) return false;
-    initChase();
-    return true;
+bool BaseChase::init(const std::string& name, eng::Bone* /*parentBone*/) {
+    // Armatures are never nested, so the parent bone changes nothing; initChase runs once.
+    return init(name);
 }
 
 void BaseChase::onEnter() {
