@@ -61,6 +61,8 @@ public:
     /// Horizontal step, units per frame.
     virtual float getSpeedX() const { return SpeedX; }
     virtual void setSpeedX(float v) { SpeedX = v; }
+    // State handlers, one call per qhState in their state: the first call after a state change
+    // plays the state's movement and does its entry work, later calls do its continuing step.
     virtual void run();
     virtual void jump1();
     virtual void jump2();

@@ -62,6 +62,8 @@ public:
     /// ends the skill).
     virtual void onFrameEvent(eng::Bone* bone, const std::string& event, int originFrameIndex,
                               int currentFrameIndex);
+    // State handlers, one call per update in their state: the first call after a state change
+    // plays the state's movement and does its entry work, later calls do its continuing step.
     virtual void jump1();
     virtual void jump2();
     virtual void jump3();
