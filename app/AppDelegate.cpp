@@ -1,0 +1,40 @@
+#include "app/AppDelegate.h"
+
+#include "app/LoadResourceLayer.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/scene/Director.h"
+#include "engine/storage/FileUtils.h"
+#include "profile/ProfileStore.h"
+
+namespace {
+constexpr float kDesignWidth = 800;
+constexpr float kDesignHeight = 480;
+constexpr double kFrameInterval = 1.0 / 60;
+}  // namespace
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    eng::Director& director = eng::Director::getInstance();
+    director.setDesignResolutionSize(kDesignWidth, kDesignHeight);
+    director.setAnimationInterval(kFrameInterval);
+    ProfileStore::markLaunched();
+
+    // The loading screen is built before the search paths exist: it names its files with their folders.
+    eng::Scene* loading = LoadResourceLayer::createScene();
+    eng::FileUtils::getInstance().setSearchPaths({
+        "animation", "animation/chazimo", "animation/chongwu1", "animation/doubi", "animation/nian1",
+        "animation/texiao1", "animation/tufei", "animation/zhangaiwu", "bg", "fonts", "gamelayer", "lizi", "map",
+        "sround", "ui",
+    });
+    director.runWithScene(loading);
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    eng::Director::getInstance().stopAnimation();
+    eng::AudioEngine::getInstance().pauseBackgroundMusic();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    eng::Director::getInstance().startAnimation();
+    eng::AudioEngine::getInstance().resumeBackgroundMusic();
+}

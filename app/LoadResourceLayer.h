@@ -1,0 +1,61 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Scene.h"
+
+namespace eng {
+class ControlSlider;
+class Label;
+class Sprite;
+class Texture2D;
+}  // namespace eng
+
+/// The loading screen: reads the saved profile, registers the animations, loads the ten atlases
+/// off the main thread with a progress bar and a running hero, then shows the main menu.
+class LoadResourceLayer final : public eng::Layer {
+public:
+    static constexpr int kAtlasCount = 10;
+    static constexpr int kPercentSignTag = 20;
+
+    static eng::Scene* createScene();
+    static LoadResourceLayer* create();
+    LoadResourceLayer();
+    ~LoadResourceLayer() override;
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+
+    /// Loads the profile from the settings store.
+    void readUserData();
+    /// An atlas image has arrived: its frames were registered; advances the bar.
+    void addFrame(eng::Texture2D* texture);
+    /// The atlas description for a texture size; "" when the size is not an atlas's.
+    static std::string getPath(const eng::Size& size);
+    void progress();
+    void update_dian(float dt);
+    void jumpScene(float dt);
+
+    eng::ControlSlider* getProgressBar() const { return progressBar; }
+    eng::Label* getPercentLabel() const { return percentLabel; }
+    const std::vector<eng::Sprite*>& getDots() const { return dots; }
+    eng::Sprite* getTip() const { return tip; }
+
+private:
+    /// What the pending loads share with the screen; outlives the screen so late atlases still
+    /// register their frames, and forgets the screen when it goes.
+    struct LoadState {
+        LoadResourceLayer* screen = nullptr;
+        int arrived = 0;
+    };
+    void placePercentSign();
+
+    eng::ControlSlider* progressBar = nullptr;  // children of this layer
+    eng::Label* percentLabel = nullptr;
+    std::vector<eng::Sprite*> dots;
+    eng::Sprite* tip = nullptr;
+    std::shared_ptr<LoadState> loads;
+    bool jumpScheduled = false;      // the bar is full and the jump is on its way
+    bool waitingForAtlases = false;  // the 1-s wait ended before every atlas was registered
+};

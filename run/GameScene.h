@@ -1,0 +1,143 @@
+#pragma once
+#include "engine/base/Ref.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/scene/Scene.h"
+#include "world/MyTiledMap.h"
+
+namespace eng { class Sprite; }
+class BaseChase;
+class BaseHero;
+class BasePet;
+class BaseProp;
+class BgLayer;
+class BigGilfLayer;
+class GameOver;
+class InfiniteLayer;
+
+/// The layer in which one run is played: it builds the world (segments of one level, hero,
+/// pet, chaser, background, HUD and overlays), scrolls it every frame, runs the collision
+/// passes, starts and ends the timed effects and settles the run.
+/// The passes live in separate files by concern: terrain, pickups and enemies, the chaser,
+/// the timed effects and the end of the run.
+class GameScene final : public eng::Layer {
+public:
+    static constexpr float kHeroSize = 85;        ///< nominal hero size for the collision rectangles
+    static constexpr float kHeroTopSize = 85.5f;  ///< nominal size for the ceiling test
+    static constexpr int kSparkleTag = 1234;
+    static constexpr int kBucketTag = 123456789;
+
+    static eng::Scene* createScene();
+    static GameScene* create();
+    GameScene();
+    ~GameScene() override;
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+
+    // Per-frame step and its parts.
+    void moveContent(float dt);
+    void moveMap(float dt);
+    void moveHero(float dt);
+    void collider(MyTiledMap* segment);
+    // Timers.
+    void chongwuGenSui(float dt);
+    void chongwuJineng(float dt);
+    void update_CountLuCheng(float dt);
+    void update_addMapMoveSpeed(float dt);
+    void notificate_saveData(float dt);
+
+    // Terrain.
+    void colliderCell(MyTiledMap* segment);
+    void collderCellRight(MyTiledMap* segment);
+    void collderCellTop(MyTiledMap* segment);
+    // Pickups, enemies, birds and the pet's coin skills.
+    void colliderProps(MyTiledMap* segment);
+    void collderEnemy(MyTiledMap* segment);
+    void enemyBridControl(MyTiledMap* segment, float dt);
+    void colliderCw(MyTiledMap* segment);
+    void bingbing(float dt);
+    void playPropMusic(const BaseProp* prop);
+    // The chaser.
+    void chase_collider(MyTiledMap* segment);
+    void chase_collider_cell(MyTiledMap* segment);
+    void chase_collider_cellZhangAi(MyTiledMap* segment);
+    void chase_colliderProp(MyTiledMap* segment);
+    void zhuizhuzhe(float dt);
+
+    // Timed effects (event handlers and their one-shot ends).
+    void heroAddSpeed();
+    void close_heroAddSpeed(float dt);
+    void heroDun();
+    void close_heroDun();
+    void heroBianda();
+    void close_heroBianda(float dt);
+    void heroCitie();
+    void close_heroCitie(float dt);
+    void heroSubSpeed();
+    void colse_SubSpeed(float dt);
+    void start_fuqiao();
+    void siShen();
+    void close_fuqiao(float dt);
+    void showFanQie();
+    void closeFanQie(float dt);
+    void heroJump();
+    void heroMoGuJump();
+    void jinlaoban();
+    void zhandouji();
+    void zhandoujiJineng(MyTiledMap* segment);
+    void notification_Readyshuitong();
+    void notification_Sendshuitong();
+
+    // End of the run and saving.
+    void stopHero();
+    void updateStop(float dt);
+    void resume_Notifction();
+    void jiesuan_Notification();
+    void notificaiton_saveUseData_gameScene();
+
+    // Read-outs for the HUD, tests and tools.
+    BaseHero* getHero() const { return hero; }
+    BaseChase* getChaser() const { return chaser; }
+    BasePet* getPet() const { return pet; }
+    InfiniteLayer* getHud() const { return hud; }
+    GameOver* getGameOver() const { return gameOver; }
+    const eng::RefVector<MyTiledMap>& getSegments() const { return segments; }
+    int getCoinCount() const { return coinCount; }
+    int getKillCount() const { return killCount; }
+    int getSprintCount() const { return sprintCount; }
+    int getDeathDashUsed() const { return deathDashUsed; }
+
+private:
+    /// Marks hit and destroys every enemy of the hero's segment left of 2 × W.
+    void destroyEnemiesAhead(bool clearBodies);
+    /// Uses the first shop record with one of the two ids and a count above 0; returns its id or 0.
+    int takeShopItem(int idA, int idB);
+
+    eng::RefVector<MyTiledMap> segments;        // the level's ring, in file order
+    eng::RefVector<MyTiledMap> bridgeSegments;  // the same segments, walked by the bridge effect
+    BgLayer* background = nullptr;              // children of this layer from here on
+    InfiniteLayer* hud = nullptr;
+    BaseHero* hero = nullptr;
+    MyTiledMap* deathSegment = nullptr;  // not retained: held by `segments`
+    eng::Sprite* splash = nullptr;
+    BasePet* pet = nullptr;
+    bool petSkillArmed = false;
+    BaseProp* lastPetProp = nullptr;  // not retained: a child of its segment
+    GameOver* gameOver = nullptr;
+    BaseChase* chaser = nullptr;
+    BaseProp* bucketProp = nullptr;
+    int coinCount = 0;
+    int propCount = 0;
+    int spinachCount = 0;
+    int bananaCount = 0;
+    int sprintCount = 0;
+    int killCount = 0;
+    bool startDashLong = false;
+    bool startDashShort = false;
+    bool deathDashLong = false;
+    bool deathDashShort = false;
+    bool deathDashActive = false;
+    int deathDashUsed = 0;
+    BigGilfLayer* giftBag = nullptr;
+    eng::EventListenerKeyboard* backKeyListener = nullptr;  // retained
+};

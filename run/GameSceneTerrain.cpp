@@ -1,0 +1,80 @@
+// The hero against the terrain of one segment: landing and falling, walls, stones from below.
+#include "actors/BaseEnemy.h"
+#include "actors/BaseHero.h"
+#include "app/GameGlobal.h"
+#include "run/GameScene.h"
+
+namespace {
+constexpr float kLandingWindow = 20;      // a hero up to this far above a cell's top still lands
+constexpr float kStoneStrip = 30;         // height of a stone's breakable bottom strip
+constexpr float kHeadButtSpeed = -4.0f;   // vertical speed after breaking a stone from below
+}  // namespace
+
+void GameScene::colliderCell(MyTiledMap* segment) {
+    if (!hero) return;
+    GameGlobal* global = GameGlobal::getInstance();
+    const eng::Size s = hero->getSize(kHeroSize, kHeroSize);
+    const float bottom = hero->getPositionY() - s.height / 2;
+    const bool jumping = hero->isJump1_jump2_jump3();
+    for (Cell* cell : segment->getCells()) {
+        if (hero->getAddSpeed()) {
+            hero->setCurrentState(BaseHero::JUMP3);  // a dashing hero flies over everything
+            return;
+        }
+        const Cell::CellType type = cell->getType();
+        const bool floor = type == Cell::CELL_GROUND || type == Cell::CELL_STEP ||
+                           (type == Cell::CELL_BRIDGE && segment->getFQiao());
+        if (!floor) continue;
+        const eng::Vec2 p = cell->getCurrentPoint(segment->getPosition());
+        const eng::Size c = cell->getSize();
+        if (!(p.x + c.width > hero->getPositionX() - s.width / 2 && p.x < hero->getPositionX())) {
+            if (!jumping) hero->setCurrentState(BaseHero::JIANGLUO);
+            continue;
+        }
+        if (bottom - kLandingWindow > p.y + c.height) {
+            if (!jumping) hero->setCurrentState(BaseHero::JIANGLUO);
+            return;
+        }
+        if (bottom >= p.y) {
+            if (jumping) return;
+            hero->setCurrentState(hero->getIsJiNeng() ? BaseHero::JINENG : BaseHero::RUN);
+            global->setmoguSpeed(0);
+            return;
+        }
+    }
+}
+
+void GameScene::collderCellRight(MyTiledMap* segment) {
+    if (!hero) return;
+    const eng::Rect front = hero->getRightRect(kHeroSize, kHeroSize);
+    for (Cell* cell : segment->getCells()) {
+        if (cell->getType() != Cell::CELL_STEP && cell->getType() != Cell::CELL_ENEMY) continue;
+        if (!cell->getRect(segment->getPosition()).intersectsRect(front)) {
+            hero->setRightColliderCell(false);
+            continue;
+        }
+        if (hero->getAddSpeed() || hero->getBianDa()) continue;
+        hero->setRightColliderCell(true);
+        GameGlobal::getInstance()->setmoguSpeed(0);
+        return;
+    }
+}
+
+void GameScene::collderCellTop(MyTiledMap* segment) {
+    if (!hero) return;
+    GameGlobal* global = GameGlobal::getInstance();
+    const eng::Rect head = hero->getTopRect(kHeroTopSize, kHeroTopSize);
+    for (BaseEnemy* enemy : segment->getEnemies()) {
+        if (enemy->getType() != BaseEnemy::SHITOU || enemy->getCollider()) continue;
+        const eng::Vec2 c = enemy->convertToWorldSpace(enemy->getAnchorPointInPoints());
+        const eng::Size size = enemy->getSize();
+        const eng::Rect strip(c.x - size.width / 2, c.y - size.height / 2, size.width, kStoneStrip);
+        if (!strip.intersectsRect(head)) continue;
+        enemy->setCollider(true);
+        enemy->dest();
+        if (!hero->getAddSpeed() && !hero->getBianDa()) {
+            global->setmoguSpeed(0);
+            global->setHeroFallSpeed(kHeadButtSpeed);
+        }
+    }
+}

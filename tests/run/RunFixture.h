@@ -1,0 +1,62 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "actors/BaseHero.h"
+#include "app/GameGlobal.h"
+#include "engine/anim/ArmatureDataManager.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Director.h"
+#include "engine/storage/FileUtils.h"
+#include "platform/headless/HeadlessDriver.h"
+#include "run/GameScene.h"
+#include "ui/run/InfiniteLayer.h"
+
+/// A real run over the game's assets and a fixture level folder (tests/data/run/<scenario>),
+/// stepped headlessly at 1/60 s and touched at design positions.
+class RunFixture : public ::testing::Test {
+protected:
+    /// Builds the run on the level files of `scenario`.
+    void startRun(const std::string& scenario) {
+        eng::Director::reset();
+        auto& files = eng::FileUtils::getInstance();
+        files.setAssetRoot(RUNNER_SOURCE_DIR);
+        std::vector<std::string> paths = {"tests/data/run/" + scenario, "assets"};
+        for (const char* sub : {"animation", "bg", "fonts", "gamelayer", "lizi", "map", "sround", "ui"}) {
+            paths.push_back(std::string("assets/") + sub);
+        }
+        files.setSearchPaths(paths);
+        for (const char* plist : {"gamelayer/gemelayer01.plist", "gamelayer/daoju.plist", "ui/fuhuo/gameover.plist",
+                                  "gamelayer/pause/pause.plist", "ui/upgrade/cw/cwxz.plist", "ui/jiesuan/jiesuan.plist",
+                                  "ui/ready/readyLayer.plist", "ui/upgrade/cw/cwxz_1.plist", "ui/ready/shopfont.plist",
+                                  "ui/dalibao/bigGilfBag.plist"}) {
+            eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(plist);
+        }
+        for (const char* file : {"animation/hero/hero.ExportJson", "animation/chongwu/chongwu.ExportJson",
+                                 "animation/texiao1/texiao1.ExportJson", "animation/enemy/enemy.ExportJson",
+                                 "animation/zhangaiwu/zhangaiwu.ExportJson"}) {
+            eng::ArmatureDataManager::getInstance().addArmatureFileInfo(file);
+        }
+        eng::Scene* scene = GameScene::createScene();
+        ASSERT_NE(scene, nullptr);
+        run = static_cast<GameScene*>(scene->getChildren().front());
+        eng::Director::getInstance().runWithScene(scene);
+        driver.runFrames(1);
+    }
+
+    void TearDown() override { eng::Director::reset(); }
+
+    /// Design position of a HUD button (tags of the HUD's button menu).
+    eng::Vec2 buttonPosition(int tag) const {
+        eng::Node* menu = run->getHud()->getChildByTag(InfiniteLayer::kMenuTag);
+        eng::Node* item = menu ? menu->getChildByTag(tag) : nullptr;
+        return item ? item->convertToWorldSpace(item->getAnchorPointInPoints()) : eng::Vec2();
+    }
+
+    GameGlobal* global() const { return GameGlobal::getInstance(); }
+
+    GameScene* run = nullptr;
+    eng::HeadlessDriver driver;
+};

@@ -1,0 +1,474 @@
+#include "ui/run/InfiniteLayer.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "actors/BaseHero.h"
+#include "actors/BaseProp.h"
+#include "actors/PropFactory.h"
+#include "app/EventNames.h"
+#include "app/GameGlobal.h"
+#include "app/Music.h"
+#include "engine/actions/Action.h"
+#include "engine/events/NotificationCenter.h"
+#include "engine/render/Label.h"
+#include "engine/render/Scale9Sprite.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/ControlPotentiometer.h"
+#include "engine/ui/ControlSlider.h"
+#include "engine/ui/Menu.h"
+#include "profile/User.h"
+#include "engine/ui/MenuItemImage.h"
+#include "ui/run/PauseLayer.h"
+
+namespace {
+constexpr int kChildZ = 100;
+constexpr int kPauseLayerZ = 300;
+constexpr float kStaminaMax = 100;
+constexpr double kFlyMinimum = 5;      // stamina needed to start flying
+constexpr double kFlyCost = 2;         // stamina spent by a fly press
+constexpr double kFlyDrain = 0.256;    // stamina per frame of flight
+constexpr float kRegainBase = 0.08f;   // stamina per running frame, before the role's bonus
+constexpr float kSkillMax = 255;
+constexpr float kSkillSteps = 2500;    // frames to charge the skill from empty
+constexpr float kSkillDuration = 1.5f; // seconds until the skill is closed
+constexpr float kCountdownStep = 1.0f; // seconds per countdown image
+
+// Backpack item ids (shop catalogue).
+constexpr int kItemShield = 1;
+constexpr int kItemDash = 2;
+constexpr int kItemBurr = 5;
+constexpr int kItemBanana = 6;
+constexpr int kItemBucket = 8;
+}  // namespace
+
+InfiniteLayer* InfiniteLayer::MyThis = nullptr;
+
+InfiniteLayer::~InfiniteLayer() {
+    if (MyThis == this) MyThis = nullptr;
+    if (touchListener) {
+        eng::Director::getInstance().getEventDispatcher().removeEventListener(touchListener);
+        touchListener->release();
+    }
+}
+
+InfiniteLayer* InfiniteLayer::create() { return eng::createAutoreleased<InfiniteLayer>(); }
+
+eng::Scene* InfiniteLayer::createScene() {
+    eng::Scene* scene = eng::Scene::create();
+    if (InfiniteLayer* layer = create()) scene->addChild(layer);
+    return scene;
+}
+
+bool InfiniteLayer::init() {
+    if (!Layer::init()) return false;
+    countdown = 3;
+    MyThis = this;
+    buildTree();
+
+    touchListener = eng::EventListenerTouchOneByOne::create();
+    touchListener->retain();
+    touchListener->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchBegan(t, e); };
+    touchListener->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchEnded(t, e); };
+    eng::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(touchListener, this);
+    return true;
+}
+
+void InfiniteLayer::buildTree() {
+    const eng::Size win = eng::Director::getInstance().getWinSize();
+    const auto onPress = [this](eng::Ref* sender) { menu_jineng(sender); };
+    auto& frames = eng::SpriteFrameCache::getInstance();
+
+    // Score panel with its icon and label.
+    float panelX = 20, panelY = win.height - 20;
+    if (eng::Scale9Sprite* panel = eng::Scale9Sprite::createWithSpriteFrameName("img_tl_2.png")) {
+        panel->setAnchorPoint(eng::Vec2(0, 0));
+        panelY = win.height - panel->getContentSize().height - 20;
+        panel->setPosition(panelX, panelY);
+        panel->setPreferredSize(eng::Size(175, 30));
+        addChild(panel, kChildZ, kScorePanelTag);
+        float labelX = 8;
+        if (eng::Sprite* icon = eng::Sprite::createWithSpriteFrameName("fenshu.png")) {
+            icon->setAnchorPoint(eng::Vec2(0, 0));
+            icon->setPosition(8, (30 - icon->getContentSize().height) / 2);
+            panel->addChild(icon);
+            labelX = icon->getPositionX() + icon->getContentSize().width + 15;
+        }
+        if ((scoreLabel = eng::Label::createWithBMFont("fonts/number.fnt", "0"))) {
+            scoreLabel->setAnchorPoint(eng::Vec2(0, 0));
+            scoreLabel->setPosition(labelX, (30 - scoreLabel->getContentSize().height) / 2);
+            panel->addChild(scoreLabel, 0, kScoreLabelTag);
+        }
+    }
+
+    // Stamina bar and its read-out; the read-out's text is the stamina store.
+    staminaBar = eng::ControlSlider::create("gamelayer/img_tl_2.png", "gamelayer/img_tl_1.png", "collider.png");
+    eng::Vec2 barPos(panelX + 8, panelY - 30 - 30);
+    eng::Size barSize;
+    if (staminaBar) {
+        staminaBar->setAnchorPoint(eng::Vec2(0, 0));
+        staminaBar->setPosition(barPos);
+        staminaBar->setMaximumValue(kStaminaMax);
+        staminaBar->setValue(kStaminaMax);
+        staminaBar->setEnabled(false);
+        addChild(staminaBar, kChildZ, kStaminaBarTag);
+        barSize = staminaBar->getContentSize();
+    }
+    staminaLabel = eng::Label::createWithBMFont("fonts/myfont.fnt", "100.0");
+    if (staminaLabel) {
+        staminaLabel->setScale(0.7f);
+        staminaLabel->setPosition(barPos.x + barSize.width + staminaLabel->getContentSize().width / 2 * 0.7f,
+                                  barPos.y + barSize.height / 2);
+        addChild(staminaLabel, kChildZ);
+    }
+
+    buttonMenu = eng::Menu::create();
+    buttonMenu->setPosition(0, 0);
+    addChild(buttonMenu, kChildZ, kMenuTag);
+
+    // Backpack item buttons, one per slot.
+    const auto& slots = GameGlobal::getInstance()->user->beibaoList;
+    for (int i = 0; i < User::kBackpackSlots; ++i) {
+        eng::MenuItemImage* item = eng::MenuItemImage::createWithSpriteFrameName("img_btn_dj_1.png", "img_btn_dj_1.png", onPress);
+        if (!item) continue;
+        const eng::Size s = item->getContentSize();
+        item->setPosition(s.width / 2 + 10, win.height / 2 - s.height + s.height * static_cast<float>(i) + 30);
+        buttonMenu->addChild(item, kChildZ, kFirstItemTag + i);
+        const int itemId = i < static_cast<int>(slots.size()) ? slots[static_cast<size_t>(i)].getSID() : ShopInfo::kEmptySlot;
+        if (itemId == ShopInfo::kEmptySlot) {
+            item->setVisible(false);
+            continue;
+        }
+        char name[32];
+        std::snprintf(name, sizeof name, "daoju-%d.png", itemId);
+        if (eng::Sprite* icon = eng::Sprite::createWithSpriteFrameName(name)) {
+            icon->setPosition(s.width / 2, s.height / 2);
+            item->addChild(icon, kChildZ, kFirstItemTag + i);
+        }
+    }
+
+    // Fly button: a plain sprite, its touches are the layer's.
+    flyFrameUp = frames.getSpriteFrameByName("img_btn_up_1.png");
+    flyFrameDown = frames.getSpriteFrameByName("img_btn_up_2.png");
+    if (flyFrameUp && (flyButton = eng::Sprite::createWithSpriteFrame(flyFrameUp))) {
+        const eng::Size s = flyButton->getContentSize();
+        flyButton->setPosition(s.width / 2 + 5, s.height / 2);
+        addChild(flyButton, kChildZ, kFlyButtonTag);
+    }
+
+    if (eng::MenuItemImage* pause = eng::MenuItemImage::createWithSpriteFrameName("img_btn_pause.png", "img_btn_pause.png", onPress)) {
+        const eng::Size s = pause->getContentSize();
+        pause->setPosition(win.width - s.width / 2 - 5, win.height - s.height / 2 - 5);
+        buttonMenu->addChild(pause, kChildZ, kPauseButtonTag);
+    }
+    eng::Vec2 jumpPos(win.width, 0);
+    if (eng::MenuItemImage* jump = eng::MenuItemImage::createWithSpriteFrameName("img_btn_jump_1.png", "img_btn_jump_2.png", onPress)) {
+        const eng::Size s = jump->getContentSize();
+        jumpPos = eng::Vec2(win.width - s.width / 2 - 5, s.height / 2);
+        jump->setPosition(jumpPos);
+        jump->setEnabled(false);  // drawn only; its touches are the layer's
+        buttonMenu->addChild(jump, kChildZ, kJumpButtonTag);
+    }
+
+    skillDial = eng::ControlPotentiometer::create("gamelayer/img_btn_jn_4.png", "gamelayer/img_btn_jn_3.png",
+                                                  "collider.png");
+    eng::Vec2 dialPos = jumpPos;
+    if (skillDial) {
+        const eng::Size s = skillDial->getContentSize();
+        dialPos = eng::Vec2(jumpPos.x - s.width - 20, s.height / 2);
+        skillDial->setPosition(dialPos);
+        skillDial->setMaximumValue(kSkillMax);
+        skillDial->setValue(0);
+        skillDial->setEnabled(false);
+        addChild(skillDial, kChildZ, kSkillDialTag);
+    }
+    if (eng::MenuItemImage* skill = eng::MenuItemImage::createWithSpriteFrameName("img_btn_jn_2.png", "img_btn_jn_2.png", onPress)) {
+        skill->setPosition(dialPos);
+        skill->setEnabled(false);
+        buttonMenu->addChild(skill, kChildZ, kSkillButtonTag);
+    }
+
+    if ((pauseLayer = PauseLayer::create())) {
+        pauseLayer->setPosition(0, 0);
+        pauseLayer->setVisible(false);
+        addChild(pauseLayer, kPauseLayerZ);
+    }
+
+    for (int i = 1; i <= 3; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "pause%d.png", i);
+        eng::Sprite* digit = eng::Sprite::createWithSpriteFrameName(name);
+        if (!digit) digit = eng::Sprite::create();  // keeps the countdown's positions meaningful
+        digit->setPosition(win.width / 2, win.height / 2);
+        digit->setVisible(false);
+        addChild(digit, kChildZ);
+        countdownSprites.push_back(digit);
+    }
+}
+
+void InfiniteLayer::onEnter() {
+    Layer::onEnter();
+    auto& notifications = eng::NotificationCenter::getInstance();
+    notifications.addObserver(this, [this] { notifi_update_score(); }, EventName::kAddScore);
+    notifications.addObserver(this, [this] { pause_notification(); }, EventName::kPause);
+    notifications.addObserver(this, [this] { notification_startTouch(); }, EventName::kStartInfiniteTouch);
+    notifications.addObserver(this, [this] { notification_stopTouch(); }, EventName::kCloseInfiniteTouch);
+    notifications.addObserver(this, [this] { notification_pauseGame(); }, EventName::kPauseGame);
+    touchOn = true;
+}
+
+void InfiniteLayer::onExit() {
+    eng::NotificationCenter::getInstance().removeAllObservers(this);
+    Layer::onExit();
+    removeAllChildrenWithCleanup(true);
+    countdownSprites.clear();
+    staminaLabel = nullptr;
+    flyButton = nullptr;
+    pauseLayer = nullptr;
+    staminaBar = nullptr;
+    skillDial = nullptr;
+    scoreLabel = nullptr;
+    buttonMenu = nullptr;
+}
+
+eng::MenuItemImage* InfiniteLayer::menuItem(int tag) const {
+    if (!buttonMenu) return nullptr;
+    return static_cast<eng::MenuItemImage*>(buttonMenu->getChildByTag(tag));
+}
+
+// Touches -------------------------------------------------------------------------------
+
+bool InfiniteLayer::onTouchBegan(eng::Touch* touch, eng::Event*) {
+    GameGlobal* global = GameGlobal::getInstance();
+    global->setmoguSpeed(0);
+    if (global->getPause()) return true;
+    if (!hero || hero->getAddSpeed()) return false;  // a dashing hero takes no orders
+
+    const eng::Vec2 p = touch->getLocation();
+    if (flyButton && flyButton->getBoundingBox().containsPoint(p)) {
+        if (get_tl() < kFlyMinimum) return true;  // refused: the start point is not recorded
+        fly_sub_tl();
+        if (flyFrameDown) flyButton->setSpriteFrame(flyFrameDown);
+        hero->setCurrentState(BaseHero::JUMP3);
+    } else if (eng::MenuItemImage* jump = menuItem(kJumpButtonTag);
+               jump && jump->getBoundingBox().containsPoint(p)) {
+        jump->setNormalImage(std::string("img_btn_jump_2.png"));
+        jump->setSelectedImage(std::string("img_btn_jump_2.png"));
+        const int jumpsLeft = global->getHeroJumpCount();
+        if (jumpsLeft == 2) {
+            hero->setCurrentState(BaseHero::JUMP1);
+            global->music->playYxMusic("jump1");
+            ++jumpCount_;
+        } else if (jumpsLeft == 1) {
+            hero->setCurrentState(BaseHero::JUMP2);
+            global->music->playYxMusic("jump2");
+            ++jumpCount_;
+        }
+        global->setHeroJumpCount(jumpsLeft - 1);  // may go below zero; only 2 and 1 jump
+    }
+    touchStart = p;
+    return true;
+}
+
+void InfiniteLayer::onTouchEnded(eng::Touch*, eng::Event*) {
+    GameGlobal::getInstance()->setmoguSpeed(0);
+    if (flyButton && flyFrameUp) flyButton->setSpriteFrame(flyFrameUp);
+    if (!hero) return;
+    if (flyButton && flyButton->getBoundingBox().containsPoint(touchStart)) {
+        hero->setCurrentState(BaseHero::JIANGLUO);
+    } else if (eng::MenuItemImage* jump = menuItem(kJumpButtonTag);
+               jump && jump->getBoundingBox().containsPoint(touchStart)) {
+        jump->setNormalImage(std::string("img_btn_jump_1.png"));
+        jump->setSelectedImage(std::string("img_btn_jump_2.png"));
+    } else {
+        hero->setCurrentState(BaseHero::JIANGLUO);
+    }
+}
+
+// Buttons -------------------------------------------------------------------------------
+
+void InfiniteLayer::menu_jineng(eng::Ref* sender) {
+    if (!touchOn) return;
+    GameGlobal* global = GameGlobal::getInstance();
+    global->setmoguSpeed(0);
+    if (!hero || hero->getSiWang()) return;
+
+    auto* item = static_cast<eng::MenuItemImage*>(sender);
+    const int tag = item->getTag();
+    auto& notifications = eng::NotificationCenter::getInstance();
+    if (tag >= kFirstItemTag && tag < kFirstItemTag + User::kBackpackSlots) {
+        auto& slot = global->user->beibaoList[static_cast<size_t>(tag - kFirstItemTag)];
+        const int itemId = slot.getSID();
+        sendDj(static_cast<eng::Sprite*>(item->getChildByTag(tag)), itemId);
+        item->setVisible(false);
+        for (ShopInfo& entry : global->shopList) {
+            if (entry.getSID() != itemId) continue;
+            entry.setNumber(entry.getNumber() - 1);
+            notifications.postNotification(EventName::kSaveJS);
+        }
+        slot.setCan_zb(true);
+        slot.setSID(ShopInfo::kEmptySlot);
+    } else if (tag == kSkillButtonTag) {
+        if (!item->isEnabled()) return;
+        if (skillDial) skillDial->setValue(0);
+        jinengControl(false);
+        hero->setCurrentState(BaseHero::JINENG);
+        global->music->playYxMusic("by");
+        hero->setIsJiNeng(true);
+        scheduleOnce([this](float dt) { closeSpeed(dt); }, kSkillDuration, "closeSpeed");
+    } else if (tag == kPauseButtonTag) {
+        global->setPause(!global->getPause());
+        if (global->getPause()) {
+            global->isCounting = false;
+            item->setNormalImage(std::string("img_btn_start.png"));
+        item->setSelectedImage(std::string("img_btn_start.png"));
+            if (MyThis && MyThis->pauseLayer) MyThis->pauseLayer->setVisible(true);
+            notifications.postNotification(EventName::kCloseInfiniteTouch);
+        } else {
+            item->setNormalImage(std::string("img_btn_pause.png"));
+        item->setSelectedImage(std::string("img_btn_pause.png"));
+            global->isCounting = true;
+        }
+    }
+}
+
+void InfiniteLayer::sendDj(eng::Sprite* icon, int itemId) {
+    if (!icon || itemId == ShopInfo::kEmptySlot || !icon->isVisible()) return;
+    GameGlobal* global = GameGlobal::getInstance();
+    for (ShopInfo& owned : global->user->propList) {
+        if (owned.getSID() == itemId) owned.setNumber(owned.getNumber() - 1);
+    }
+    icon->setVisible(false);
+
+    auto& notifications = eng::NotificationCenter::getInstance();
+    switch (itemId) {
+        case kItemShield: notifications.postNotification(EventName::kHudun); break;
+        case kItemDash: notifications.postNotification(EventName::kJiasudu); break;
+        case kItemBurr:
+        case kItemBanana: {
+            const bool burr = itemId == kItemBurr;
+            hero->setDJC(true);
+            BaseProp* trap = PropFactory::create(burr ? BaseProp::CANGER : BaseProp::XIANGJIAO);
+            if (!trap || !getParent()) break;
+            trap->setVisible(false);
+            getParent()->addChild(trap, 88, burr ? kBurrTag : kBananaTag);
+            hero->diuDJ(trap);
+            break;
+        }
+        case kItemBucket:
+            ++stCount_;
+            notifications.postNotification(EventName::kReadyShuitong);
+            break;
+        default: break;  // other items have no effect in a run
+    }
+}
+
+void InfiniteLayer::jinengControl(bool ready) {
+    eng::MenuItemImage* skill = menuItem(kSkillButtonTag);
+    if (!skill) return;
+    const char* frame = ready ? "img_btn_jn_1.png" : "img_btn_jn_2.png";
+    skill->setNormalImage(std::string(frame));
+    skill->setSelectedImage(std::string(frame));
+    skill->setEnabled(ready);
+}
+
+void InfiniteLayer::closeSpeed(float) {
+    if (hero) hero->close_jineng();
+}
+
+// Per-frame charge and stamina ----------------------------------------------------------------
+
+void InfiniteLayer::update_Add(float) {
+    if (GameGlobal::getInstance()->getPause() || !skillDial) return;
+    // The role level term (level / tier divisor, truncated) is 0 for every reachable level.
+    skillDial->setValue(skillDial->getValue() + skillDial->getMaximumValue() / kSkillSteps);
+    if (skillDial->getValue() >= skillDial->getMaximumValue()) jinengControl(true);
+}
+
+double InfiniteLayer::get_tl() const {
+    return staminaLabel ? std::strtod(staminaLabel->getString().c_str(), nullptr) : 0.0;
+}
+
+void InfiniteLayer::setStamina(double value) {
+    if (!staminaLabel) return;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    staminaLabel->setString(text);
+    if (staminaBar) staminaBar->setValue(static_cast<float>(value));
+}
+
+void InfiniteLayer::add_tl() {
+    const User* user = GameGlobal::getInstance()->user;
+    const auto role = static_cast<size_t>(RoleInfo::getCurrentRole());
+    const int cnl = role < user->roleList.size() ? user->roleList[role].getCnl() : 0;
+    const float step = static_cast<float>(cnl) / 100 * kRegainBase + kRegainBase;
+    double v = get_tl() + step;
+    if (v >= kStaminaMax) v = kStaminaMax;
+    setStamina(v);
+}
+
+void InfiniteLayer::sub_tl() {
+    const double v = get_tl();
+    setStamina(v >= kFlyDrain ? v - kFlyDrain : 0.0);
+}
+
+void InfiniteLayer::fly_sub_tl() {
+    const double v = get_tl();
+    setStamina(v < kFlyCost ? 0.0 : v - kFlyCost);
+}
+
+int InfiniteLayer::getSroce() const {
+    return scoreLabel ? std::atoi(scoreLabel->getString().c_str()) : 0;
+}
+
+// Events and the resume countdown ---------------------------------------------------------------
+
+void InfiniteLayer::notifi_update_score() {
+    if (!scoreLabel) return;
+    scoreLabel->setString(std::to_string(GameGlobal::getInstance()->getScore()));
+}
+
+void InfiniteLayer::pause_notification() {
+    schedule([this](float dt) { start(dt); }, kCountdownStep, "start");
+    showNum();
+}
+
+void InfiniteLayer::showNum() {
+    GameGlobal::getInstance()->music->playYxMusic("continue");
+    if (countdown < 1 || countdown > static_cast<int>(countdownSprites.size())) return;
+    eng::Sprite* digit = countdownSprites[static_cast<size_t>(countdown - 1)];
+    digit->setScale(1.0f);
+    digit->setVisible(true);
+    digit->runAction(eng::ScaleTo::create(kCountdownStep, 0.5f));
+    --countdown;
+}
+
+void InfiniteLayer::start(float) {
+    if (countdown >= 0 && countdown <= 2) countdownSprites[static_cast<size_t>(countdown)]->setVisible(false);
+    if (countdown > 0) {
+        showNum();
+        return;
+    }
+    if (eng::MenuItemImage* pause = menuItem(kPauseButtonTag)) menu_jineng(pause);
+    countdown = 3;
+    unschedule("start");
+}
+
+void InfiniteLayer::notification_startTouch() {
+    touchOn = true;
+    if (touchListener) touchListener->setEnabled(true);
+}
+
+void InfiniteLayer::notification_stopTouch() {
+    touchOn = false;
+    if (touchListener) touchListener->setEnabled(false);
+}
+
+void InfiniteLayer::notification_pauseGame() {
+    GameGlobal* global = GameGlobal::getInstance();
+    global->setPause(!global->getPause());
+    global->isCounting = !global->getPause();
+    notification_startTouch();
+}

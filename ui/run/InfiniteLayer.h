@@ -1,0 +1,114 @@
+#pragma once
+#include <vector>
+
+#include "engine/events/EventDispatcher.h"
+#include "engine/scene/Scene.h"
+
+namespace eng {
+class ControlPotentiometer;
+class ControlSlider;
+class Label;
+class Menu;
+class MenuItemImage;
+class Sprite;
+class SpriteFrame;
+}  // namespace eng
+class BaseHero;
+class PauseLayer;
+
+/// The run's heads-up layer: score, stamina, backpack items, fly and jump buttons, the skill
+/// dial, pause and the 3-2-1 resume countdown. It turns touches into hero states and sends
+/// backpack items into the run.
+class InfiniteLayer final : public eng::Layer {
+public:
+    // Tags of the node tree (fixed: nodes are found again by them).
+    static constexpr int kScorePanelTag = 21;
+    static constexpr int kScoreLabelTag = 22;
+    static constexpr int kStaminaBarTag = 18;
+    static constexpr int kMenuTag = 10;
+    static constexpr int kFirstItemTag = 11;  ///< item buttons 11, 12, 13 = backpack slots 0, 1, 2
+    static constexpr int kFlyButtonTag = 14;
+    static constexpr int kJumpButtonTag = 15;
+    static constexpr int kSkillButtonTag = 16;
+    static constexpr int kPauseButtonTag = 17;
+    static constexpr int kSkillDialTag = 19;
+    // Tags of traps dropped into the run layer.
+    static constexpr int kBurrTag = 12345678;
+    static constexpr int kBananaTag = 12345679;
+
+    static InfiniteLayer* create();
+    static eng::Scene* createScene();
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    ~InfiniteLayer() override;
+
+    virtual int getTouchCount() const { return touchCount_; }
+    virtual void setTouchCount(int n) { touchCount_ = n; }
+    virtual bool getAddJn() const { return addJn_; }
+    virtual void setAddJn(bool on) { addJn_ = on; }
+    virtual BaseHero* getHero() const { return hero; }
+    virtual void setHero(BaseHero* h) { hero = h; }
+    virtual int getJumpCount() const { return jumpCount_; }
+    virtual void setJumpCount(int n) { jumpCount_ = n; }
+    virtual int getStCount() const { return stCount_; }
+    virtual void setStCount(int n) { stCount_ = n; }
+
+    /// Charges the skill dial one step (once per frame, from the run).
+    void update_Add(float dt);
+    /// Stamina: regain while running, drain while flying, the fly press's cost, the value.
+    void add_tl();
+    void sub_tl();
+    void fly_sub_tl();
+    double get_tl() const;
+    /// Score shown (the label's text as an integer).
+    int getSroce() const;
+
+    /// Handler of every menu item (items, skill, pause), told apart by tag.
+    void menu_jineng(eng::Ref* sender);
+    /// Applies one backpack item to the run; `icon` is the item button's icon.
+    void sendDj(eng::Sprite* icon, int itemId);
+    /// Shows and enables the skill button when ready.
+    void jinengControl(bool ready);
+    void closeSpeed(float dt);
+
+    void pause_notification();
+    void start(float dt);
+    void showNum();
+    void notifi_update_score();
+    void notification_startTouch();
+    void notification_stopTouch();
+    void notification_pauseGame();
+
+    bool onTouchBegan(eng::Touch* touch, eng::Event* event);
+    void onTouchEnded(eng::Touch* touch, eng::Event* event);
+
+    /// The last HUD built; the pause handling reaches its overlay through it.
+    static InfiniteLayer* MyThis;
+    PauseLayer* getPauseLayer() const { return pauseLayer; }
+
+private:
+    void buildTree();
+    void setStamina(double value);
+    eng::MenuItemImage* menuItem(int tag) const;
+
+    int touchCount_ = 0;
+    bool addJn_ = false;
+    BaseHero* hero = nullptr;  // not owned: the run scene owns the hero
+    int jumpCount_ = 0;
+    int stCount_ = 0;
+    eng::Vec2 touchStart;
+    bool touchOn = false;
+    eng::Label* staminaLabel = nullptr;
+    eng::Sprite* flyButton = nullptr;
+    eng::RefPtr<eng::SpriteFrame> flyFrameUp;
+    eng::RefPtr<eng::SpriteFrame> flyFrameDown;
+    PauseLayer* pauseLayer = nullptr;
+    int countdown = 3;
+    std::vector<eng::Sprite*> countdownSprites;  // children of this layer
+    eng::EventListenerTouchOneByOne* touchListener = nullptr;
+    eng::ControlSlider* staminaBar = nullptr;
+    eng::ControlPotentiometer* skillDial = nullptr;
+    eng::Label* scoreLabel = nullptr;
+    eng::Menu* buttonMenu = nullptr;
+};

@@ -1,0 +1,178 @@
+#include "ui/run/JieSuan.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "actors/BaseHero.h"
+#include "actors/HeroFactory.h"
+#include "app/GameGlobal.h"
+#include "app/Music.h"
+#include "engine/anim/ArmatureAnimation.h"
+#include "engine/render/LabelAtlas.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/Menu.h"
+#include "profile/ProfileStore.h"
+#include "profile/User.h"
+#include "engine/ui/MenuItemImage.h"
+#include "ui/menu/BigGilfLayer.h"
+#include "ui/menu/MainScene.h"
+
+namespace {
+constexpr float kCounterInterval = 0.016666668f;  // 1/60 s
+constexpr float kCounterSteps = 32;                // a counter reaches its target in about this many ticks
+constexpr float kGiftBagDelay = 2.5f;              // seconds
+constexpr int kScoreBonusItem = 9;
+constexpr float kScoreBonusFactor = 1.5f;
+constexpr float kCoinsPerScore = 200;
+const char* const kSmallDigits = "fonts/wenzi.png";  // cells 16 × 19
+const char* const kLargeDigits = "fonts/wenzi-1.png";  // cells 33 × 42
+}  // namespace
+
+JieSuan* JieSuan::create(int heroKind, int petKind) {
+    return eng::createAutoreleased<JieSuan>(heroKind, petKind);
+}
+
+bool JieSuan::init(int heroKind, int petKind) {
+    (void)petKind;
+    if (!Layer::init()) return false;
+    const eng::Size win = eng::Director::getInstance().getWinSize();
+    const int kind = (heroKind == HeroFactory::CHAZIMO || heroKind == HeroFactory::DOUBI) ? heroKind : HeroFactory::NIAN;
+    if ((hero = HeroFactory::create(kind))) {
+        hero->unscheduleAllCallbacks();  // shown running in place: no state machine
+        const float width = hero->getRole() ? hero->getRole()->getContentSize().width : 0;
+        hero->setPosition(win.width / 2 + width - 30, win.height / 2);
+        addChild(hero, 20);
+        if (hero->getRole()) hero->getRole()->getAnimation()->play("run");
+        hero->setScale(1.0f);
+    }
+    initUI();
+    return true;
+}
+
+void JieSuan::initUI() {
+    GameGlobal* global = GameGlobal::getInstance();
+    User* user = global->user;
+    const eng::Size win = eng::Director::getInstance().getWinSize();
+
+    if ((giftBag = BigGilfLayer::create())) {
+        giftBag->setPosition(0, 0);
+        addChild(giftBag, 100);
+        giftBag->setVisible(false);
+        giftBag->setTouchEnabled(false);
+    }
+    if (eng::Sprite* background = eng::Sprite::create("ui/bg_pet.jpg")) {
+        background->setPosition(win.width / 2, win.height / 2);
+        addChild(background, -2);
+    }
+
+    // The figures come first so they exist even when the art is missing.
+    const float s = static_cast<float>(user->getCurrentSroce());
+    float total = s + s * (static_cast<float>(global->roleInfo.getDeFenAdd()) / 100);
+    for (size_t i = 0; i < global->shopList.size() && i < 10; ++i) {
+        ShopInfo& record = global->shopList[i];
+        if (record.getSID() == kScoreBonusItem && record.getNumber() > 0) {
+            total *= kScoreBonusFactor;
+            record.setNumber(record.getNumber() - 1);
+            notificaiton_saveUseData_jiesuan();
+        }
+    }
+    runScore = s;
+    finalScore = total;
+    const float m = static_cast<float>(global->roleInfo.getMoneyAdd());
+    coinReward = total / kCoinsPerScore + total / kCoinsPerScore * (m / 100);
+    const int best = user->getLsSroce();
+    if (best < static_cast<int>(finalScore)) {
+        user->setLsSroce(static_cast<int>(finalScore));
+        notificaiton_saveUseData_jiesuan();
+    }
+
+    eng::Sprite* panel = eng::Sprite::createWithSpriteFrameName("js_03.png");
+    if (panel) {
+        panel->setPosition(win.width / 2, win.height / 2);
+        addChild(panel, -1);
+        eng::Menu* menu = eng::Menu::create();
+        menu->setPosition(0, 0);
+        panel->addChild(menu, 10);
+        const eng::Size p = panel->getContentSize();
+        if (eng::MenuItemImage* close = eng::MenuItemImage::createWithSpriteFrameName(
+                "fuhuo_btn_1.png", "fuhuo_btn_2.png", "fuhuo_btn_2.png", [this](eng::Ref* sender) { Js_menu(sender); })) {
+            const eng::Size c = close->getContentSize();
+            close->setPosition(p.width - c.width / 2, p.height - c.height / 2 - 5);
+            menu->addChild(close, 10, kCloseTag);
+        }
+        const auto place = [&](eng::LabelAtlas* label, double fx, double fy, float dy) {
+            if (!label) return;
+            label->setPosition(static_cast<float>(p.width * fx), static_cast<float>(p.height * fy) + dy);
+            panel->addChild(label, 0);
+        };
+        if ((bestLabel = eng::LabelAtlas::create(std::to_string(best), kSmallDigits, 16, 19, '0'))) {
+            bestLabel->setAnchorPoint(eng::Vec2(0, 0));
+            place(bestLabel, 0.26, 0.715, 0);
+        }
+        if ((totalLabel = eng::LabelAtlas::create("0", kLargeDigits, 33, 42, '0'))) {
+            totalLabel->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+            place(totalLabel, 0.28, 0.56, 0);
+        }
+        distanceLabel = eng::LabelAtlas::create("0", kSmallDigits, 16, 19, '0');
+        place(distanceLabel, 0.22, 0.37, 0);
+        if (distanceLabel) distanceLabel->setString(std::to_string(user->getCurrentLuli()));
+        scoreLabel = eng::LabelAtlas::create("0", kSmallDigits, 16, 19, '0');
+        place(scoreLabel, 0.22, 0.37, -47);
+        coinLabel = eng::LabelAtlas::create("0", kSmallDigits, 16, 19, '0');
+        place(coinLabel, 0.22, 0.37, -92);
+    }
+
+    schedule([this](float dt) { update_bxScore(dt); }, kCounterInterval, "update_bxScore");
+    scheduleOnce([this](float dt) { bounceBigGilfBag(dt); }, kGiftBagDelay, "bounceBigGilfBag");
+}
+
+void JieSuan::onEnter() {
+    Layer::onEnter();
+    GameGlobal::getInstance()->music->playYxMusic("win");
+}
+
+bool JieSuan::countUp(eng::LabelAtlas* label, float target) {
+    if (!label) return true;
+    const int n = std::atoi(label->getString().c_str());
+    const int goal = static_cast<int>(target);
+    if (n < goal) {
+        const int step = target >= kCounterSteps ? static_cast<int>(target / kCounterSteps) : 1;
+        label->setString(std::to_string(n + step));
+        return false;
+    }
+    label->setString(std::to_string(goal));
+    return true;
+}
+
+void JieSuan::update_bxScore(float) {
+    if (!countUp(scoreLabel, runScore)) return;
+    unschedule("update_bxScore");
+    schedule([this](float dt) { update_midscore(dt); }, kCounterInterval, "update_midscore");
+}
+
+void JieSuan::update_midscore(float) {
+    if (!countUp(totalLabel, finalScore)) return;
+    unschedule("update_midscore");
+    schedule([this](float dt) { update_jinbiScore(dt); }, kCounterInterval, "update_jinbiScore");
+}
+
+void JieSuan::update_jinbiScore(float) {
+    if (countUp(coinLabel, coinReward)) unschedule("update_jinbiScore");
+}
+
+void JieSuan::bounceBigGilfBag(float) {
+    if (lrand48() % 3 != 0 || !giftBag) return;
+    GameGlobal::getInstance()->music->playYxMusic("buy");
+    giftBag->open();
+}
+
+void JieSuan::Js_menu(eng::Ref* sender) {
+    if (giftBag && giftBag->isVisible()) return;
+    GameGlobal::getInstance()->music->playYxMusic("buy");
+    if (static_cast<eng::Node*>(sender)->getTag() == kCloseTag) {
+        eng::Director::getInstance().replaceScene(MainScene::createScene());
+    }
+}
+
+void JieSuan::notificaiton_saveUseData_jiesuan() { ProfileStore::save(ProfileStore::SaveKind::Results); }

@@ -1,0 +1,55 @@
+#pragma once
+#include <string>
+
+#include "engine/scene/Scene.h"
+
+namespace eng { class LabelAtlas; }
+class BaseHero;
+class BigGilfLayer;
+
+/// The results screen after a run: best score, final score with the role's bonus, distance,
+/// and counters that count up to the run's score, the final score and the coin reward.
+class JieSuan final : public eng::Layer {
+public:
+    static constexpr int kCloseTag = 101;
+
+    /// `heroKind` selects the hero shown running; `petKind` is accepted and not used.
+    static JieSuan* create(int heroKind, int petKind);
+    bool init(int heroKind, int petKind);
+    void initUI();
+    void onEnter() override;
+
+    /// The close button: back to the main menu (only while the gift bag is hidden).
+    void Js_menu(eng::Ref* sender);
+    void update_bxScore(float dt);
+    void update_midscore(float dt);
+    void update_jinbiScore(float dt);
+    void bounceBigGilfBag(float dt);
+    /// Saves the profile without the gift-received flag.
+    void notificaiton_saveUseData_jiesuan();
+
+    float getFinalScore() const { return finalScore; }
+    float getRunScore() const { return runScore; }
+    float getCoinReward() const { return coinReward; }
+    eng::LabelAtlas* getBestLabel() const { return bestLabel; }
+    eng::LabelAtlas* getTotalLabel() const { return totalLabel; }
+    eng::LabelAtlas* getScoreLabel() const { return scoreLabel; }
+    eng::LabelAtlas* getCoinLabel() const { return coinLabel; }
+    eng::LabelAtlas* getDistanceLabel() const { return distanceLabel; }
+    BigGilfLayer* getGiftBag() const { return giftBag; }
+
+private:
+    /// One counter tick on `label` towards `target`; true when it has finished.
+    static bool countUp(eng::LabelAtlas* label, float target);
+
+    eng::LabelAtlas* bestLabel = nullptr;  // children of the panel
+    eng::LabelAtlas* totalLabel = nullptr;
+    eng::LabelAtlas* distanceLabel = nullptr;
+    eng::LabelAtlas* scoreLabel = nullptr;
+    eng::LabelAtlas* coinLabel = nullptr;
+    BaseHero* hero = nullptr;  // child of this layer
+    float finalScore = 0;
+    float runScore = 0;
+    float coinReward = 0;
+    BigGilfLayer* giftBag = nullptr;  // child of this layer
+};

@@ -1,0 +1,68 @@
+#include "ui/run/PauseLayer.h"
+
+#include "app/EventNames.h"
+#include "app/GameGlobal.h"
+#include "app/LoadResourceLayer.h"
+#include "app/Music.h"
+#include "engine/events/NotificationCenter.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItemImage.h"
+
+PauseLayer* PauseLayer::MyThis = nullptr;
+
+PauseLayer::~PauseLayer() {
+    if (MyThis == this) MyThis = nullptr;
+}
+
+PauseLayer* PauseLayer::create() { return eng::createAutoreleased<PauseLayer>(); }
+
+eng::Scene* PauseLayer::createScene() {
+    eng::Scene* scene = eng::Scene::create();
+    if (PauseLayer* layer = create()) scene->addChild(layer);
+    return scene;
+}
+
+bool PauseLayer::init() {
+    if (!Layer::init()) return false;
+    MyThis = this;
+    const eng::Size win = eng::Director::getInstance().getWinSize();
+
+    eng::Sprite* background = eng::Sprite::create("andi.png");
+    if (!background) return true;  // missing art: an empty overlay
+    background->setPosition(win.width / 2, win.height / 2);
+    addChild(background, -2);
+
+    eng::Menu* menu = eng::Menu::create();
+    menu->setPosition(0, 0);
+    background->addChild(menu, 10, kMenuTag);
+
+    const auto onPress = [this](eng::Ref* sender) { pause_menu(sender); };
+    const eng::Size bg = background->getContentSize();
+    eng::MenuItemImage* resume = eng::MenuItemImage::createWithSpriteFrameName("continuebtn2.png", "continuebtn1.png", onPress);
+    if (resume) {
+        resume->setPosition(bg.width / 2, bg.height * 0.6f);
+        menu->addChild(resume, 10, kContinueTag);
+    }
+    if (eng::MenuItemImage* leave = eng::MenuItemImage::createWithSpriteFrameName("startGamebtn2.png", "startGamebtn1.png", onPress)) {
+        const eng::Vec2 above = resume ? resume->getPosition() : eng::Vec2(bg.width / 2, bg.height * 0.6f);
+        leave->setPosition(above.x, above.y - leave->getContentSize().height - 20);
+        menu->addChild(leave, 10, kLeaveTag);
+    }
+    return true;
+}
+
+void PauseLayer::pause_menu(eng::Ref* sender) {
+    if (!isVisible()) return;
+    GameGlobal::getInstance()->music->playYxMusic("buy");
+    auto* item = static_cast<eng::Node*>(sender);
+    auto& notifications = eng::NotificationCenter::getInstance();
+    if (item->getTag() == kContinueTag) {
+        notifications.postNotification(EventName::kPause);
+        if (MyThis) MyThis->setVisible(false);
+        notifications.postNotification(EventName::kStartInfiniteTouch);
+    } else if (item->getTag() == kLeaveTag) {
+        eng::Director::getInstance().replaceScene(LoadResourceLayer::createScene());
+    }
+}
