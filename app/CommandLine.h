@@ -1,0 +1,24 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "engine/app/LoopOptions.h"
+
+/// The runner's options. Parsing never exits: errors are reported in `error`.
+struct CommandLine {
+    bool help = false;
+    bool headless = false;
+    bool autoplay = false;      // the game plays itself (used by headless play-throughs)
+    std::optional<long> seed;   // start second of the virtual clock
+    std::string dataDir;        // profile folder; "" keeps the default
+    std::string assetsDir;      // asset root; "" keeps the default
+    std::string demo;           // engine demo to show instead of the game
+    eng::LoopOptions loop;
+    std::string error;          // first problem found; "" when the line is valid
+
+    /// Parses argv; `envDataDir` (RUNNER_DATA_DIR, may be nullptr) is the profile folder when
+    /// --data-dir is not given.
+    static CommandLine parse(int argc, const char* const* argv, const char* envDataDir);
+    /// The --help text.
+    static const char* usage();
+};

@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+
+namespace eng {
+
+/// How the platform main loop runs (filled from the command line).
+struct LoopOptions {
+    int frames = -1;            // logic steps to run before quitting; -1 runs until asked to quit
+    std::string screenshot;     // PNG written after the last step ("" for none); renders offscreen
+    int windowWidth = 800;      // window size in screen pixels
+    int windowHeight = 480;
+    bool fullscreen = false;
+};
+
+}  // namespace eng

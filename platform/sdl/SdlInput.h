@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+#include <map>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/events/Touch.h"
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace eng {
+
+/// Turns SDL input into the director's input queue: the mouse (touch id 0) and each finger
+/// (ids from 1) become touches in design units; keys become KeyCodes (Escape and the Android
+/// back key are KeyCode::Back). Dispatch happens at the start of the next logic step.
+class SdlInput final {
+public:
+    explicit SdlInput(SDL_Window* window, Size designSize) : window_(window), design_(designSize) {}
+    ~SdlInput();
+    SdlInput(const SdlInput&) = delete;
+    SdlInput& operator=(const SdlInput&) = delete;
+
+    /// Handles one event; false when it is not input.
+    bool handle(const SDL_Event& event);
+    /// The KeyCode of an SDL key code.
+    static KeyCode keyCodeFor(int32_t sdlKey);
+
+private:
+    void begin(int64_t id, Vec2 design);
+    void move(int64_t id, Vec2 design);
+    void end(int64_t id, Vec2 design);
+    Vec2 fromWindow(int x, int y) const;
+
+    SDL_Window* window_;  // not owned
+    Size design_;
+    std::map<int64_t, Touch*> touches_;  // retained; keyed by 0 for the mouse, finger id + 1 otherwise
+    std::map<int64_t, int> fingerIds_;   // SDL finger → our touch id
+    int nextFingerId_ = 1;
+};
+
+}  // namespace eng

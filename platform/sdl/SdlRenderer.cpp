@@ -1,0 +1,160 @@
+#include "platform/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/base/Log.h"
+
+namespace eng {
+namespace {
+
+SDL_BlendMode sdlBlend(BlendMode mode) { return mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
+
+bool isPlainWhite(const Color4B& c) { return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255; }
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Size designSize) : renderer_(renderer), design_(designSize) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 ||
+                                                                 std::strcmp(info.name, "software") == 0;
+    updateScale();
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [texture, copies] : uploaded_) {
+        texture->clearDeviceHandle();
+        if (copies.geometry) SDL_DestroyTexture(copies.geometry);
+        if (copies.blit) SDL_DestroyTexture(copies.blit);
+    }
+}
+
+void SdlRenderer::updateScale() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    scaleX_ = design_.width > 0 ? float(w) / design_.width : 1;
+    scaleY_ = design_.height > 0 ? float(h) / design_.height : 1;
+    outputHeight_ = float(h);
+}
+
+void SdlRenderer::beginFrame(Color4B clear) {
+    updateScale();
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_);
+}
+
+SDL_Texture* SdlRenderer::upload(const Texture2D& texture) {
+    const Image& image = texture.getImage();
+    SDL_Texture* device =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    if (!device) {
+        log("SdlRenderer: cannot upload a %dx%d texture: %s", image.width, image.height, SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(device, nullptr, image.rgba.data(), image.width * 4);
+    SDL_SetTextureBlendMode(device, SDL_BLENDMODE_BLEND);
+    return device;
+}
+
+SdlRenderer::DeviceCopies* SdlRenderer::deviceCopies(Texture2D* texture) {
+    if (auto* copies = static_cast<DeviceCopies*>(texture->getDeviceHandle(this))) return copies;
+    DeviceCopies& copies = uploaded_[texture];
+    texture->setDeviceHandle(this, &copies);  // node addresses in an unordered_map are stable
+    return &copies;
+}
+
+SDL_Texture* SdlRenderer::deviceTexture(Texture2D* texture) {
+    DeviceCopies* copies = deviceCopies(texture);
+    if (!copies->geometry) copies->geometry = upload(*texture);
+    return copies->geometry;
+}
+
+void SdlRenderer::releaseDeviceTexture(Texture2D* texture) {
+    auto it = uploaded_.find(texture);
+    if (it == uploaded_.end()) return;
+    if (batchTexture_ == texture) flush();
+    if (it->second.geometry) SDL_DestroyTexture(it->second.geometry);
+    if (it->second.blit) SDL_DestroyTexture(it->second.blit);
+    uploaded_.erase(it);
+    texture->clearDeviceHandle();
+}
+
+bool SdlRenderer::tryFastCopy(Texture2D* texture, const Vertex* v, int vertexCount, const int* indices, int indexCount,
+                              BlendMode blend) {
+    static const int kQuad[6] = {0, 1, 2, 2, 1, 3};
+    if (!software_ || !fastPath_ || !texture || blend != BlendMode::Alpha || vertexCount != 4 || indexCount != 6 ||
+        std::memcmp(indices, kQuad, sizeof(kQuad)) != 0)
+        return false;
+    for (int i = 0; i < 4; ++i)
+        if (!isPlainWhite(v[i].color)) return false;
+    // Bottom-left, bottom-right, top-left, top-right, with texture left-to-right and top-down.
+    const bool axisAligned = v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[2].x && v[1].x == v[3].x &&
+                             v[0].u == v[2].u && v[1].u == v[3].u && v[0].v == v[1].v && v[2].v == v[3].v;
+    if (!axisAligned || !(v[1].x > v[0].x) || !(v[2].y > v[0].y) || !(v[1].u > v[0].u) || !(v[0].v > v[2].v))
+        return false;
+    DeviceCopies* copies = deviceCopies(texture);
+    if (!copies->blit) copies->blit = upload(*texture);
+    SDL_Texture* device = copies->blit;
+    if (!device) return true;  // nothing to draw, and the geometry path would fail the same way
+    flush();
+    const float w = float(texture->getPixelsWide()), h = float(texture->getPixelsHigh());
+    const SDL_Rect src{int(std::lround(v[0].u * w)), int(std::lround(v[2].v * h)),
+                       int(std::lround((v[1].u - v[0].u) * w)), int(std::lround((v[0].v - v[2].v) * h))};
+    const SDL_FRect dst{v[0].x * scaleX_, outputHeight_ - v[2].y * scaleY_, (v[1].x - v[0].x) * scaleX_,
+                        (v[2].y - v[0].y) * scaleY_};
+    SDL_SetTextureBlendMode(device, SDL_BLENDMODE_BLEND);
+    SDL_RenderCopyF(renderer_, device, &src, &dst);
+    ++drawCalls_;
+    return true;
+}
+
+void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                                int indexCount, BlendMode blend) {
+    if (vertexCount <= 0 || indexCount <= 0) return;
+    if (tryFastCopy(texture, vertices, vertexCount, indices, indexCount, blend)) return;
+    if (texture && !deviceTexture(texture)) return;
+    if (!vertices_.empty() && (texture != batchTexture_ || blend != batchBlend_)) flush();
+    batchTexture_ = texture;
+    batchBlend_ = blend;
+    const int base = int(vertices_.size());
+    for (int i = 0; i < vertexCount; ++i) {
+        const Vertex& v = vertices[i];
+        vertices_.push_back({v.x * scaleX_, outputHeight_ - v.y * scaleY_, v.color.r, v.color.g, v.color.b, v.color.a,
+                             v.u, v.v});
+    }
+    for (int i = 0; i < indexCount; ++i) {
+        if (indices[i] < 0 || indices[i] >= vertexCount) continue;  // a bad index would read past the batch
+        indices_.push_back(base + indices[i]);
+    }
+}
+
+void SdlRenderer::flush() {
+    static_assert(sizeof(DeviceVertex) == sizeof(SDL_Vertex), "DeviceVertex must match SDL_Vertex");
+    if (vertices_.empty()) return;
+    SDL_Texture* device = batchTexture_ ? deviceTexture(batchTexture_) : nullptr;
+    if (device) SDL_SetTextureBlendMode(device, sdlBlend(batchBlend_));
+    else SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(batchBlend_));
+    SDL_RenderGeometry(renderer_, device, reinterpret_cast<const SDL_Vertex*>(vertices_.data()), int(vertices_.size()),
+                       indices_.data(), int(indices_.size()));
+    ++drawCalls_;
+    vertices_.clear();
+    indices_.clear();
+    batchTexture_ = nullptr;
+}
+
+void SdlRenderer::applyClip(const Rect* screenRect) {
+    if (!screenRect) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const int x0 = int(std::floor(screenRect->getMinX() * scaleX_));
+    const int x1 = int(std::ceil(screenRect->getMaxX() * scaleX_));
+    const int top = int(std::floor(outputHeight_ - screenRect->getMaxY() * scaleY_));
+    const int bottom = int(std::ceil(outputHeight_ - screenRect->getMinY() * scaleY_));
+    const SDL_Rect clip{x0, top, std::max(0, x1 - x0), std::max(0, bottom - top)};
+    SDL_RenderSetClipRect(renderer_, &clip);
+}
+
+}  // namespace eng

@@ -1,0 +1,79 @@
+#pragma once
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace eng {
+
+/// Renderer on an SDL_Renderer. Design units map to the output with exact fit (each axis
+/// scaled on its own, y flipped). Consecutive triangles of one texture and blend mode go out as
+/// one SDL_RenderGeometry call. On the software renderer, axis-aligned, unmirrored, unmodulated
+/// sprite quads go through SDL_RenderCopy instead, which stays on SDL's fast blitters.
+/// Uploads textures on first use and frees those copies when either side goes away.
+class SdlRenderer final : public Renderer, public TextureDeviceOwner {
+public:
+    /// Draws through `renderer` (not owned; must outlive this object).
+    SdlRenderer(SDL_Renderer* renderer, Size designSize);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    /// Starts a frame: reads the output size and clears to `clear`.
+    void beginFrame(Color4B clear);
+    void drawTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+                       BlendMode blend = BlendMode::Alpha) override;
+    void flush() override;
+    int getDrawCallCount() const override { return drawCalls_; }
+    void resetDrawCallCount() override { drawCalls_ = 0; }
+
+    /// The device copy of `texture` for geometry, uploading it now if needed; nullptr when upload fails.
+    SDL_Texture* deviceTexture(Texture2D* texture);
+    void releaseDeviceTexture(Texture2D* texture) override;
+    bool isSoftware() const { return software_; }
+    /// Turns the software fast path off or on (benchmarks compare both).
+    void setFastPathEnabled(bool on) { fastPath_ = on; }
+    SDL_Renderer* getSdlRenderer() const { return renderer_; }
+
+protected:
+    void applyClip(const Rect* screenRect) override;
+
+private:
+    bool tryFastCopy(Texture2D* texture, const Vertex* v, int vertexCount, const int* indices, int indexCount,
+                     BlendMode blend);
+    void updateScale();
+    /// Both device copies of one texture. The software triangle blitter leaves modulation
+    /// state on the surface it samples, which later plain copies of that surface pick up, so
+    /// the fast path blits from a copy of its own.
+    struct DeviceCopies {
+        SDL_Texture* geometry = nullptr;
+        SDL_Texture* blit = nullptr;
+    };
+    DeviceCopies* deviceCopies(Texture2D* texture);
+    SDL_Texture* upload(const Texture2D& texture);
+
+    struct DeviceVertex {  // layout of SDL_Vertex, kept here so the header needs no SDL
+        float x, y;
+        unsigned char r, g, b, a;
+        float u, v;
+    };
+
+    SDL_Renderer* renderer_;  // not owned
+    Size design_;
+    float scaleX_ = 1, scaleY_ = 1, outputHeight_ = 0;
+    bool software_ = false;
+    bool fastPath_ = true;
+    int drawCalls_ = 0;
+    std::unordered_map<Texture2D*, DeviceCopies> uploaded_;
+    // The batch being built: one texture, one blend mode.
+    Texture2D* batchTexture_ = nullptr;
+    BlendMode batchBlend_ = BlendMode::Alpha;
+    std::vector<DeviceVertex> vertices_;
+    std::vector<int> indices_;
+};
+
+}  // namespace eng

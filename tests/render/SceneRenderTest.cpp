@@ -1,0 +1,132 @@
+#include <string>
+
+#include "engine/render/Sprite.h"
+#include "engine/scene/Scene.h"
+#include "tests/render/RenderTestSupport.h"
+
+using namespace eng;
+using namespace rendertest;
+
+namespace {
+
+/// Draws with the software fast path on and off: both must give the same picture.
+class SceneRender : public CanvasTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        CanvasTest::SetUp();
+        canvas.renderer().setFastPathEnabled(GetParam());
+        root = Node::create();
+    }
+    Sprite* square(Color4B c, float size, const std::string& key) {
+        return Sprite::createWithTexture(solid(c, int(size), int(size), key));
+    }
+    RefPtr<Node> root;
+};
+
+TEST_P(SceneRender, ZOrderThenArrivalDecidesWhatIsOnTop) {
+    Sprite* high = square(kRed, 40, "red40");
+    Sprite* low = square(kGreen, 40, "green40");
+    Sprite* later = square(kBlue, 40, "blue40");
+    high->setPosition(100, 100);
+    low->setPosition(110, 100);
+    later->setPosition(300, 100);
+    Sprite* first = square(kYellow, 40, "yellow40");
+    first->setPosition(310, 100);
+    root->addChild(high, 2);
+    root->addChild(low, 1);      // added later but lower z: below
+    root->addChild(first, 0);
+    root->addChild(later, 0);    // same z, added later: on top
+    canvas.render(root);
+    EXPECT_TRUE(near(canvas.pixelAt({105, 100}), kRed));
+    EXPECT_TRUE(near(canvas.pixelAt({125, 100}), kGreen));
+    EXPECT_TRUE(near(canvas.pixelAt({305, 100}), kBlue));
+    EXPECT_TRUE(near(canvas.pixelAt({325, 100}), kYellow));
+}
+
+TEST_P(SceneRender, TransformsComposeThroughTheParentChain) {
+    // Parent at (400,240) turned 90° clockwise and scaled 2: a child 20 units along its x axis
+    // lands 40 units below the parent on screen.
+    Node* parent = Node::create();
+    parent->setPosition(400, 240);
+    parent->setRotation(90);
+    parent->setScale(2);
+    root->addChild(parent);
+    Sprite* child = square(kRed, 10, "red10");
+    child->setPosition(20, 0);
+    parent->addChild(child);
+    // A sprite anchored at its bottom-left corner, scaled on x only.
+    Sprite* wide = square(kGreen, 10, "green10");
+    wide->setAnchorPoint(Vec2(0, 0));
+    wide->setPosition(100, 300);
+    wide->setScaleX(5);
+    root->addChild(wide);
+    canvas.render(root);
+
+    EXPECT_TRUE(near(canvas.pixelAt({400, 200}), kRed));
+    EXPECT_TRUE(near(canvas.pixelAt({409, 200}), kRed));    // 10 units × scale 2 → 20 wide
+    EXPECT_TRUE(near(canvas.pixelAt({400, 170}), kBlack));  // nothing left where unrotated x would be
+    EXPECT_TRUE(near(canvas.pixelAt({440, 240}), kBlack));
+    EXPECT_TRUE(near(canvas.pixelAt({101, 301}), kGreen));
+    EXPECT_TRUE(near(canvas.pixelAt({149, 309}), kGreen));
+    EXPECT_TRUE(near(canvas.pixelAt({151, 305}), kBlack));
+    EXPECT_TRUE(near(canvas.pixelAt({99, 305}), kBlack));
+}
+
+TEST_P(SceneRender, OpacityAndColourModulateEachSpriteOnly) {
+    Sprite* faded = square(kWhite, 20, "white20");
+    faded->setPosition(100, 100);
+    faded->setOpacity(128);
+    Sprite* solidAfter = square(kWhite, 20, "white20");
+    solidAfter->setPosition(200, 100);
+    Sprite* tinted = square(kWhite, 20, "white20");
+    tinted->setPosition(300, 100);
+    tinted->setColor(Color3B{255, 0, 0});
+    root->addChild(faded);
+    root->addChild(solidAfter);
+    root->addChild(tinted);
+    // Opacity cascades only when the parent asks for it.
+    Node* dim = Node::create();
+    dim->setOpacity(64);
+    dim->setCascadeOpacityEnabled(true);
+    Sprite* inDim = square(kWhite, 20, "white20");
+    inDim->setPosition(400, 100);
+    dim->addChild(inDim);
+    root->addChild(dim);
+    canvas.render(root);
+
+    EXPECT_TRUE(near(canvas.pixelAt({100, 100}), Color4B{128, 128, 128, 255}));
+    EXPECT_TRUE(near(canvas.pixelAt({200, 100}), kWhite));  // a fade must not leak into the next sprite
+    EXPECT_TRUE(near(canvas.pixelAt({300, 100}), kRed));
+    EXPECT_TRUE(near(canvas.pixelAt({400, 100}), Color4B{64, 64, 64, 255}));
+}
+
+TEST_P(SceneRender, AFadedSpriteBetweenOpaqueOnesOfTheSameTextureLeavesThemOpaque) {
+    // On the software renderer the triangle blitter used to leave its alpha on the shared
+    // texture, and the next plain blit of that texture came out half transparent.
+    for (int i = 0; i < 3; ++i) {
+        Sprite* s = square(kWhite, 64, "white64");
+        s->setPosition(150.0f + 50.0f * float(i), 300.0f - 30.0f * float(i));
+        s->setOpacity(i == 1 ? 128 : 255);
+        root->addChild(s, i);
+    }
+    canvas.render(root);
+    EXPECT_TRUE(near(canvas.pixelAt({130, 320}), kWhite));
+    EXPECT_TRUE(near(canvas.pixelAt({220, 300}), Color4B{128, 128, 128, 255}));
+    EXPECT_TRUE(near(canvas.pixelAt({265, 225}), kWhite));
+}
+
+TEST_P(SceneRender, InvisibleSubtreesAreNotDrawn) {
+    Node* hidden = Node::create();
+    hidden->setVisible(false);
+    Sprite* s = square(kRed, 20, "red20");
+    s->setPosition(100, 100);
+    hidden->addChild(s);
+    root->addChild(hidden);
+    canvas.render(root);
+    EXPECT_TRUE(near(canvas.pixelAt({100, 100}), kBlack));
+}
+
+INSTANTIATE_TEST_SUITE_P(FastPath, SceneRender, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "FastCopy" : "GeometryOnly"; });
+
+}  // namespace
