@@ -20,10 +20,11 @@ public:
     /// Tears the current scene down and resets the frame machinery (tests use it between cases).
     static void reset();
 
-    /// First scene of the process.
+    /// First scene of the process; it enters the stage at once (retained).
     void runWithScene(Scene* scene);
     /// Replaces the running scene at the start of the next frame: the old scene leaves the
-    /// stage, then is released.
+    /// stage, is cleaned up (its actions and timers stop) and released, then the new one enters.
+    /// A second call before that frame wins.
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return running_; }
 
@@ -42,10 +43,11 @@ public:
     void end() { endRequested_ = true; }
     bool isEndRequested() const { return endRequested_; }
 
-    /// One fixed logic step: pending scene change, queued input, actions, updates, timers,
-    /// release pool. See Scheduler.h for the order.
+    /// One fixed logic step of dt seconds: pending scene change, queued input, actions, updates,
+    /// timers, release pool, then the game clock advances and the frame count grows. See
+    /// Scheduler.h for the order.
     void stepFrame(float dt);
-    /// Draws the running scene.
+    /// Draws the running scene into `renderer` and flushes it.
     void drawScene(Renderer& renderer);
     /// Queues input for the next step; the platform and tests call these.
     void queueInput(std::function<void()> inputEvent);
