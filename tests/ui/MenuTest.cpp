@@ -106,6 +106,7 @@ TEST_F(MenuTest, TheItemDrawnOnTopWins) {
 }
 
 TEST_F(MenuTest, ACallbackMayRemoveTheMenu) {
+    eng::RefPtr<eng::Menu> keep(menu);  // so the test can look at it afterwards
     item->setCallback([this](eng::Ref*) { menu->removeFromParent(); });
     press(Vec2(200, 200), Vec2(200, 200));
     EXPECT_EQ(menu->getParent(), nullptr);
