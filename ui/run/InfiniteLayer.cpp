@@ -391,7 +391,7 @@ double InfiniteLayer::get_tl() const {
     return staminaLabel ? std::strtod(staminaLabel->getString().c_str(), nullptr) : 0.0;
 }
 
-void InfiniteLayer::setStamina(double value) {
+void InfiniteLayer::set_tl(double value) {
     if (!staminaLabel) return;
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", value);
@@ -406,17 +406,17 @@ void InfiniteLayer::add_tl() {
     const float step = static_cast<float>(cnl) / 100 * kRegainBase + kRegainBase;
     double v = get_tl() + step;
     if (v >= kStaminaMax) v = kStaminaMax;
-    setStamina(v);
+    set_tl(v);
 }
 
 void InfiniteLayer::sub_tl() {
     const double v = get_tl();
-    setStamina(v >= kFlyDrain ? v - kFlyDrain : 0.0);
+    set_tl(v >= kFlyDrain ? v - kFlyDrain : 0.0);
 }
 
 void InfiniteLayer::fly_sub_tl() {
     const double v = get_tl();
-    setStamina(v < kFlyCost ? 0.0 : v - kFlyCost);
+    set_tl(v < kFlyCost ? 0.0 : v - kFlyCost);
 }
 
 int InfiniteLayer::getSroce() const {

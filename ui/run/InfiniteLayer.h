@@ -61,6 +61,8 @@ public:
     void sub_tl();
     void fly_sub_tl();
     double get_tl() const;
+    /// Sets the stamina (kept as the read-out's text, two decimals) and the bar.
+    void set_tl(double value);
     /// Score shown (the label's text as an integer).
     int getSroce() const;
 
@@ -89,7 +91,6 @@ public:
 
 private:
     void buildTree();
-    void setStamina(double value);
     eng::MenuItemImage* menuItem(int tag) const;
 
     int touchCount_ = 0;

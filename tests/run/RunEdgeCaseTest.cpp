@@ -1,0 +1,148 @@
+// Edge cases of the run's passes and its HUD, on the flat fixture level.
+#include "actors/BaseHero.h"
+#include "app/EventNames.h"
+#include "engine/events/NotificationCenter.h"
+#include "engine/render/LabelAtlas.h"
+#include "profile/User.h"
+#include "tests/run/RunFixture.h"
+#include "ui/run/GameOver.h"
+#include "ui/run/JieSuan.h"
+
+namespace {
+constexpr float kGroundTop = 64;     // the fixture's ground cell spans y 0..64
+constexpr float kHalfHero = 42.5f;   // half the 85-unit hero
+}  // namespace
+
+TEST_F(RunFixture, LandingWindowIsTwentyUnitsAboveTheTopAndDownToTheBottom) {
+    startRun("flat");
+    BaseHero* hero = run->getHero();
+    MyTiledMap* ground = run->getSegments().at(0);
+    ground->setPosition(0, 0);
+    struct Case { float bottom; BaseHero::HeroState expected; };
+    const Case cases[] = {
+        {kGroundTop + 20, BaseHero::RUN},          // exactly 20 above lands
+        {kGroundTop + 20.01f, BaseHero::JIANGLUO}, // a little more falls
+        {0, BaseHero::RUN},                        // bottom at the cell's bottom still lands
+    };
+    for (const Case& c : cases) {
+        hero->setPosition(200, c.bottom + kHalfHero);
+        hero->setCurrentState(BaseHero::JIANGLUO);
+        hero->setAddSpeed(false);
+        run->colliderCell(ground);
+        EXPECT_EQ(hero->getCurrentState(), c.expected) << "bottom " << c.bottom;
+    }
+}
+
+TEST_F(RunFixture, FlyPressNeedsFiveStaminaAndCostsTwo) {
+    startRun("flat");
+    InfiniteLayer* hud = run->getHud();
+    const eng::Node* fly = hud->getChildByTag(InfiniteLayer::kFlyButtonTag);
+    ASSERT_NE(fly, nullptr);
+    const eng::Vec2 at = fly->getPosition();
+    run->getHero()->setCurrentState(BaseHero::RUN);
+
+    hud->set_tl(4.99);
+    driver.touchBegin(0, at);
+    driver.runFrames(1);
+    EXPECT_NEAR(hud->get_tl(), 4.99, 1e-9);  // refused
+    driver.touchEnd(0, at);
+    driver.runFrames(1);
+
+    hud->set_tl(5);
+    run->getHero()->setCurrentState(BaseHero::RUN);
+    driver.touchBegin(0, at);
+    driver.runFrames(1);
+    EXPECT_NEAR(hud->get_tl(), 2.74, 1e-9);  // 3.00 after the press, less the frame's flight (0.256)
+    EXPECT_EQ(run->getHero()->getCurrentState(), BaseHero::JUMP3);
+}
+
+TEST_F(RunFixture, JumpPressesWithNoJumpsLeftDriveTheCountBelowZero) {
+    startRun("flat");
+    const eng::Vec2 jump = buttonPosition(InfiniteLayer::kJumpButtonTag);
+    global()->setHeroJumpCount(0);
+    driver.tap(jump);
+    driver.runFrames(1);
+    driver.tap(jump);
+    driver.runFrames(1);
+    EXPECT_EQ(global()->getHeroJumpCount(), -2);
+    EXPECT_EQ(run->getHud()->getJumpCount(), 0);
+}
+
+TEST_F(RunFixture, TouchesDuringADashAreIgnored) {
+    startRun("flat");
+    BaseHero* hero = run->getHero();
+    hero->setAddSpeed(true);
+    hero->setCurrentState(BaseHero::RUN);
+    const eng::Vec2 fly = run->getHud()->getChildByTag(InfiniteLayer::kFlyButtonTag)->getPosition();
+    const double stamina = run->getHud()->get_tl();
+    driver.touchBegin(0, fly);
+    driver.runFrames(1);
+    driver.touchEnd(0, fly);
+    EXPECT_EQ(run->getHud()->get_tl(), stamina);
+    EXPECT_NE(hero->getCurrentState(), BaseHero::JIANGLUO);
+}
+
+TEST_F(RunFixture, DashLastsFiveSecondsAndIsNeverExtended) {
+    startRun("flat");
+    auto& notifications = eng::NotificationCenter::getInstance();
+    notifications.postNotification(EventName::kJiasudu);
+    EXPECT_TRUE(run->getHero()->getAddSpeed());
+    EXPECT_EQ(run->getSprintCount(), 200);
+    driver.runSeconds(2);
+    notifications.postNotification(EventName::kJiasudu);  // a spinach mid-dash changes nothing
+    EXPECT_EQ(run->getSprintCount(), 200);
+    driver.runSeconds(2.9f);
+    EXPECT_TRUE(run->getHero()->getAddSpeed());
+    driver.runSeconds(0.2f);
+    EXPECT_FALSE(run->getHero()->getAddSpeed());
+}
+
+TEST_F(RunFixture, DeathDashIsUsedOncePerRun) {
+    startRun("flat");
+    for (ShopInfo& record : global()->shopList) {
+        if (record.getSID() == 4) record.setNumber(1);
+        if (record.getSID() == 11) record.setNumber(2);
+    }
+    run->stopHero();
+    EXPECT_EQ(run->getDeathDashUsed(), 1);
+    EXPECT_TRUE(run->getHero()->getAddSpeed());
+    EXPECT_FALSE(run->getGameOver()->isVisible());
+    driver.runSeconds(8.1f);  // the item-4 dash lasts 8 s, then the hero dies for good
+    EXPECT_TRUE(run->getGameOver()->isVisible());
+    for (const ShopInfo& record : global()->shopList) {
+        if (record.getSID() == 4) EXPECT_EQ(record.getNumber(), 0);
+        if (record.getSID() == 11) EXPECT_EQ(record.getNumber(), 2);
+    }
+}
+
+// The results screen's figures: score with the role's bonus, coins from the final score.
+TEST_F(RunFixture, ResultsScreenTalliesScoreBonusAndCoins) {
+    startRun("flat");
+    struct Case { int score; int level; float total; int coinsShown; };
+    const Case cases[] = {{1000, 80, 1410, 9}, {10, 1, 10, 0}};
+    for (const Case& c : cases) {
+        global()->user->setCurrentSroce(c.score);
+        global()->user->setLsSroce(0);
+        global()->roleInfo.setCurrentLevl(c.level);
+        JieSuan* results = JieSuan::create(2001, 0);
+        ASSERT_NE(results, nullptr);
+        run->addChild(results);
+        EXPECT_FLOAT_EQ(results->getFinalScore(), c.total);
+        driver.runFrames(200);  // the three counters run one after another
+        ASSERT_NE(results->getCoinLabel(), nullptr);
+        EXPECT_EQ(results->getCoinLabel()->getString(), std::to_string(c.coinsShown));
+        EXPECT_EQ(results->getTotalLabel()->getString(), std::to_string(static_cast<int>(c.total)));
+        EXPECT_EQ(global()->user->getLsSroce(), static_cast<int>(c.total));
+        run->removeChild(results);
+    }
+}
+
+TEST_F(RunFixture, BestScoreIsRaisedOnlyWhenBeaten) {
+    startRun("flat");
+    global()->roleInfo.setCurrentLevl(1);
+    global()->user->setCurrentSroce(500);
+    global()->user->setLsSroce(500);
+    JieSuan* results = JieSuan::create(2001, 0);
+    EXPECT_EQ(global()->user->getLsSroce(), 500);
+    EXPECT_EQ(results->getBestLabel()->getString(), "500");
+}
