@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/Director.h"
+#include "engine/ui/TableView.h"
 
 namespace eng {
 
@@ -55,6 +56,7 @@ void Control::onEnter() {
             for (const Node* n = this; n; n = n->getParent()) {
                 if (!n->isVisible()) return false;
             }
+            if (TableView::isClippedAway(this, t->getLocation())) return false;
             if (!touchBegan(convertToNodeSpace(t->getLocation()))) return false;
             tracking_ = true;
             touchId_ = t->getId();

@@ -1,6 +1,7 @@
 #include "engine/ui/Menu.h"
 
 #include "engine/scene/Director.h"
+#include "engine/ui/TableView.h"
 
 namespace eng {
 
@@ -74,6 +75,7 @@ void Menu::pruneItems() {
 
 MenuItem* Menu::itemAt(const Vec2& worldPoint) {
     pruneItems();
+    if (TableView::isClippedAway(this, worldPoint)) return nullptr;
     // children are kept in drawing order, so the last hit is the one on top
     const auto& children = getChildren();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {

@@ -1,11 +1,20 @@
 #include "engine/ui/TableView.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 
 namespace eng {
+
+namespace {
+// Live tables, so a node's ancestors can be recognised as tables without a type query.
+std::unordered_set<const Node*>& liveTables() {
+    static std::unordered_set<const Node*> tables;
+    return tables;
+}
+}  // namespace
 
 TableView* TableView::create(TableViewDataSource* dataSource, const Size& viewSize) {
     return createAutoreleased<TableView>(dataSource, viewSize);
@@ -13,6 +22,7 @@ TableView* TableView::create(TableViewDataSource* dataSource, const Size& viewSi
 
 bool TableView::init(TableViewDataSource* dataSource, const Size& viewSize) {
     if (!Node::init()) return false;
+    liveTables().insert(this);
     dataSource_ = dataSource;
     setContentSize(viewSize);
     container_ = Node::create();
@@ -22,6 +32,7 @@ bool TableView::init(TableViewDataSource* dataSource, const Size& viewSize) {
 }
 
 TableView::~TableView() {
+    liveTables().erase(this);
     if (listener_) listener_->release();
 }
 
@@ -222,10 +233,18 @@ void TableView::onExit() {
     Node::onExit();
 }
 
-bool TableView::touchInsideView(const Touch* touch) const {
-    const Vec2 p = convertToNodeSpace(touch->getLocation());
+bool TableView::containsWorldPoint(const Vec2& worldPoint) const {
     const Size view = getViewSize();
-    return Rect(0, 0, view.width, view.height).containsPoint(p);
+    return Rect(0, 0, view.width, view.height).containsPoint(convertToNodeSpace(worldPoint));
+}
+
+bool TableView::isClippedAway(const Node* node, const Vec2& worldPoint) {
+    const auto& tables = liveTables();
+    if (tables.empty()) return false;
+    for (const Node* n = node ? node->getParent() : nullptr; n; n = n->getParent()) {
+        if (tables.count(n) && !static_cast<const TableView*>(n)->containsWorldPoint(worldPoint)) return true;
+    }
+    return false;
 }
 
 TableViewCell* TableView::cellForTouch(const Touch* touch) const {
@@ -243,7 +262,7 @@ TableViewCell* TableView::cellForTouch(const Touch* touch) const {
 }
 
 bool TableView::onTouchBegan(Touch* touch) {
-    if (!touchEnabled_ || touchActive_ || !touchInsideView(touch)) return false;
+    if (!touchEnabled_ || touchActive_ || !containsWorldPoint(touch->getLocation())) return false;
     touchActive_ = true;
     activeTouchId_ = touch->getId();
     dragging_ = false;

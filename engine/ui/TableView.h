@@ -69,6 +69,9 @@ public:
     void setTouchEnabled(bool on);
     bool isTouchEnabled() const { return touchEnabled_; }
     bool isDragging() const { return dragging_; }
+    /// True when `worldPoint` falls outside the view of a table that holds `node` (the point
+    /// is clipped away there), so controls inside cells ignore touches they do not show under.
+    static bool isClippedAway(const Node* node, const Vec2& worldPoint);
 
     void onEnter() override;
     void onExit() override;
@@ -87,7 +90,7 @@ private:
     void queueCell(TableViewCell* cell);
     void showCell(ssize_t idx);
     TableViewCell* cellForTouch(const Touch* touch) const;
-    bool touchInsideView(const Touch* touch) const;
+    bool containsWorldPoint(const Vec2& worldPoint) const;
     void endTouch(bool tapped);
     void installListener();
 

@@ -1,5 +1,7 @@
 #include "engine/ui/TableView.h"
 
+#include "engine/ui/Menu.h"
+
 #include "tests/ui/UiTestSupport.h"
 
 namespace {
@@ -142,6 +144,24 @@ TEST_F(TableViewTest, DrawsOnlyInsideItsView) {
     EXPECT_TRUE(uitest::sameColour(canvas.pixelAt(Vec2(250, 420)), Color4B{255, 0, 0, 255}));
     EXPECT_TRUE(uitest::sameColour(canvas.pixelAt(Vec2(250, 45)), Color4B{0, 0, 0, 255}));
     EXPECT_TRUE(uitest::sameColour(canvas.pixelAt(Vec2(250, 430)), Color4B{0, 0, 0, 255}));
+}
+
+TEST_F(TableViewTest, AButtonInACellIgnoresTouchesWhereTheViewCutsItOff) {
+    int presses = 0;
+    auto* button = eng::MenuItemSprite::create(uitest::solidSprite(100, 50, Color4B{}), nullptr,
+                                               [&](eng::Ref*) { ++presses; });
+    button->setPosition(Vec2(150, 37));
+    table->cellAtIndex(0)->addChild(eng::Menu::createWithItem(button));
+    table->setContentOffset(table->getContentOffset() + Vec2(0, 40));  // row 0 now pokes out of the top
+    ASSERT_EQ(button->convertToWorldSpace(Vec2()).y, 50 - 375 + 40 + 675 + 12);  // spans 402..452; view ends at 425
+    driver.runFrames(1);
+
+    driver.tap(Vec2(250, 440));
+    driver.runFrames(1);
+    EXPECT_EQ(presses, 0);
+    driver.tap(Vec2(250, 410));
+    driver.runFrames(1);
+    EXPECT_EQ(presses, 1);
 }
 
 TEST_F(TableViewTest, ReloadAsksAgainAndAnEmptyTableShowsNothing) {
