@@ -25,8 +25,7 @@ struct ActionTarget {
 struct ActionManager::Impl {
     std::vector<std::unique_ptr<ActionTarget>> targets;  // registration order
     std::unordered_map<const Node*, ActionTarget*> index;  // live entries only
-    bool updating = false;
-    bool dirty = false;
+    bool dirty = false;  // some entry or slot is marked removed
 
     // The references are handed to the release pool rather than dropped here: the action may be
     // the one whose callback is running, and the target may be the node that asked.
@@ -43,8 +42,10 @@ struct ActionManager::Impl {
         }
     }
 
+    // Once per frame, after the actions ran: erasing at every removal would make tearing down a
+    // big scene quadratic.
     void compact() {
-        if (updating || !dirty) return;
+        if (!dirty) return;
         dirty = false;
         std::erase_if(targets, [](const std::unique_ptr<ActionTarget>& t) { return t->removed; });
         for (auto& t : targets) std::erase(t->actions, nullptr);
@@ -101,7 +102,6 @@ void ActionManager::removeAction(Action* action) {
             break;
         }
     }
-    impl_->compact();
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
@@ -110,7 +110,6 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     ActionTarget& t = *it->second;
     for (size_t i = 0; i < t.actions.size() && !t.removed; ++i)
         if (t.actions[i]) impl_->removeAt(t, i);
-    impl_->compact();
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
@@ -123,7 +122,6 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
             break;
         }
     }
-    impl_->compact();
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
@@ -149,7 +147,6 @@ void ActionManager::resumeTarget(Node* target) {
 
 void ActionManager::update(float dt) {
     Impl& m = *impl_;
-    m.updating = true;
     // Entries and actions added by callbacks are appended and first stepped next frame.
     for (size_t i = 0, n = m.targets.size(); i < n; ++i) {
         ActionTarget* t = m.targets[i].get();
@@ -162,7 +159,6 @@ void ActionManager::update(float dt) {
             if (t->actions[j] == action && action->isDone()) m.removeAt(*t, j);
         }
     }
-    m.updating = false;
     m.compact();
 }
 

@@ -19,8 +19,9 @@ struct Timer {
     bool removed = false;
 };
 
-// Timers of one target, in scheduling order. Entries are only marked while a frame runs and
-// erased afterwards, so callbacks can unschedule anything without invalidating the loops.
+// Timers of one target, in scheduling order. Removed entries are only marked, and erased once
+// per frame after the timers ran, so callbacks can unschedule anything without invalidating
+// the loops and tearing down a big scene stays linear.
 struct TimerTarget {
     Node* target = nullptr;
     std::vector<std::unique_ptr<Timer>> timers;
@@ -45,7 +46,6 @@ struct Scheduler::Impl {
     std::unordered_map<const Node*, size_t> updateIndex;  // position in `updates`, live only
     uint64_t frame = 0;
     size_t liveTimers = 0;
-    bool updating = false;
     bool dirty = false;  // some entry is marked removed
 
     Timer* findLive(TimerTarget& t, const std::string& key) {
@@ -115,7 +115,6 @@ void Scheduler::unschedule(const std::string& key, Node* target) {
     if (it == impl_->timerIndex.end()) return;
     TimerTarget& t = *it->second;
     if (Timer* timer = impl_->findLive(t, key)) impl_->removeTimer(t, *timer);
-    if (!impl_->updating) impl_->compact();
 }
 
 void Scheduler::unscheduleAllForTarget(Node* target) {
@@ -125,7 +124,6 @@ void Scheduler::unscheduleAllForTarget(Node* target) {
             if (!timer->removed) impl_->removeTimer(t, *timer);
     }
     unscheduleUpdate(target);
-    if (!impl_->updating) impl_->compact();
 }
 
 bool Scheduler::isScheduled(const std::string& key, const Node* target) const {
@@ -145,7 +143,6 @@ void Scheduler::unscheduleUpdate(Node* target) {
     impl_->updates[it->second].removed = true;
     impl_->updateIndex.erase(it);
     impl_->dirty = true;
-    if (!impl_->updating) impl_->compact();
 }
 
 void Scheduler::pauseTarget(Node* target) {
@@ -168,7 +165,6 @@ void Scheduler::beginFrame() { ++impl_->frame; }
 
 void Scheduler::update(float dt) {
     Impl& s = *impl_;
-    s.updating = true;
 
     // Per-frame updates. Entries appended during the loop have a later start frame.
     for (size_t i = 0, n = s.updates.size(); i < n; ++i) {
@@ -197,7 +193,6 @@ void Scheduler::update(float dt) {
         }
     }
 
-    s.updating = false;
     s.compact();
 }
 
