@@ -14,6 +14,22 @@ SDL_BlendMode sdlBlend(BlendMode mode) { return mode == BlendMode::Additive ? SD
 
 bool isPlainWhite(const Color4B& c) { return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255; }
 
+const int kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
+
+bool isQuad(int vertexCount, const int* indices, int indexCount) {
+    return vertexCount == 4 && indexCount == 6 && std::memcmp(indices, kQuadIndices, sizeof(kQuadIndices)) == 0;
+}
+
+/// Corners bottom-left, bottom-right, top-left, top-right on screen-aligned edges.
+bool isScreenAligned(const Vertex* v) {
+    return v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[2].x && v[1].x == v[3].x;
+}
+
+/// u changes only along x and v only along y (no quarter turn of the texture).
+bool textureFollowsScreen(const Vertex* v) {
+    return v[0].u == v[2].u && v[1].u == v[3].u && v[0].v == v[1].v && v[2].v == v[3].v;
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Size designSize) : renderer_(renderer), design_(designSize) {
@@ -83,16 +99,13 @@ void SdlRenderer::releaseDeviceTexture(Texture2D* texture) {
 
 bool SdlRenderer::tryFastCopy(Texture2D* texture, const Vertex* v, int vertexCount, const int* indices, int indexCount,
                               BlendMode blend) {
-    static const int kQuad[6] = {0, 1, 2, 2, 1, 3};
-    if (!software_ || !fastPath_ || !texture || blend != BlendMode::Alpha || vertexCount != 4 || indexCount != 6 ||
-        std::memcmp(indices, kQuad, sizeof(kQuad)) != 0)
+    if (!software_ || !fastPath_ || !texture || blend != BlendMode::Alpha || !isQuad(vertexCount, indices, indexCount))
         return false;
     for (int i = 0; i < 4; ++i)
         if (!isPlainWhite(v[i].color)) return false;
-    // Bottom-left, bottom-right, top-left, top-right, with texture left-to-right and top-down.
-    const bool axisAligned = v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[2].x && v[1].x == v[3].x &&
-                             v[0].u == v[2].u && v[1].u == v[3].u && v[0].v == v[1].v && v[2].v == v[3].v;
-    if (!axisAligned || !(v[1].x > v[0].x) || !(v[2].y > v[0].y) || !(v[1].u > v[0].u) || !(v[0].v > v[2].v))
+    // Texture left-to-right and top-down, so the blit needs no flip.
+    if (!isScreenAligned(v) || !textureFollowsScreen(v) || !(v[1].x > v[0].x) || !(v[2].y > v[0].y) ||
+        !(v[1].u > v[0].u) || !(v[0].v > v[2].v))
         return false;
     DeviceCopies* copies = deviceCopies(texture);
     if (!copies->blit) copies->blit = upload(*texture);
@@ -114,6 +127,25 @@ void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int 
                                 int indexCount, BlendMode blend) {
     if (vertexCount <= 0 || indexCount <= 0) return;
     if (tryFastCopy(texture, vertices, vertexCount, indices, indexCount, blend)) return;
+    if (software_ && texture && isQuad(vertexCount, indices, indexCount) && isScreenAligned(vertices) &&
+        !textureFollowsScreen(vertices)) {
+        // SDL's software renderer turns screen-aligned triangle pairs into blits and loses a
+        // quarter turn of the texture on the way; four triangles round the centre keep it.
+        Vertex fan[5] = {vertices[0], vertices[1], vertices[2], vertices[3], vertices[0]};
+        Vertex& centre = fan[4];
+        centre.x = (vertices[0].x + vertices[3].x) * 0.5f;
+        centre.y = (vertices[0].y + vertices[3].y) * 0.5f;
+        centre.u = (vertices[0].u + vertices[3].u) * 0.5f;
+        centre.v = (vertices[0].v + vertices[3].v) * 0.5f;
+        static const int kFan[12] = {4, 0, 1, 4, 1, 3, 4, 3, 2, 4, 2, 0};
+        appendTriangles(texture, fan, 5, kFan, 12, blend);
+        return;
+    }
+    appendTriangles(texture, vertices, vertexCount, indices, indexCount, blend);
+}
+
+void SdlRenderer::appendTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                                  int indexCount, BlendMode blend) {
     if (texture && !deviceTexture(texture)) return;
     if (!vertices_.empty() && (texture != batchTexture_ || blend != batchBlend_)) flush();
     batchTexture_ = texture;
@@ -124,9 +156,12 @@ void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int 
         vertices_.push_back({v.x * scaleX_, outputHeight_ - v.y * scaleY_, v.color.r, v.color.g, v.color.b, v.color.a,
                              v.u, v.v});
     }
-    for (int i = 0; i < indexCount; ++i) {
-        if (indices[i] < 0 || indices[i] >= vertexCount) continue;  // a bad index would read past the batch
-        indices_.push_back(base + indices[i]);
+    for (int t = 0; t + 2 < indexCount; t += 3) {
+        const int* tri = indices + t;
+        bool inRange = true;
+        for (int k = 0; k < 3; ++k) inRange = inRange && tri[k] >= 0 && tri[k] < vertexCount;
+        if (!inRange) continue;  // a bad index would read another quad's vertices
+        for (int k = 0; k < 3; ++k) indices_.push_back(base + tri[k]);
     }
 }
 

@@ -46,6 +46,8 @@ private:
     bool tryFastCopy(Texture2D* texture, const Vertex* v, int vertexCount, const int* indices, int indexCount,
                      BlendMode blend);
     void updateScale();
+    void appendTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                         int indexCount, BlendMode blend);
     /// Both device copies of one texture. The software triangle blitter leaves modulation
     /// state on the surface it samples, which later plain copies of that surface pick up, so
     /// the fast path blits from a copy of its own.

@@ -1,0 +1,140 @@
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "tests/render/RenderTestSupport.h"
+
+using namespace eng;
+using namespace rendertest;
+
+namespace {
+
+using Atlas = CanvasTest;
+
+TEST_F(Atlas, ReadsBothPlistLayouts) {
+    SpriteFrameCache& frames = SpriteFrameCache::getInstance();
+    ASSERT_TRUE(frames.addSpriteFramesWithFile("render/atlas.plist"));
+    Texture2D* texture = TextureCache::getInstance().addImage("render/atlas.png");
+    ASSERT_NE(texture, nullptr);
+    // The second layout names no texture: it is cut from the one already loaded.
+    ASSERT_TRUE(frames.addSpriteFramesWithFile("render/atlas3.plist", texture));
+
+    struct Case {
+        const char* name;
+        Rect rect;
+        bool rotated;
+        Vec2 offset;
+        Size original;
+    };
+    const Case cases[] = {
+        {"red.png", Rect(0, 0, 16, 16), false, Vec2(0, 0), Size(16, 16)},
+        {"turned.png", Rect(32, 0, 16, 8), true, Vec2(0, 0), Size(16, 8)},
+        {"trimmed.png", Rect(48, 0, 8, 8), false, Vec2(4, -4), Size(16, 16)},
+        {"v3_green.png", Rect(16, 0, 16, 16), false, Vec2(0, 0), Size(16, 16)},
+        {"v3_turned.png", Rect(32, 0, 16, 8), true, Vec2(0, 0), Size(20, 10)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpriteFrame* f = frames.getSpriteFrameByName(c.name);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->getTexture(), texture);
+        EXPECT_EQ(f->getRect(), c.rect);
+        EXPECT_EQ(f->isRotated(), c.rotated);
+        EXPECT_EQ(f->getOffset(), c.offset);
+        EXPECT_EQ(f->getOriginalSize(), c.original);
+    }
+    EXPECT_EQ(texture->getPixelsWide(), 64);
+    EXPECT_EQ(texture->getPixelsHigh(), 32);
+}
+
+TEST_F(Atlas, FramesDrawTheirPixelsTurnedAndTrimmedBack) {
+    ASSERT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithFile("render/atlas.plist"));
+    RefPtr<Node> root = Node::create();
+    Sprite* red = Sprite::createWithSpriteFrameName("red.png");
+    Sprite* turned = Sprite::createWithSpriteFrameName("turned.png");
+    Sprite* trimmed = Sprite::createWithSpriteFrameName("trimmed.png");
+    ASSERT_TRUE(red && turned && trimmed);
+    red->setPosition(100, 100);
+    turned->setPosition(200, 100);
+    trimmed->setPosition(300, 100);
+    root->addChild(red);
+    root->addChild(turned);
+    root->addChild(trimmed);
+    canvas.render(root);
+
+    EXPECT_EQ(turned->getContentSize(), Size(16, 8));
+    EXPECT_TRUE(near(canvas.pixelAt({100, 100}), kRed));
+    // The turned picture is 16 wide: left half blue, right half yellow.
+    EXPECT_TRUE(near(canvas.pixelAt({194, 100}), kBlue));
+    EXPECT_TRUE(near(canvas.pixelAt({206, 100}), kYellow));
+    EXPECT_TRUE(near(canvas.pixelAt({200, 106}), kBlack));
+    // Trimmed: an 8×8 picture moved 4 right and 4 down inside its 16×16 box.
+    EXPECT_EQ(trimmed->getContentSize(), Size(16, 16));
+    EXPECT_TRUE(near(canvas.pixelAt({304, 96}), kWhite));
+    EXPECT_TRUE(near(canvas.pixelAt({296, 104}), kBlack));
+}
+
+TEST_F(Atlas, SpritesChangeFrameAndRectangle) {
+    ASSERT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithFile("render/atlas.plist"));
+    RefPtr<Node> root = Node::create();
+    Sprite* s = Sprite::createWithSpriteFrameName("red.png");
+    ASSERT_NE(s, nullptr);
+    s->setPosition(100, 100);
+    s->setSpriteFrame("green.png");
+    root->addChild(s);
+    // A file and rectangle: the bottom 8 rows of the turned region are yellow.
+    Sprite* cut = Sprite::create("render/atlas.png", Rect(32, 8, 8, 8));
+    ASSERT_NE(cut, nullptr);
+    cut->setPosition(200, 100);
+    root->addChild(cut);
+    Sprite* whole = Sprite::create("render/atlas.png");
+    ASSERT_NE(whole, nullptr);
+    whole->setTextureRect(Rect(0, 0, 32, 16));  // red and green side by side
+    whole->setPosition(300, 100);
+    root->addChild(whole);
+    canvas.render(root);
+
+    EXPECT_TRUE(near(canvas.pixelAt({100, 100}), kGreen));
+    EXPECT_EQ(cut->getContentSize(), Size(8, 8));
+    EXPECT_TRUE(near(canvas.pixelAt({200, 100}), kYellow));
+    EXPECT_EQ(whole->getContentSize(), Size(32, 16));
+    EXPECT_TRUE(near(canvas.pixelAt({290, 100}), kRed));
+    EXPECT_TRUE(near(canvas.pixelAt({310, 100}), kGreen));
+}
+
+TEST_F(Atlas, AMissingFrameGivesNoSpriteAndOneLineNamingIt) {
+    ASSERT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithFile("render/atlas.plist"));
+    logLines.clear();
+    EXPECT_EQ(Sprite::createWithSpriteFrameName("nosuch.png"), nullptr);
+    EXPECT_EQ(logLines.size(), 1u);
+    EXPECT_EQ(logLinesWith("nosuch.png"), 1);
+
+    Sprite* s = Sprite::createWithSpriteFrameName("red.png");
+    SpriteFrame* before = s->getSpriteFrame();
+    s->setSpriteFrame("alsomissing.png");
+    EXPECT_EQ(s->getSpriteFrame(), before);
+    EXPECT_EQ(logLinesWith("alsomissing.png"), 1);
+}
+
+TEST_F(Atlas, BrokenOrMissingFilesLogOneLineAndAddNothing) {
+    struct Case {
+        const char* plist;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"render/broken.plist", "render/broken.plist"},   // cut off mid-document
+        {"render/font.fnt", "render/font.fnt"},           // not a property list at all
+        {"render/nosuch.plist", "render/nosuch.plist"},
+        {"render/atlas3.plist", "atlas3.png"},            // names no texture, and none beside it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.plist);
+        logLines.clear();
+        EXPECT_FALSE(SpriteFrameCache::getInstance().addSpriteFramesWithFile(c.plist));
+        EXPECT_GE(logLinesWith(c.named), 1);
+        EXPECT_LE(logLines.size(), 2u);  // the atlas line, plus the image cache's own for a missing texture
+    }
+    EXPECT_EQ(SpriteFrameCache::getInstance().findSpriteFrame("v3_green.png"), nullptr);
+    EXPECT_EQ(SpriteFrameCache::getInstance().findSpriteFrame("half.png"), nullptr);
+}
+
+}  // namespace

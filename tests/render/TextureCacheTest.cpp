@@ -1,0 +1,113 @@
+#include <thread>
+#include <vector>
+
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
+#include "platform/headless/HeadlessDriver.h"
+#include "tests/render/RenderTestSupport.h"
+
+using namespace eng;
+using namespace rendertest;
+
+namespace {
+
+constexpr int kMaxFramesToWait = 600;  // 10 s of frames; decoding tiny files takes far less
+
+class TextureLoading : public CanvasTest {
+protected:
+    void SetUp() override {
+        CanvasTest::SetUp();
+        scene = Scene::create();
+        Director::getInstance().runWithScene(scene);
+        driver.runFrames(1);
+    }
+    void runUntilLoaded() {
+        for (int i = 0; i < kMaxFramesToWait && TextureCache::getInstance().pendingAsyncCount() > 0; ++i) {
+            driver.runFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    Scene* scene = nullptr;
+    HeadlessDriver driver;
+};
+
+TEST_F(TextureLoading, AsyncLoadsCallBackOnTheMainThreadDuringAFrameInRequestOrder) {
+    struct Done {
+        std::string file;
+        Texture2D* texture;
+        std::thread::id thread;
+        uint64_t frame;
+    };
+    std::vector<Done> done;
+    const uint64_t requestFrame = Director::getInstance().getTotalFrames();
+    for (const char* file : {"render/atlas.png", "render/nosuch.png", "render/font.png", "render/atlas.png"}) {
+        TextureCache::getInstance().addImageAsync(file, [&done, file](Texture2D* t) {
+            done.push_back({file, t, std::this_thread::get_id(), Director::getInstance().getTotalFrames()});
+        });
+    }
+    EXPECT_TRUE(done.empty());  // never inside the call
+    runUntilLoaded();
+
+    ASSERT_EQ(done.size(), 4u);
+    const char* order[] = {"render/atlas.png", "render/nosuch.png", "render/font.png", "render/atlas.png"};
+    for (size_t i = 0; i < done.size(); ++i) {
+        SCOPED_TRACE(order[i]);
+        EXPECT_EQ(done[i].file, order[i]);
+        EXPECT_EQ(done[i].thread, std::this_thread::get_id());
+        EXPECT_GE(done[i].frame, requestFrame);
+    }
+    EXPECT_EQ(done[1].texture, nullptr);
+    EXPECT_EQ(logLinesWith("render/nosuch.png"), 1);
+    ASSERT_NE(done[0].texture, nullptr);
+    EXPECT_EQ(done[0].texture->getContentSize(), Size(64, 32));  // real sizes, so atlases can be told apart
+    EXPECT_EQ(done[3].texture, done[0].texture);                 // one texture per file
+    EXPECT_EQ(TextureCache::getInstance().getTextureForKey("render/font.png"), done[2].texture);
+}
+
+TEST_F(TextureLoading, ACallbackBoundToAReleasedNodeIsSkipped) {
+    int keptCalls = 0, droppedCalls = 0;
+    Node* kept = Node::create();
+    scene->addChild(kept);
+    Node* dropped = Node::create();
+    scene->addChild(dropped);
+    TextureCache::getInstance().addImageAsync("render/font.png", [&](Texture2D*) { ++keptCalls; }, kept);
+    TextureCache::getInstance().addImageAsync("render/digits.png", [&](Texture2D*) { ++droppedCalls; }, dropped);
+    dropped->removeFromParent();  // the scene's reference was the last one besides the loader's
+    runUntilLoaded();
+    EXPECT_EQ(keptCalls, 1);
+    EXPECT_EQ(droppedCalls, 0);
+    // The texture itself still arrived for later users.
+    EXPECT_NE(TextureCache::getInstance().getTextureForKey("render/digits.png"), nullptr);
+}
+
+TEST_F(TextureLoading, RemovingUnusedTexturesKeepsThoseFramesAndLiveNodesUse) {
+    TextureCache& cache = TextureCache::getInstance();
+    ASSERT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithFile("render/atlas.plist"));
+    Sprite* live = Sprite::create("render/font.png");
+    ASSERT_NE(live, nullptr);
+    scene->addChild(live);
+    ASSERT_NE(cache.addImage("render/digits.png"), nullptr);
+    Sprite* gone = Sprite::create("render/digits.png");
+    scene->addChild(gone);
+    gone->removeFromParent();
+    driver.runFrames(1);  // the release pool lets go of what was created this frame
+
+    cache.removeUnusedTextures();
+    EXPECT_NE(cache.getTextureForKey("render/atlas.png"), nullptr);  // held by cached frames
+    EXPECT_NE(cache.getTextureForKey("render/font.png"), nullptr);   // held by a live sprite
+    EXPECT_EQ(cache.getTextureForKey("render/digits.png"), nullptr);
+}
+
+TEST_F(TextureLoading, UnreadableImagesGiveNothingAndOneLine) {
+    for (const char* file : {"render/nosuch.png", "render/broken.png", "../outside.png"}) {
+        SCOPED_TRACE(file);
+        logLines.clear();
+        EXPECT_EQ(TextureCache::getInstance().addImage(file), nullptr);
+        EXPECT_EQ(Sprite::create(file), nullptr);
+        EXPECT_GE(logLinesWith(file), 1);
+    }
+}
+
+}  // namespace
