@@ -27,7 +27,6 @@ bool TableView::init(TableViewDataSource* dataSource, const Size& viewSize) {
     setContentSize(viewSize);
     container_ = Node::create();
     addChild(container_);
-    reloadData();
     return true;
 }
 
@@ -39,13 +38,13 @@ TableView::~TableView() {
 void TableView::setDirection(Direction d) {
     if (direction_ == d) return;
     direction_ = d;
-    reloadData();
+    reloadWhenLoaded();
 }
 
 void TableView::setVerticalFillOrder(VerticalFillOrder order) {
     if (fillOrder_ == order) return;
     fillOrder_ = order;
-    reloadData();
+    reloadWhenLoaded();
 }
 
 void TableView::setViewSize(const Size& size) {
@@ -109,7 +108,12 @@ void TableView::setContentOffset(const Vec2& offset) {
     if (moved && delegate_) delegate_->scrollViewDidScroll(this);
 }
 
+void TableView::reloadWhenLoaded() {
+    if (loaded_) reloadData();
+}
+
 void TableView::reloadData() {
+    loaded_ = true;
     while (!used_.empty()) queueCell(used_.back());
     rebuildOffsets();
     const bool topDown = direction_ == Direction::Vertical && fillOrder_ == VerticalFillOrder::TopDown;
@@ -224,6 +228,7 @@ void TableView::installListener() {
 
 void TableView::onEnter() {
     Node::onEnter();
+    if (!loaded_) reloadData();
     installListener();
 }
 

@@ -27,8 +27,9 @@ public:
     /// Touch travel, in design units, after which a touch is a drag and no longer a tap.
     static constexpr float kDragThreshold = 7.0f;
 
-    /// A vertical, top-down table of `viewSize` (design units) filled by `dataSource`; the cells
-    /// are built at once.
+    /// A vertical, top-down table of `viewSize` (design units) filled by `dataSource`. The data
+    /// source is first asked when the table enters the stage or reloadData is called, so a screen
+    /// may create its table before its own data is ready.
     static TableView* create(TableViewDataSource* dataSource, const Size& viewSize);
     bool init(TableViewDataSource* dataSource, const Size& viewSize);
     ~TableView() override;
@@ -85,6 +86,8 @@ private:
     ssize_t indexForOffset(float along) const;
     /// Position of cell idx in container space (its bottom-left corner).
     Vec2 positionForCell(ssize_t idx) const;
+    /// Reloads now, or on entering the stage when the data source has not been asked yet.
+    void reloadWhenLoaded();
     /// Builds the cells that came into view and queues those that left.
     void layoutVisibleCells();
     void queueCell(TableViewCell* cell);
@@ -107,6 +110,7 @@ private:
     RefVector<TableViewCell> used_;     // displayed, in no particular order
     RefVector<TableViewCell> freed_;    // queued for reuse, oldest first
     EventListenerTouchOneByOne* listener_ = nullptr;  // retained
+    bool loaded_ = false;               // the data source has been asked since creation
     bool touchEnabled_ = true;
     bool touchActive_ = false;          // a touch is claimed
     int activeTouchId_ = 0;             // its id, while touchActive_

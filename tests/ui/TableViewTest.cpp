@@ -165,8 +165,15 @@ TEST_F(TableViewTest, AButtonInACellIgnoresTouchesWhereTheViewCutsItOff) {
 }
 
 TEST_F(TableViewTest, ReloadAsksAgainAndAnEmptyTableShowsNothing) {
+    Rows later(10, eng::Size(301, 75));
+    TableView* offStage = TableView::create(&later, eng::Size(301, 375));
+    EXPECT_TRUE(later.asked.empty()) << "a screen's source is not asked while the screen is still being built";
+    offStage->reloadData();
+    EXPECT_EQ(later.asked.size(), 5u);
+
     Rows none(0, eng::Size(301, 75));
     TableView* empty = TableView::create(&none, eng::Size(301, 375));
+    scene->addChild(empty);
     EXPECT_TRUE(none.asked.empty());
     EXPECT_EQ(empty->cellAtIndex(0), nullptr);
 
