@@ -145,7 +145,8 @@ public:
     /// Draws this node's own content. `transform` maps node space to the screen.
     virtual void draw(Renderer& /*renderer*/, const AffineTransform& /*transform*/, uint8_t /*opacity*/) {}
 
-    /// Order number of the last draw traversal (higher = drawn later = on top); touch priority uses it.
+    /// Order number of the last draw traversal (higher = drawn later = on top). Touch priority
+    /// follows the same order, walked afresh when a touch begins (see EventDispatcher).
     uint64_t getDrawOrder() const { return drawOrder_; }
     void setDrawOrder(uint64_t order) { drawOrder_ = order; }
     /// Monotonic arrival number among siblings, to keep equal z in insertion order.

@@ -69,10 +69,16 @@ TEST_F(DirectorFrames, ReleasePoolDrainsAtTheEndOfEveryStep) {
     loose->setName("loose");
     EXPECT_TRUE(AutoreleasePool::current().contains(loose));
     const uint64_t frames = director.getTotalFrames();
-    const int64_t before = Clock::nowMillis();
     driver.runFrames(1);
     EXPECT_EQ(AutoreleasePool::current().size(), 0u);
     EXPECT_EQ(kept->getReferenceCount(), 1u);
     EXPECT_EQ(director.getTotalFrames(), frames + 1);
-    if (Clock::isVirtual()) EXPECT_GE(Clock::nowMillis(), before);
+}
+
+TEST_F(DirectorFrames, EveryStepAdvancesTheGameClock) {
+    Director::getInstance().runWithScene(Scene::create());
+    Clock::useVirtual(1000);
+    driver.runFrames(60);
+    EXPECT_EQ(Clock::now(), 1001);
+    Clock::useWallClock();
 }
