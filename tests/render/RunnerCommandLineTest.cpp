@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "engine/app/FrameStepper.h"
+#include "engine/platform/Platform.h"
+
+namespace {
+
+CommandLine parse(std::vector<const char*> args, const char* env = nullptr) {
+    args.insert(args.begin(), "runner");
+    return CommandLine::parse(int(args.size()), args.data(), env);
+}
+
+TEST(RunnerOptions, ParsesEveryOption) {
+    const CommandLine c = parse({"--headless", "--frames", "120", "--screenshot", "out.png", "--window", "1280x720",
+                                 "--fullscreen", "--seed", "42", "--data-dir", "/tmp/p", "--assets", "a", "--demo",
+                                 "labels", "--autoplay"});
+    EXPECT_EQ(c.error, "");
+    EXPECT_TRUE(c.headless);
+    EXPECT_TRUE(c.autoplay);
+    EXPECT_EQ(c.loop.frames, 120);
+    EXPECT_EQ(c.loop.screenshot, "out.png");
+    EXPECT_EQ(c.loop.windowWidth, 1280);
+    EXPECT_EQ(c.loop.windowHeight, 720);
+    EXPECT_TRUE(c.loop.fullscreen);
+    EXPECT_EQ(c.seed, 42);
+    EXPECT_EQ(c.dataDir, "/tmp/p");
+    EXPECT_EQ(c.assetsDir, "a");
+    EXPECT_EQ(c.demo, "labels");
+}
+
+TEST(RunnerOptions, DataDirComesFromTheEnvironmentUnlessGiven) {
+    EXPECT_EQ(parse({}, "/env/dir").dataDir, "/env/dir");
+    EXPECT_EQ(parse({"--data-dir", "/arg"}, "/env/dir").dataDir, "/arg");
+    const CommandLine plain = parse({});
+    EXPECT_EQ(plain.loop.frames, -1);
+    EXPECT_EQ(plain.loop.windowWidth, 800);
+    EXPECT_EQ(plain.loop.windowHeight, 480);
+    EXPECT_FALSE(plain.seed.has_value());
+}
+
+TEST(RunnerOptions, RejectsMalformedValues) {
+    const std::vector<std::vector<const char*>> bad = {
+        {"--frames"},           {"--frames", "ten"},      {"--frames", "-1"},   {"--frames", "12x"},
+        {"--window", "800"},    {"--window", "0x480"},    {"--window", "x"},    {"--window", "99999x10"},
+        {"--seed", "-3"},       {"--screenshot"},         {"--bogus"},          {"--seed", "99999999999999999999"},
+    };
+    for (const auto& args : bad) {
+        SCOPED_TRACE(args[0] + std::string(" ") + (args.size() > 1 ? args[1] : ""));
+        EXPECT_NE(parse(args).error, "");
+    }
+    EXPECT_TRUE(parse({"--help"}).help);
+}
+
+TEST(FrameStepping, DisplaysOfAnyRateGetSixtyStepsASecondAndStallsNoBurst) {
+    struct Case {
+        const char* name;
+        double frameSeconds;
+        int frames;
+        int minSteps, maxSteps;
+    };
+    const Case cases[] = {
+        {"60 Hz", 1.0 / 60, 60, 60, 60},
+        {"59.94 Hz", 1.0 / 59.94, 60, 60, 60},
+        {"30 Hz", 1.0 / 30, 30, 60, 60},
+        {"144 Hz", 1.0 / 144, 144, 59, 61},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::FrameStepper stepper;
+        int steps = 0;
+        for (int i = 0; i < c.frames; ++i) {
+            const int n = stepper.advance(c.frameSeconds);
+            EXPECT_LE(n, eng::FrameStepper::kMaxStepsPerFrame);
+            steps += n;
+        }
+        EXPECT_GE(steps, c.minSteps);
+        EXPECT_LE(steps, c.maxSteps);
+    }
+    eng::FrameStepper stepper;
+    EXPECT_EQ(stepper.advance(2.0), eng::FrameStepper::kMaxStepsPerFrame);  // a 2 s stall
+    EXPECT_EQ(stepper.advance(1.0 / 60), 1);                                // and nothing owed after it
+}
+
+TEST(RunnerScreenshot, DrawsADemoToAPngWithNoDisplay) {
+    const std::filesystem::path out = std::filesystem::temp_directory_path() / "runner-screenshot-test.png";
+    std::filesystem::remove(out);
+    const std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + RUNNER_BINARY +
+                                "' --demo sprites --frames 3 --screenshot '" + out.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(out, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    eng::Image image;
+    ASSERT_TRUE(eng::Platform::imageDecoder()->decode(bytes, image));
+    EXPECT_EQ(image.width, 800);
+    EXPECT_EQ(image.height, 480);
+    // The demo's background colour fills the corner.
+    EXPECT_EQ(image.rgba[0], 30);
+    EXPECT_EQ(image.rgba[1], 50);
+    EXPECT_EQ(image.rgba[2], 80);
+    std::filesystem::remove(out);
+}
+
+TEST(RunnerScreenshot, AnUnknownDemoOrOptionFails) {
+    const std::string runner = std::string("SDL_VIDEODRIVER=dummy '") + RUNNER_BINARY + "'";
+    EXPECT_NE(std::system((runner + " --demo nosuch --headless --frames 1 2>/dev/null").c_str()), 0);
+    EXPECT_NE(std::system((runner + " --frames 2>/dev/null").c_str()), 0);
+    EXPECT_EQ(std::system((runner + " --headless --frames 5").c_str()), 0);
+}
+
+}  // namespace
