@@ -1,0 +1,137 @@
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/HostDialog.h"
+#include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/Director.h"
+#include "platform/headless/HeadlessDialogHost.h"
+#include "platform/headless/HeadlessDriver.h"
+#include "platform/sdl/SdlInput.h"
+
+using namespace eng;
+
+namespace {
+
+/// A hidden 1600 × 960 window (twice the design size) on SDL's dummy video driver.
+class SdlInputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        window = SDL_CreateWindow("input", 0, 0, 1600, 960, SDL_WINDOW_HIDDEN);
+        ASSERT_NE(window, nullptr);
+        Director::reset();
+        Scene* scene = Scene::create();
+        Director::getInstance().runWithScene(scene);
+        Node* target = Node::create();
+        scene->addChild(target);
+        auto* touches = EventListenerTouchOneByOne::create();
+        touches->onTouchBegan = [this](Touch* t, Event*) { seen.push_back("began " + where(t)); return true; };
+        touches->onTouchMoved = [this](Touch* t, Event*) { seen.push_back("moved " + where(t)); };
+        touches->onTouchEnded = [this](Touch* t, Event*) { seen.push_back("ended " + where(t)); };
+        auto* keys = EventListenerKeyboard::create();
+        keys->onKeyPressed = [this](KeyCode k, Event*) { pressed.push_back(k); };
+        EventDispatcher& events = Director::getInstance().getEventDispatcher();
+        events.addEventListenerWithSceneGraphPriority(touches, target);
+        events.addEventListenerWithSceneGraphPriority(keys, target);
+        driver.runFrames(1);
+    }
+    void TearDown() override {
+        Director::reset();
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    static std::string where(Touch* t) {
+        return std::to_string(t->getId()) + "@" + std::to_string(int(t->getLocation().x)) + "," +
+               std::to_string(int(t->getLocation().y));
+    }
+    static SDL_Event mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.which = which;
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.which = which;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        return e;
+    }
+    static SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        return e;
+    }
+    static SDL_Event key(SDL_Keycode sym) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        return e;
+    }
+
+    SDL_Window* window = nullptr;
+    HeadlessDriver driver;
+    std::vector<std::string> seen;
+    std::vector<KeyCode> pressed;
+};
+
+TEST_F(SdlInputTest, MouseAndFingersBecomeTouchesInDesignUnitsOnTheNextStep) {
+    SdlInput input(window, Size(800, 480));
+    input.handle(mouse(SDL_MOUSEBUTTONDOWN, 800, 240));
+    input.handle(mouse(SDL_MOUSEMOTION, 1200, 720));
+    input.handle(mouse(SDL_MOUSEBUTTONUP, 1200, 720));
+    input.handle(mouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_TOUCH_MOUSEID));  // SDL's copy of a finger
+    EXPECT_TRUE(seen.empty());
+    driver.runFrames(1);
+    input.handle(finger(SDL_FINGERDOWN, 77, 0.25f, 0.75f));
+    input.handle(finger(SDL_FINGERUP, 77, 0.5f, 0.5f));
+    driver.runFrames(1);
+    const std::vector<std::string> expected = {"began 0@400,360", "moved 0@600,120", "ended 0@600,120",
+                                               "began 1@200,120", "ended 1@400,240"};
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(SdlInputTest, EscapeAndTheAndroidBackKeyAreTheBackKey) {
+    SdlInput input(window, Size(800, 480));
+    for (SDL_Keycode k : {SDLK_ESCAPE, SDLK_AC_BACK, SDLK_SPACE, SDLK_a}) input.handle(key(k));
+    driver.runFrames(1);
+    const std::vector<KeyCode> expected = {KeyCode::Back, KeyCode::Back, KeyCode::Space, KeyCode::Other};
+    EXPECT_EQ(pressed, expected);
+}
+
+TEST(ExitConfirmation, HeadlessIsLoggedAndAnsweredCancel) {
+    Director::reset();
+    std::vector<std::string> lines;
+    setLogSink([&](const std::string& l) { lines.push_back(l); });
+    EXPECT_FALSE(showExitConfirmation("提示", "确定要退出游戏吗?"));
+    setLogSink({});
+    EXPECT_FALSE(Director::getInstance().isEndRequested());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("确定要退出游戏吗?"), std::string::npos);
+}
+
+TEST(ExitConfirmation, ConfirmingEndsTheDirector) {
+    struct Yes final : DialogHost {
+        bool confirm(const std::string&, const std::string&) override { return true; }
+    };
+    Director::reset();
+    Platform::setDialogHost(std::make_shared<Yes>());
+    EXPECT_TRUE(showExitConfirmation("t", "m"));
+    EXPECT_TRUE(Director::getInstance().isEndRequested());
+    Platform::setDialogHost(std::make_shared<HeadlessDialogHost>());
+    Director::reset();
+}
+
+}  // namespace
