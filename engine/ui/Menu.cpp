@@ -105,7 +105,7 @@ bool Menu::onTouchBegan(Touch* touch) {
 
 void Menu::onTouchMoved(Touch* touch) {
     if (!selectedItem_ || touch->getId() != touchId_) return;
-    const bool over = itemAt(touch->getLocation()) == selectedItem_;
+    const bool over = itemAt(touch->getLocation()) == selectedItem_.get();
     if (over != selectedItem_->isSelected()) {
         if (over) selectedItem_->selected();
         else selectedItem_->unselected();
@@ -115,17 +115,15 @@ void Menu::onTouchMoved(Touch* touch) {
 void Menu::onTouchEnded(Touch* touch) {
     if (!selectedItem_ || touch->getId() != touchId_) return;
     RefPtr<Menu> keepMenu(this);  // the callback may remove the menu
-    RefPtr<MenuItem> item(selectedItem_);
+    RefPtr<MenuItem> item = std::move(selectedItem_);
     const bool over = itemAt(touch->getLocation()) == item.get();
-    selectedItem_ = nullptr;
     item->unselected();
     if (over) item->activate();
 }
 
 void Menu::releaseSelection() {
     if (!selectedItem_) return;
-    RefPtr<MenuItem> item(selectedItem_);
-    selectedItem_ = nullptr;
+    RefPtr<MenuItem> item = std::move(selectedItem_);
     item->unselected();
 }
 

@@ -33,7 +33,7 @@ public:
     void setEnabled(bool on);
     bool isEnabled() const { return enabled_; }
     /// The item a touch is down on, or nullptr.
-    MenuItem* getSelectedItem() const { return selectedItem_; }
+    MenuItem* getSelectedItem() const { return selectedItem_.get(); }
 
     void onEnter() override;
     void onExit() override;
@@ -50,7 +50,7 @@ private:
     void onTouchEnded(Touch* touch);
 
     RefVector<MenuItem> items_;  // the children added as items; pruned when they leave
-    MenuItem* selectedItem_ = nullptr;  // one of items_ while a touch is claimed
+    RefPtr<MenuItem> selectedItem_;  // while a touch is claimed; kept even if it leaves the menu
     int touchId_ = 0;
     bool enabled_ = true;
     EventListenerTouchOneByOne* listener_ = nullptr;  // retained

@@ -69,7 +69,9 @@ TEST_F(MenuTest, ActivationRules) {
         if (c.setup) c.setup(*this);
         press(c.down, c.up);
         EXPECT_EQ(senders.size(), c.activates ? 1u : 0u);
-        if (!senders.empty()) EXPECT_EQ(senders[0], item);
+        if (!senders.empty()) {
+            EXPECT_EQ(senders[0], item);
+        }
         EXPECT_EQ(belowTouches, c.claimed ? 0 : 1);
     }
 }
@@ -112,6 +114,17 @@ TEST_F(MenuTest, ACallbackMayRemoveTheMenu) {
     EXPECT_EQ(menu->getParent(), nullptr);
     press(Vec2(200, 200), Vec2(200, 200));
     EXPECT_EQ(belowTouches, 1);
+}
+
+TEST_F(MenuTest, AnItemRemovedWhilePressedIsNotActivated) {
+    driver.touchBegin(1, Vec2(200, 200));
+    driver.runFrames(1);
+    item->removeFromParent();
+    item = nullptr;
+    driver.touchMove(1, Vec2(205, 200));
+    driver.touchEnd(1, Vec2(205, 200));
+    driver.runFrames(1);
+    EXPECT_TRUE(senders.empty());
 }
 
 TEST_F(MenuTest, OpacityCascadesToTheImages) {

@@ -95,7 +95,9 @@ TEST_F(ParticleSystemTest, UnreadableListsGiveNoSystemAndOneLogLine) {
         logLines.clear();
         EXPECT_EQ(ParticleSystemQuad::create(file), nullptr);
         EXPECT_EQ(logLines.size(), 1u);
-        if (!logLines.empty()) EXPECT_NE(logLines[0].find(file), std::string::npos);
+        if (!logLines.empty()) {
+            EXPECT_NE(logLines[0].find(file), std::string::npos);
+        }
     }
 }
 
