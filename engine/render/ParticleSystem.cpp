@@ -294,12 +294,6 @@ void ParticleSystem::update(float dt) {
         p.rotation += p.deltaRotation * dt;
         ++i;
     }
-
-    // Finish
-    if (!active_ && particles_.empty() && autoRemoveOnFinish_ && getParent()) {
-        unscheduleUpdate();
-        removeFromParent();
-    }
 }
 
 void ParticleSystem::draw(Renderer& renderer, const AffineTransform& transform, uint8_t opacity) {

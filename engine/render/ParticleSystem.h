@@ -52,8 +52,6 @@ public:
     float getEmissionRate() const { return emissionRate_; }
     Texture2D* getTexture() const { return texture_; }
     BlendMode getBlendMode() const { return blend_; }
-    /// Removes the node from its parent once stopped and empty.
-    void setAutoRemoveOnFinish(bool on) { autoRemoveOnFinish_ = on; }
     /// Restarts the random sequence (tests use it for repeatable runs).
     void setRandomSeed(uint32_t seed) { random_.seed(seed); }
 
@@ -89,7 +87,6 @@ private:
     bool active_ = false;
     float elapsed_ = 0;      // seconds since the last reset
     float emitCounter_ = 0;  // seconds of emission not yet turned into particles
-    bool autoRemoveOnFinish_ = false;
     Texture2D* texture_ = nullptr;  // retained
     std::minstd_rand random_;
 };
