@@ -1,0 +1,158 @@
+"""Writes the segment maps assets/map/*.tmx and the level rings assets/map/config/gk0..5.xml.
+
+Usage: make_levels.py ASSET_ROOT
+Each segment below is the compact source of one map: terrain runs on the tile grid (columns,
+heights in tiles), then props, enemies and chaser marks in units. Every segment starts and ends
+on ground SEAM_GROUND tiles high. Running twice gives identical files.
+After editing, run `runner --check-levels` (or the LevelCheck tests) to prove the levels passable.
+"""
+import os
+import sys
+
+from tmx import SEAM_GROUND as G, T, Segment
+
+GT = G * T  # top of seam ground, units
+
+
+def seg(name, cols):
+    return Segment(name, cols)
+
+
+def segments():
+    s = {}
+
+    # ------------------------------------------------------------ shared calm stretch
+    a = seg("start", 25).ground(0, 25)
+    a.coins(160, 720).hint("jump", 560, GT, 64, 64)
+    s[a.name] = a
+
+    a = seg("rest", 25).ground(0, 25)
+    a.coins(100, 300).arc(420).coins(720, 760).prop("dun", 600)
+    s[a.name] = a
+
+    # ------------------------------------------------------------ meadow: first pits and spikes
+    a = seg("meadow_pits", 32).ground(0, 10).ground(14, 21).ground(26, 32)
+    a.coins(80, 220).arc(250).coins(520, 620).arc(600).coins(900, 980)
+    a.mark(210).mark(560)
+    s[a.name] = a
+
+    a = seg("meadow_spikes", 32).ground(0, 32)
+    a.enemy("dici", 360).enemy("dici", 720)
+    a.arc(210).arc(570).coins(880, 960).prop("sj", 860)
+    s[a.name] = a
+
+    a = seg("meadow_hill", 40).ground(0, 22).block(10, 16, G, G + 2).ground(28, 40)
+    a.coins(352, 480, GT + 64 + 42.5).arc(560).enemy("wawa", 1000).prop("dun", 940)
+    a.enemy("fanqie", 1160).arc(1040, double=True).mark(200).mark(600)
+    s[a.name] = a
+
+    # ------------------------------------------------------------ blocks: stairs, stones, towers, ledges
+    a = seg("stairs_up", 40).ground(0, 40)
+    a.block(8, 14, G, G + 2).block(14, 20, G, G + 4).block(20, 26, G, G + 6)
+    a.coins(290, 420, GT + 64 + 42.5).coins(480, 610, GT + 128 + 42.5).coins(680, 800, GT + 192 + 42.5)
+    a.arc(1000).mark(100)
+    s[a.name] = a
+
+    a = seg("stone_row", 40).ground(0, 40)
+    a.enemy("shitou", 420).enemy("shitou", 820).prop("citie", 1080)
+    a.arc(300).arc(700).coins(1150, 1240).mark(300).mark(700)
+    s[a.name] = a
+
+    a = seg("towers", 40).ground(0, 18).block(8, 13, G, G + 5).ground(24, 40).block(27, 31, G + 4, G + 5)
+    a.coins(290, 400, GT + 160 + 42.5).arc(520, double=True).coins(870, 960, GT + 160 + 42.5)
+    a.mark(150).mark(490)
+    s[a.name] = a
+
+    a = seg("ledges", 40).ground(0, 8).ground(8, 20, G + 2).ground(20, 26).ground(30, 40)
+    a.enemy("shitou", 480).coins(300, 360, GT + 64 + 42.5).arc(560).arc(760)
+    a.mark(150).mark(600)
+    s[a.name] = a
+
+    # ------------------------------------------------------------ sky: birds, flowers and the long gap
+    a = seg("birds_low", 40).ground(0, 40)
+    a.enemy("brid", 700, GT + 40).enemy("brid", 1200, GT + 190)
+    a.coins(200, 500).coins(900, 1100)
+    s[a.name] = a
+
+    a = seg("flowers", 40).ground(0, 40)
+    a.enemy("shirenhua", 480).enemy("shirenhua", 960)
+    a.arc(300, double=True).arc(780, double=True).coins(1180, 1240)
+    s[a.name] = a
+
+    a = seg("big_gap", 50).ground(0, 10).ground(30, 50)
+    a.coins(340, 940, 300).coins(1000, 1500).hint("fei", 300, GT, 64, 64).mark(200, "fei")
+    s[a.name] = a
+
+    a = seg("bird_flowers", 40).ground(0, 40)
+    a.enemy("shirenhua", 420).enemy("brid", 900, GT + 50).enemy("dici", 1100).prop("sj", 700)
+    a.arc(240, double=True).coins(640, 760)
+    s[a.name] = a
+
+    # ------------------------------------------------------------ bridges and traps
+    a = seg("traps", 32).ground(0, 32)
+    a.prop("xiangjiao", 300).prop("canger", 600).prop("sj", 800).coins(380, 540).coins(680, 760)
+    a.hint("dj", 300, GT, 64, 64)
+    s[a.name] = a
+
+    a = seg("bridge_short", 40).ground(0, 12).bridge(12, 20).ground(20, 40)
+    a.prop("canger", 200).arc(300).enemy("dici", 900).arc(760).mark(300)
+    s[a.name] = a
+
+    a = seg("bridge_long", 50).ground(0, 14).bridge(14, 27).ground(27, 50)
+    a.prop("bocai", 200).arc(330, double=True).enemy("fanqie", 1100).arc(960).mark(380, "fei")
+    a.hint("jump2", 330, GT, 64, 64)
+    s[a.name] = a
+
+    # ------------------------------------------------------------ mushrooms and stones
+    a = seg("mushroom_wall", 40).ground(0, 40).block(15, 20, G, G + 6)
+    a.enemy("mogu", 380).coins(490, 600, GT + 192 + 42.5).arc(900).prop("jisu", 1150)
+    a.mark(250)
+    s[a.name] = a
+
+    a = seg("stone_sky", 40).ground(0, 40)
+    a.enemy("shitou", 400, GT + 220).enemy("shitou", 760, GT + 220).coins(340, 460, GT + 300)
+    a.arc(600).prop("jisu", 1000).coins(1100, 1200).hint("jn", 1000, GT, 64, 64)
+    s[a.name] = a
+
+    a = seg("mush_pits", 40).ground(0, 14).ground(22, 40)
+    a.enemy("mogu", 300).arc(200).coins(600, 700, 330).enemy("wawa", 950).arc(860, double=True)
+    a.mark(180)
+    s[a.name] = a
+
+    # ------------------------------------------------------------ finale: everything, and the flag
+    a = seg("finale", 50).ground(0, 12).bridge(12, 18).ground(18, 34).ground(38, 50)
+    a.enemy("dici", 240).arc(120).arc(330, double=True).enemy("brid", 800, GT + 45)
+    a.enemy("shitou", 900).enemy("wawa", 1300).arc(1000).prop("sj", 1450).victory(1500)
+    a.mark(320).mark(900).hint("fei1", 1100, GT, 64, 64)
+    s[a.name] = a
+    return s
+
+
+# Level rings: easy opening, rising difficulty, a rest before the hardest stretch.
+LEVELS = [
+    ["start", "meadow_pits", "meadow_spikes", "rest", "meadow_hill", "meadow_spikes"],
+    ["start", "stairs_up", "stone_row", "rest", "towers", "ledges", "meadow_pits"],
+    ["start", "birds_low", "flowers", "rest", "big_gap", "bird_flowers"],
+    ["start", "traps", "bridge_short", "stone_row", "rest", "bridge_long", "meadow_spikes"],
+    ["start", "mushroom_wall", "stone_sky", "rest", "ledges", "mush_pits", "towers"],
+    ["start", "meadow_spikes", "flowers", "stairs_up", "rest", "big_gap", "bridge_long", "mush_pits", "finale"],
+]
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else "assets"
+    map_dir = os.path.join(root, "map")
+    os.makedirs(os.path.join(map_dir, "config"), exist_ok=True)
+    segs = segments()
+    for i, (name, sg) in enumerate(sorted(segs.items())):
+        sg.write(os.path.join(map_dir, name + ".tmx"), seed=i)
+    for n, ring in enumerate(LEVELS):
+        lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<level>"]
+        lines += [f"    <map>map/{name}.tmx</map>" for name in ring]
+        lines.append("</level>")
+        with open(os.path.join(map_dir, "config", f"gk{n}.xml"), "w", encoding="utf-8") as f:
+            f.write("\n".join(lines) + "\n")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,268 @@
+"""Segment builder: terrain, bridges, props, enemies and chaser marks on the 32-unit tile grid,
+written as an orthogonal TMX map that the common tile-map editor opens and edits.
+
+Units are design units with the origin at the segment's bottom-left; the TMX file stores y from
+the top, so every object is flipped on the way out. Terrain cells and the tiles that draw them
+come from the same runs, so what the player sees is what the hero stands on.
+"""
+import random
+
+T = 32            # tile size, units
+ROWS = 15         # 480 units high
+HEIGHT = T * ROWS
+SEAM_GROUND = 3   # tiles of ground at every segment edge, so consecutive segments line up
+
+# Tile ids of map/tiles.tsx (gid = id + 1).
+GRASS_L, GRASS_M, GRASS_R, SOIL, BLOCK_TOP, BLOCK, PLANK, PLANK_POST = 0, 1, 2, 3, 4, 5, 6, 7
+FLOWER, BUSH, ROCK, SIGN, TUFT, MUSHROOM_DECO, SOIL_L, SOIL_R = 8, 9, 10, 11, 12, 13, 14, 15
+
+# Enemy sizes as the game scales them (nominal size × (2/3, 0.625)), units.
+ENEMY_SIZE = {
+    "dici": (66, 48), "brid": (106, 75), "fanqie": (86, 85), "shirenhua": (122, 129),
+    "wawa": (34, 54), "mogu": (80, 65), "shitou": (77, 70),
+}
+ENEMY_SCALE = (2 / 3, 0.625)
+
+# Hero motion at the start speed, for coin arcs that trace a real jump.
+START_STEP = (466 + 20) / 60  # units the world scrolls per frame
+GRAVITY = 1.1
+JUMP_SPEED = 20.0
+FALL_ENTRY = -4.0
+HERO_HALF = 42.5
+
+# Chaser mark: a thin strip on the ground that the chaser's box reaches first.
+MARK_W, MARK_H = 16, 60
+
+
+def enemy_size(name):
+    w, h = ENEMY_SIZE[name]
+    return w * ENEMY_SCALE[0], h * ENEMY_SCALE[1]
+
+
+class Segment:
+    def __init__(self, name, cols):
+        self.name = name
+        self.cols = cols
+        self.width = cols * T
+        self.ground_runs = []   # (x0, x1, h) in tiles
+        self.blocks = []        # (x0, x1, h0, h1) in tiles
+        self.bridges = []       # (x0, x1, h) in tiles: plank row whose top is at h tiles
+        self.props = []         # (name, x, y)
+        self.enemies = []       # (name, x, y) centres
+        self.marks = []         # (name, cx, cy, w, h) chaser marks, centred rectangles
+        self.extra_cells = []   # (name, x, y, w, h) other cells (victory flag)
+        self.markers = []       # (name, x, y, w, h) "xs" hints
+        self.deco = {}          # (col, row from top) -> tile id
+
+    # ---------------------------------------------------------------- terrain
+    def ground(self, x0, x1, h=SEAM_GROUND):
+        """Ground of `h` tiles over columns [x0, x1)."""
+        self.ground_runs.append((x0, x1, h))
+        return self
+
+    def block(self, x0, x1, h0, h1):
+        """Raised block over columns [x0, x1), rows h0..h1 tiles above the bottom."""
+        self.blocks.append((x0, x1, h0, h1))
+        return self
+
+    def bridge(self, x0, x1, h=SEAM_GROUND):
+        """Floating bridge planks over columns [x0, x1), top at h tiles; shown only by the bridge effect."""
+        self.bridges.append((x0, x1, h))
+        return self
+
+    def top_at(self, x):
+        """Top of the highest walkable terrain at unit x (0 when none)."""
+        top = 0
+        for x0, x1, h in self.ground_runs:
+            if x0 * T <= x < x1 * T:
+                top = max(top, h * T)
+        for x0, x1, h0, h1 in self.blocks:
+            if x0 * T <= x < x1 * T:
+                top = max(top, h1 * T)
+        return top
+
+    # ---------------------------------------------------------------- things
+    def prop(self, name, x, y=None):
+        """A prop centred at (x, y); y defaults to running height over the terrain at x."""
+        if y is None:
+            y = self.top_at(x) + HERO_HALF
+        self.props.append((name, float(x), float(y)))
+        return self
+
+    def coins(self, x0, x1, y=None, step=48, name="xingxing"):
+        """A line of coins from x0 to x1; at running height when y is None."""
+        x = x0
+        while x <= x1:
+            self.prop(name, x, y)
+            x += step
+        return self
+
+    def arc(self, x, double=False, every=3, lift=0.0):
+        """Coins along the hero's centre path of a jump that takes off at x (a double jump
+        when `double`), at the start speed, ending where the path comes back to its start height."""
+        base = self.top_at(x) + HERO_HALF + lift
+        y, vy, frame, state, jumped_twice = base, JUMP_SPEED, 0, "up", False
+        points = []
+        while True:
+            frame += 1
+            x += START_STEP
+            if state == "up":
+                vy -= GRAVITY
+                y += vy
+                if vy < 0:
+                    if double and not jumped_twice:
+                        jumped_twice, vy, state = True, JUMP_SPEED, "entry2"
+                    else:
+                        state, vy = "entry_fall", FALL_ENTRY
+            elif state == "entry2":
+                state = "up"
+            elif state == "entry_fall":
+                state = "fall"
+            else:
+                vy -= GRAVITY
+                y += vy
+                if y <= base:
+                    break
+            if frame % every == 0:
+                points.append((x, y))
+        for px, py in points:
+            self.props.append(("xingxing", round(px, 1), round(py, 1)))
+        return self
+
+    def enemy(self, name, x, y=None, lift=0.0):
+        """An enemy centred at x, standing on the terrain at x unless y is given."""
+        if y is None:
+            y = self.top_at(x) + enemy_size(name)[1] / 2 + lift
+        self.enemies.append((name, float(x), round(float(y), 2)))
+        return self
+
+    def mark(self, x, name="tiao", top=None):
+        """Chaser mark whose left edge is at x, standing on the terrain there."""
+        ground = self.top_at(x) if top is None else top
+        self.marks.append((name, x + MARK_W / 2, ground + MARK_H / 2, MARK_W, MARK_H))
+        return self
+
+    def victory(self, x):
+        self.extra_cells.append(("shengli", x, self.top_at(x), T, 2 * T))
+        return self
+
+    def hint(self, name, x, y, w=T, h=T):
+        self.markers.append((name, x, y, w, h))
+        return self
+
+    # ---------------------------------------------------------------- output
+    def _decorate(self, seed):
+        rnd = random.Random(seed)
+        for c in range(self.cols):
+            top = self.top_at(c * T + T / 2)
+            if top == 0 or rnd.random() > 0.3:
+                continue
+            row = ROWS - top // T - 1
+            if row >= 0 and self._terrain_tile(c, row) is None:
+                self.deco[(c, row)] = rnd.choice([FLOWER, BUSH, ROCK, FLOWER])
+        self.deco[(1, ROWS - SEAM_GROUND - 1)] = SIGN
+
+    def _terrain_tile(self, c, row):
+        """Tile id of the terrain layer at column c, row (0 = top), or None."""
+        h = ROWS - row  # tile's top, in tiles from the bottom
+        for x0, x1, h0, h1 in self.blocks:
+            if x0 <= c < x1 and h0 < h <= h1:
+                return BLOCK_TOP if h == h1 else BLOCK
+        for x0, x1, g in self.ground_runs:
+            if x0 <= c < x1 and h <= g:
+                left = c == x0 and not self._ground_at(c - 1, h)
+                right = c == x1 - 1 and not self._ground_at(c + 1, h)
+                if h == g and not self._ground_at(c, h + 1):
+                    return GRASS_L if left and not right else GRASS_R if right and not left else GRASS_M
+                return SOIL_L if left and not right else SOIL_R if right and not left else SOIL
+        return None
+
+    def _ground_at(self, c, h):
+        return any(x0 <= c < x1 and h <= g for x0, x1, g in self.ground_runs)
+
+    def _bridge_tile(self, c, row):
+        h = ROWS - row
+        for x0, x1, top in self.bridges:
+            if x0 <= c < x1 and h == top:
+                return PLANK
+        return None
+
+    def _cells(self):
+        """Walkable cells ordered by top, highest first: a lower cell listed earlier would set a
+        hero standing on a higher one falling. Then marks and the victory flag."""
+        walk = []
+        for x0, x1, h in self.ground_runs:
+            walk.append(("dimian", x0 * T, 0, (x1 - x0) * T, h * T))
+        for x0, x1, h0, h1 in self.blocks:
+            walk.append(("jump1", x0 * T, h0 * T, (x1 - x0) * T, (h1 - h0) * T))
+        for x0, x1, h in self.bridges:
+            walk.append(("qiao", x0 * T, (h - 1) * T, (x1 - x0) * T, T))
+        walk.sort(key=lambda c: (-(c[2] + c[4]), c[1]))
+        marks = [(n, cx, cy, w, h) for n, cx, cy, w, h in self.marks]
+        return walk, marks + self.extra_cells
+
+    def write(self, path, seed):
+        self._decorate(seed)
+        oid = [0]
+
+        def next_id():
+            oid[0] += 1
+            return oid[0]
+
+        def layer(lid, name, tile_of):
+            rows = []
+            for r in range(ROWS):
+                row = []
+                for c in range(self.cols):
+                    t = tile_of(c, r)
+                    row.append(str(0 if t is None else t + 1))
+                rows.append(",".join(row))
+            data = ",\n".join(rows)
+            return (f' <layer id="{lid}" name="{name}" width="{self.cols}" height="{ROWS}">\n'
+                    f'  <data encoding="csv">\n{data}\n</data>\n </layer>\n')
+
+        def rect(name, x, y, w, h):
+            # (x, y) is the rectangle's bottom-left in game units; the file counts y from the top.
+            return (f'  <object id="{next_id()}" name="{name}" x="{fmt(x)}" y="{fmt(HEIGHT - y - h)}" '
+                    f'width="{fmt(w)}" height="{fmt(h)}"/>\n')
+
+        def point(name, x, y):
+            return f'  <object id="{next_id()}" name="{name}" x="{fmt(x)}" y="{fmt(HEIGHT - y)}">\n   <point/>\n  </object>\n'
+
+        walk, others = self._cells()
+        out = ['<?xml version="1.0" encoding="UTF-8"?>\n',
+               f'<map version="1.10" tiledversion="1.10.1" orientation="orthogonal" renderorder="right-down" '
+               f'width="{self.cols}" height="{ROWS}" tilewidth="{T}" tileheight="{T}" infinite="0" '
+               f'nextlayerid="8" nextobjectid="@NEXT@">\n',
+               ' <tileset firstgid="1" source="tiles.tsx"/>\n',
+               layer(1, "dimian", self._terrain_tile)]
+        if self.bridges:
+            out.append(layer(2, "qiao", self._bridge_tile))
+        out.append(layer(3, "cs", lambda c, r: self.deco.get((c, r))))
+        out.append(' <objectgroup id="4" name="cell">\n')
+        for name, x, y, w, h in walk:
+            out.append(rect(name, x, y, w, h))
+        for name, x, y, w, h in others:
+            # The game centres mark rectangles on their point, so the point is written as the corner.
+            out.append(rect(name, x, y, w, h))
+        out.append(' </objectgroup>\n <objectgroup id="5" name="dj">\n')
+        for name, x, y in self.props:
+            out.append(point(name, x, y))
+        out.append(' </objectgroup>\n <objectgroup id="6" name="prop">\n')
+        for name, x, y in self.enemies:
+            out.append(point(name, x, y))
+        out.append(' </objectgroup>\n')
+        if self.markers:
+            out.append(' <objectgroup id="7" name="xs">\n')
+            for name, x, y, w, h in self.markers:
+                out.append(rect(name, x, y, w, h))
+            out.append(' </objectgroup>\n')
+        out.append('</map>\n')
+        text = "".join(out).replace("@NEXT@", str(oid[0] + 1))
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+
+
+def fmt(v):
+    v = round(float(v), 2)
+    return str(int(v)) if v == int(v) else str(v)
