@@ -12,6 +12,15 @@ constexpr float kDesignHeight = 480;
 constexpr double kFrameInterval = 1.0 / 60;
 }  // namespace
 
+const std::vector<std::string>& AppDelegate::searchPaths() {
+    static const std::vector<std::string> paths = {
+        "animation", "animation/chazimo", "animation/chongwu1", "animation/doubi", "animation/nian1",
+        "animation/texiao1", "animation/tufei", "animation/zhangaiwu", "bg", "fonts", "gamelayer", "lizi", "map",
+        "sround", "ui",
+    };
+    return paths;
+}
+
 bool AppDelegate::applicationDidFinishLaunching() {
     eng::Director& director = eng::Director::getInstance();
     director.setDesignResolutionSize(kDesignWidth, kDesignHeight);
@@ -20,11 +29,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     // The loading screen is built before the search paths exist: it names its files with their folders.
     eng::Scene* loading = LoadResourceLayer::createScene();
-    eng::FileUtils::getInstance().setSearchPaths({
-        "animation", "animation/chazimo", "animation/chongwu1", "animation/doubi", "animation/nian1",
-        "animation/texiao1", "animation/tufei", "animation/zhangaiwu", "bg", "fonts", "gamelayer", "lizi", "map",
-        "sround", "ui",
-    });
+    eng::FileUtils::getInstance().setSearchPaths(searchPaths());
     director.runWithScene(loading);
     return true;
 }

@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "engine/app/Application.h"
 
 /// The game's application: sets up the view, the frame rate and the asset search paths, and
@@ -8,4 +11,6 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    /// The asset folders searched for bare file names, in look-up order.
+    static const std::vector<std::string>& searchPaths();
 };
