@@ -66,8 +66,9 @@ struct TextureCache::AsyncLoader {
     std::deque<Request> requests;  // main thread only, in request order
     uint64_t nextId = 1;
     // The scheduler needs a node to own the timer. Kept for the process and never released:
-    // a node's destructor reaches the director, which may already be gone at exit.
-    Node* pumpTarget = nullptr;
+    // a node's destructor reaches the director, which may already be gone at exit. Static so it
+    // stays reachable after the cache itself is destroyed at exit (not reported as a leak).
+    static inline Node* pumpTarget = nullptr;
 
     ~AsyncLoader() {
         {
@@ -163,6 +164,11 @@ Texture2D* TextureCache::addImage(Image image, const std::string& key) {
 }
 
 void TextureCache::addImageAsync(const std::string& file, std::function<void(Texture2D*)> done, Node* boundTo) {
+    // Requests still waiting while their timer is gone were made before the director was reset:
+    // their callbacks belong to a torn-down world and must not run in the new one.
+    if (!loader_->requests.empty() && loader_->pumpTarget &&
+        !Director::getInstance().getScheduler().isScheduled(kPumpKey, loader_->pumpTarget))
+        loader_->requests.clear();
     AsyncLoader::Request request;
     request.id = loader_->nextId++;
     request.file = file;

@@ -17,7 +17,8 @@ class Node;
 /// Asynchronous adds: the file is found on the main thread, read and decoded on one worker
 /// thread (requests in order), and the texture is made and the callback called on the main
 /// thread during a frame (a timer of the director's scheduler). A request for a texture that is
-/// already cached still calls back during the next frame, never inside the call.
+/// already cached still calls back during the next frame, never inside the call. Requests
+/// outstanding when the director is reset are dropped without calling back.
 class TextureCache {
 public:
     static TextureCache& getInstance();

@@ -115,6 +115,18 @@ TEST_P(SceneRender, AFadedSpriteBetweenOpaqueOnesOfTheSameTextureLeavesThemOpaqu
     EXPECT_TRUE(near(canvas.pixelAt({265, 225}), kWhite));
 }
 
+TEST_P(SceneRender, ASpriteWithoutTextureDrawsItsRectangleInItsColour) {
+    Sprite* box = Sprite::create();
+    box->setTextureRect(Rect(0, 0, 30, 10));
+    box->setColor(Color3B{0, 0, 255});
+    box->setPosition(100, 100);
+    root->addChild(box);
+    canvas.render(root);
+    EXPECT_EQ(box->getContentSize(), Size(30, 10));
+    EXPECT_TRUE(near(canvas.pixelAt({113, 103}), kBlue));
+    EXPECT_TRUE(near(canvas.pixelAt({100, 107}), kBlack));
+}
+
 TEST_P(SceneRender, InvisibleSubtreesAreNotDrawn) {
     Node* hidden = Node::create();
     hidden->setVisible(false);

@@ -82,6 +82,17 @@ TEST_F(TextureLoading, ACallbackBoundToAReleasedNodeIsSkipped) {
     EXPECT_NE(TextureCache::getInstance().getTextureForKey("render/digits.png"), nullptr);
 }
 
+TEST_F(TextureLoading, RequestsOutstandingAcrossADirectorResetNeverCallBack) {
+    int staleCalls = 0, freshCalls = 0;
+    TextureCache::getInstance().addImageAsync("render/atlas.png", [&](Texture2D*) { ++staleCalls; });
+    Director::reset();
+    Director::getInstance().runWithScene(Scene::create());
+    TextureCache::getInstance().addImageAsync("render/font.png", [&](Texture2D*) { ++freshCalls; });
+    runUntilLoaded();
+    EXPECT_EQ(staleCalls, 0);
+    EXPECT_EQ(freshCalls, 1);
+}
+
 TEST_F(TextureLoading, RemovingUnusedTexturesKeepsThoseFramesAndLiveNodesUse) {
     TextureCache& cache = TextureCache::getInstance();
     ASSERT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithFile("render/atlas.plist"));
