@@ -61,9 +61,20 @@ Node::~Node() {
 
 // Geometry ----------------------------------------------------------------------------------------
 
-void Node::setPosition(const Vec2& p) { position_ = p; }
-void Node::setAnchorPoint(const Vec2& a) { anchor_ = a; }
-void Node::setContentSize(const Size& s) { contentSize_ = s; }
+void Node::setPosition(const Vec2& p) {
+    position_ = p;
+    transformDirty_ = true;
+}
+
+void Node::setAnchorPoint(const Vec2& a) {
+    anchor_ = a;
+    transformDirty_ = true;
+}
+
+void Node::setContentSize(const Size& s) {
+    contentSize_ = s;
+    transformDirty_ = true;  // the anchor in points moves with the size
+}
 
 uint8_t Node::getDisplayedOpacity() const {
     const uint8_t inherited = parent_ && parent_->cascadeOpacity_ ? parent_->getDisplayedOpacity() : 255;
@@ -254,6 +265,7 @@ size_t Node::getNumberOfRunningActions() const {
 // Transforms --------------------------------------------------------------------------------------
 
 AffineTransform Node::getNodeToParentTransform() const {
+    if (!transformDirty_) return transform_;
     // parent = translate(position) · rotate(clockwise) · scale · translate(−anchor)
     const Vec2 anchor = getAnchorPointInPoints();
     Vec2 pos = position_;
@@ -268,6 +280,8 @@ AffineTransform Node::getNodeToParentTransform() const {
     t.d = cosR * scaleY_;
     t.tx = pos.x - (t.a * anchor.x + t.c * anchor.y);
     t.ty = pos.y - (t.b * anchor.x + t.d * anchor.y);
+    transform_ = t;
+    transformDirty_ = false;
     return t;
 }
 

@@ -41,17 +41,17 @@ public:
     Vec2 getAnchorPointInPoints() const { return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height}; }
     virtual void setContentSize(const Size& s);
     const Size& getContentSize() const { return contentSize_; }
-    virtual void setScale(float s) { scaleX_ = scaleY_ = s; }
-    void setScaleX(float s) { scaleX_ = s; }
-    void setScaleY(float s) { scaleY_ = s; }
+    virtual void setScale(float s) { scaleX_ = scaleY_ = s; transformDirty_ = true; }
+    void setScaleX(float s) { scaleX_ = s; transformDirty_ = true; }
+    void setScaleY(float s) { scaleY_ = s; transformDirty_ = true; }
     /// The x scale; meaningful as "the scale" only when x and y are equal.
     float getScale() const { return scaleX_; }
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
-    void setRotation(float degrees) { rotation_ = degrees; }
+    void setRotation(float degrees) { rotation_ = degrees; transformDirty_ = true; }
     float getRotation() const { return rotation_; }
     /// Ignore the anchor when placing (layers and scenes do): position is the bottom-left corner.
-    void setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; }
+    void setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; transformDirty_ = true; }
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
 
     // Looks --------------------------------------------------------------------
@@ -167,6 +167,8 @@ private:
     Size contentSize_;
     float scaleX_ = 1, scaleY_ = 1, rotation_ = 0;
     bool ignoreAnchor_ = false;
+    mutable AffineTransform transform_;  // node → parent, valid while !transformDirty_
+    mutable bool transformDirty_ = true;  // set by every geometry setter
     bool visible_ = true;
     uint8_t opacity_ = 255;
     bool cascadeOpacity_ = false;
