@@ -1,5 +1,6 @@
 #include "actors/BaseChase.h"
 #include "actors/BaseHero.h"
+#include "engine/storage/SettingsStore.h"
 #include "profile/User.h"
 #include "tests/run/RunFixture.h"
 #include "ui/run/GameOver.h"
@@ -74,4 +75,31 @@ TEST_F(RunFixture, ReviveFliesOnWithADash) {
     EXPECT_TRUE(run->getHero()->getAddSpeed());
     EXPECT_TRUE(global()->isCounting);
     EXPECT_FALSE(global()->getPause());
+}
+
+TEST_F(RunFixture, SettlingShowsTheResultsAndKeepsTheNewBestScore) {
+    startRun("flat");
+    driver.runFrames(90);  // long enough to take the fixture's coin
+    const int shown = run->getHud()->getSroce();
+    ASSERT_GT(shown, 0);
+    global()->user->setLsSroce(0);
+    global()->roleInfo.setCurrentLevl(1);
+    run->getHero()->setPositionY(-1);  // off the bottom of the screen
+    driver.runFrames(2);
+    ASSERT_TRUE(run->getGameOver()->isVisible());
+
+    eng::Node* close = nullptr;
+    for (eng::Node* child : run->getGameOver()->getChildren()) {
+        if (eng::Node* menu = child->getChildByTag(GameOver::kMenuTag)) close = menu->getChildByTag(GameOver::kCloseTag);
+    }
+    ASSERT_NE(close, nullptr);
+    eng::Scene* runScene = eng::Director::getInstance().getRunningScene();
+    driver.tap(close->convertToWorldSpace(close->getAnchorPointInPoints()));
+    driver.runFrames(2);
+
+    EXPECT_NE(eng::Director::getInstance().getRunningScene(), runScene);
+    EXPECT_EQ(global()->user->getCurrentSroce(), shown);
+    EXPECT_EQ(global()->user->getLsSroce(), shown);
+    EXPECT_EQ(eng::SettingsStore::getInstance().getIntegerForKey("LsScore"), shown);
+    run = nullptr;  // released with its scene
 }
