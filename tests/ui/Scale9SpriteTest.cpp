@@ -81,9 +81,16 @@ TEST_F(Scale9SpriteEdgeTest, SmallerThanItsCornersTheCornersShrinkInProportion) 
     EXPECT_TRUE(uitest::sameColour(canvas.pixelAt(Vec2(112, 102)), Color4B{0, 0, 0, 255}));
 }
 
-TEST_F(Scale9SpriteEdgeTest, MissingFrameGivesNoSpriteAndOneLogLine) {
+TEST_F(Scale9SpriteEdgeTest, FromAFileAndFromMissingPictures) {
+    eng::Scale9Sprite* fromFile = eng::Scale9Sprite::create("dot.png");
+    ASSERT_NE(fromFile, nullptr);
+    EXPECT_EQ(fromFile->getOriginalSize(), eng::Size(8, 8));
+    EXPECT_TRUE(logLines.empty());
+
     EXPECT_EQ(eng::Scale9Sprite::createWithSpriteFrameName("nowhere.png"), nullptr);
     EXPECT_EQ(logLines.size(), 1u);
+    EXPECT_EQ(eng::Scale9Sprite::create("nowhere.png"), nullptr);
+    EXPECT_EQ(logLines.size(), 2u);
 }
 
 }  // namespace
