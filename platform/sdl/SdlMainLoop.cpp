@@ -94,6 +94,9 @@ int runSdlWindow(Application& app, const LoopOptions& options) {
     bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     log("runner: renderer \"%s\", %s", info.name, vsync ? "vsync" : "paced by sleeping");
 
+    // Making the renderer may hide and show the window again; those are not the user's doing.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
     Platform::setDialogHost(std::make_shared<SdlDialogHost>(window));
     Director& director = Director::getInstance();
     int exitCode = 0;
