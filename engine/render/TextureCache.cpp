@@ -1,5 +1,7 @@
 #include "engine/render/TextureCache.h"
 
+#include "engine/base/Clock.h"
+
 #include <condition_variable>
 #include <deque>
 #include <fstream>
@@ -181,6 +183,9 @@ void TextureCache::addImageAsync(const std::string& file, std::function<void(Tex
     } else if (textures_.count(request.key)) {
         request.decoded = true;
         request.ok = true;
+    } else if (decodeInline_ || Clock::isVirtual()) {
+        request.decoded = true;
+        request.ok = decodeFile(request.key, Platform::imageDecoder().get(), request.image);
     } else {
         loader_->submit({request.id, request.key, Platform::imageDecoder()});
     }

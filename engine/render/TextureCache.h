@@ -42,6 +42,12 @@ public:
     void removeTexture(Texture2D* texture);
     /// Drops the cache's references to all textures (users keep theirs).
     void removeAllTextures();
+    /// With `inline` on (and always under the virtual clock), asynchronous adds decode at once on
+    /// the calling thread; their callbacks still come during the next frame, in request order.
+    /// Seeded, headless and offscreen runs use it so the images arrive at the same frame every
+    /// time, whatever the machine's speed.
+    void setDecodeInline(bool on) { decodeInline_ = on; }
+    bool isDecodeInline() const { return decodeInline_; }
     /// Asynchronous requests whose callback has not run yet.
     size_t pendingAsyncCount() const;
     /// Finishes the decoded asynchronous loads now (main thread). The frame loop calls it.
@@ -49,6 +55,7 @@ public:
 
 private:
     TextureCache();
+    bool decodeInline_ = false;
     std::string keyFor(const std::string& file) const;
     void ensurePumpScheduled();
 

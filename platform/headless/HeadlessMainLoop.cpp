@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "platform/headless/HeadlessRenderer.h"
 
@@ -10,6 +11,8 @@ namespace eng {
 
 int runHeadless(Application& app, const LoopOptions& options) {
     Director& director = Director::getInstance();
+    // Headless steps may outrun real time: images must arrive at fixed frames, not when a thread is done.
+    TextureCache::getInstance().setDecodeInline(true);
     if (!app.applicationDidFinishLaunching()) return 1;
     HeadlessRenderer renderer;
     const double dt = director.getAnimationInterval();

@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlMainLoop.h"
 
+#include "engine/render/TextureCache.h"
+
 #include <SDL.h>
 
 #include <memory>
@@ -163,6 +165,8 @@ int runSdlOffscreen(Application& app, const LoopOptions& options) {
     Director& director = Director::getInstance();
     OffscreenCanvas canvas(options.windowWidth, options.windowHeight, director.getWinSize());
     if (!canvas.isValid()) return 1;
+    // Steps here outrun real time: images must arrive at fixed frames, not when a thread is done.
+    TextureCache::getInstance().setDecodeInline(true);
     if (!app.applicationDidFinishLaunching()) return 1;
     const float dt = float(director.getAnimationInterval());
     const int frames = options.frames < 0 ? 1 : options.frames;
