@@ -116,7 +116,7 @@ bool MainScene::init() {
     if (!background) return true;  // nothing to hang the menu on; the missing file was logged
 
     // 1. table, child screens and figures
-    buildChildScreens(background);
+    buildChildScreens();
     buildFigures(background);
     // 2.–3. boxes, labels, upgrade and start buttons, backpack
     eng::Menu* buttonMenu = eng::Menu::create();
@@ -143,6 +143,7 @@ void MainScene::buildBackground() {
     if (!background) return;
     background->setPosition(win.width / 2, win.height / 2);
     addChild(background, -2, kBackgroundTag);
+    // Claims the touches no button or row took, so nothing below the menu sees them.
     touchListener.attach(background);
 
     itemTable = eng::TableView::create(this, kTableSize);
@@ -154,7 +155,7 @@ void MainScene::buildBackground() {
     itemTable->reloadData();
 }
 
-void MainScene::buildChildScreens(eng::Node*) {
+void MainScene::buildChildScreens() {
     giftBag = BigGilfLayer::create();
     if (giftBag) {
         giftBag->setPosition(0, 0);
@@ -293,7 +294,6 @@ void MainScene::buildGiftAndPetButtons(eng::Node* buttonMenu) {
 }
 
 void MainScene::registerListeners() {
-    // The touch listener (on the background) claims what no button took; flag gates the rest.
     keyListener = eng::EventListenerKeyboard::create();
     keyListener->onKeyReleased = [this](eng::KeyCode key, eng::Event*) {
         if (key != eng::KeyCode::Back) return;
@@ -475,11 +475,12 @@ void MainScene::equip(int itemId) {
 
 void MainScene::unZhuangBei(eng::Ref* sender) {
     if (!flag) return;
+    playEffect("buy");
     auto* slotButton = static_cast<eng::Node*>(sender);
     const int index = slotButton->getTag() - kFirstSlotTag;
     auto& slots = profile().beibaoList;
     if (index < 0 || static_cast<size_t>(index) >= slots.size()) return;
-    if (eng::Node* icon = slotButton->getChildByTag(slotButton->getTag() - 200)) icon->setVisible(false);
+    if (eng::Node* icon = slotButton->getChildByTag(slotButton->getTag() - kSlotToIconTag)) icon->setVisible(false);
     // Equipping takes nothing from the counts, so freeing a slot gives nothing back.
     ShopInfo& slot = slots[static_cast<size_t>(index)];
     slot.setCan_zb(true);

@@ -35,6 +35,7 @@ public:
     static constexpr int kPetTag = 108;
     static constexpr int kFullLevelNoteTag = 232;
     static constexpr int kFirstSlotTag = 304;  // + slot index
+    static constexpr int kSlotToIconTag = kFirstSlotTag - kFirstSlotIconTag;
     // Tags of one item row (cell → 201 → 202 → 205 → 206 leads to the count label).
     static constexpr int kItemFrameTag = 201;
     static constexpr int kItemIconTag = 202;
@@ -112,7 +113,7 @@ public:
 
 private:
     void buildBackground();
-    void buildChildScreens(eng::Node* background);
+    void buildChildScreens();
     void buildFigures(eng::Node* background);
     void buildBoxes(eng::Node* background, eng::Node* buttonMenu);
     void buildBackpack(eng::Node* buttonMenu);
