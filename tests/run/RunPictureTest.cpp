@@ -6,6 +6,9 @@
 #include "tests/run/RunFixture.h"
 #include "ui/run/GameOver.h"
 #include "ui/run/PauseLayer.h"
+#include "engine/render/LabelAtlas.h"
+#include "profile/User.h"
+#include "ui/run/JieSuan.h"
 
 namespace {
 
@@ -43,4 +46,24 @@ TEST_F(RunFixture, RunPauseAndGameOverAreDrawn) {
     ASSERT_TRUE(run->getGameOver()->isVisible());
     canvas.renderRunningScene();
     keep(canvas, "gameover.png");
+}
+
+TEST_F(RunFixture, ResultsScreenIsDrawnWithItsCounters) {
+    startRun("flat");
+    global()->user->setCurrentSroce(1000);
+    global()->user->setCurrentLuli(2345);
+    global()->user->setLsSroce(800);
+    global()->roleInfo.setCurrentLevl(80);
+    eng::Scene* scene = eng::Scene::create();
+    JieSuan* results = JieSuan::create(2001, 0);
+    ASSERT_NE(results, nullptr);
+    scene->addChild(results);
+    eng::Director::getInstance().replaceScene(scene);
+    run = nullptr;
+    driver.runFrames(120);  // the counters have finished; the gift bag may not have popped yet
+    eng::OffscreenCanvas canvas;
+    canvas.renderRunningScene();
+    keep(canvas, "results.png");
+    EXPECT_EQ(results->getTotalLabel()->getString(), "1410");
+    EXPECT_TRUE(differs(canvas.pixelAt(eng::Vec2(400, 240)), eng::Color4B{0, 0, 0, 255}));
 }
