@@ -46,6 +46,7 @@ const char* CommandLine::usage() {
            "  --assets DIR        asset folder (default: assets)\n"
            "  --demo NAME         show an engine demo: sprites, labels\n"
            "  --autoplay          let the game play itself\n"
+           "  --check-levels      prove every level passable, print the report and quit (1 on failure)\n"
            "  --help              this text\n";
 }
 
@@ -65,6 +66,7 @@ CommandLine CommandLine::parse(int argc, const char* const* argv, const char* en
         else if (arg == "--headless") c.headless = true;
         else if (arg == "--fullscreen") c.loop.fullscreen = true;
         else if (arg == "--autoplay") c.autoplay = true;
+        else if (arg == "--check-levels") c.checkLevels = true;
         else if (arg == "--frames") {
             if (!needValue("a number of frames")) break;
             if (parseLong(value, 0, kMaxFrames, n)) c.loop.frames = int(n);

@@ -9,6 +9,7 @@ struct CommandLine {
     bool help = false;
     bool headless = false;
     bool autoplay = false;      // the game plays itself (used by headless play-throughs)
+    bool checkLevels = false;   // prove the six levels passable, print the report and quit
     std::optional<long> seed;   // start second of the virtual clock
     std::string dataDir;        // profile folder; "" keeps the default
     std::string assetsDir;      // asset root; "" keeps the default

@@ -10,6 +10,7 @@
 #include "platform/headless/HeadlessMainLoop.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlMainLoop.h"
+#include "world/LevelChecker.h"
 
 #include <filesystem>
 #include <memory>
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     files.setAssetRoot(findAssets(options.assetsDir, argv[0]));
     if (!options.dataDir.empty()) files.setWritablePath(options.dataDir);
     if (options.seed) eng::Clock::useVirtual(std::time_t(*options.seed));
+    if (options.checkLevels) return LevelChecker::runCommandLine();
 
     // The engine demos stand in for the game when one is asked for.
     std::unique_ptr<eng::Application> app;

@@ -33,7 +33,7 @@ def segments():
     # ------------------------------------------------------------ meadow: first pits and spikes
     a = seg("meadow_pits", 32).ground(0, 10).ground(14, 21).ground(26, 32)
     a.coins(80, 220).arc(250).coins(520, 620).arc(600).coins(900, 980)
-    a.mark(210).mark(560)
+    a
     s[a.name] = a
 
     a = seg("meadow_spikes", 32).ground(0, 32)
@@ -42,30 +42,28 @@ def segments():
     s[a.name] = a
 
     a = seg("meadow_hill", 40).ground(0, 22).block(10, 16, G, G + 2).ground(28, 40)
-    a.coins(352, 480, GT + 64 + 42.5).arc(560).enemy("wawa", 1000).prop("dun", 940)
-    a.enemy("fanqie", 1160).arc(1040, double=True).mark(200).mark(600)
+    a.coins(352, 480, GT + 64 + 42.5).arc(560).prop("dun", 940)
+    a.enemy("fanqie", 1100).arc(980)
     s[a.name] = a
 
     # ------------------------------------------------------------ blocks: stairs, stones, towers, ledges
     a = seg("stairs_up", 40).ground(0, 40)
-    a.block(8, 14, G, G + 2).block(14, 20, G, G + 4).block(20, 26, G, G + 6)
-    a.coins(290, 420, GT + 64 + 42.5).coins(480, 610, GT + 128 + 42.5).coins(680, 800, GT + 192 + 42.5)
-    a.arc(1000).mark(100)
+    a.block(8, 12, G, G + 2).block(12, 16, G, G + 4).block(26, 29, G, G + 3)
+    a.coins(272, 360, GT + 64 + 42.5).coins(400, 490, GT + 128 + 42.5).arc(640).coins(860, 900, GT + 96 + 42.5)
     s[a.name] = a
 
     a = seg("stone_row", 40).ground(0, 40)
     a.enemy("shitou", 420).enemy("shitou", 820).prop("citie", 1080)
-    a.arc(300).arc(700).coins(1150, 1240).mark(300).mark(700)
+    a.arc(300).arc(700).coins(1150, 1240)
     s[a.name] = a
 
-    a = seg("towers", 40).ground(0, 18).block(8, 13, G, G + 5).ground(24, 40).block(27, 31, G + 4, G + 5)
-    a.coins(290, 400, GT + 160 + 42.5).arc(520, double=True).coins(870, 960, GT + 160 + 42.5)
-    a.mark(150).mark(490)
+    a = seg("towers", 40).ground(0, 21).block(12, 17, G, G + 5).ground(26, 40).block(29, 33, G + 4, G + 5)
+    a.coins(420, 520, GT + 160 + 42.5).arc(600, double=True).coins(940, 1030, GT + 160 + 42.5)
     s[a.name] = a
 
     a = seg("ledges", 40).ground(0, 8).ground(8, 20, G + 2).ground(20, 26).ground(30, 40)
     a.enemy("shitou", 480).coins(300, 360, GT + 64 + 42.5).arc(560).arc(760)
-    a.mark(150).mark(600)
+    a
     s[a.name] = a
 
     # ------------------------------------------------------------ sky: birds, flowers and the long gap
@@ -95,7 +93,7 @@ def segments():
     s[a.name] = a
 
     a = seg("bridge_short", 40).ground(0, 12).bridge(12, 20).ground(20, 40)
-    a.prop("canger", 200).arc(300).enemy("dici", 900).arc(760).mark(300)
+    a.prop("canger", 200).arc(300).enemy("dici", 900).arc(760)
     s[a.name] = a
 
     a = seg("bridge_long", 50).ground(0, 14).bridge(14, 27).ground(27, 50)
@@ -105,8 +103,8 @@ def segments():
 
     # ------------------------------------------------------------ mushrooms and stones
     a = seg("mushroom_wall", 40).ground(0, 40).block(15, 20, G, G + 6)
-    a.enemy("mogu", 380).coins(490, 600, GT + 192 + 42.5).arc(900).prop("jisu", 1150)
-    a.mark(250)
+    a.enemy("mogu", 380).coins(500, 560, GT + 192 + 42.5).arc(900).prop("jisu", 1150)
+    a
     s[a.name] = a
 
     a = seg("stone_sky", 40).ground(0, 40)
@@ -116,14 +114,14 @@ def segments():
 
     a = seg("mush_pits", 40).ground(0, 14).ground(22, 40)
     a.enemy("mogu", 300).arc(200).coins(600, 700, 330).enemy("wawa", 950).arc(860, double=True)
-    a.mark(180)
+    a
     s[a.name] = a
 
     # ------------------------------------------------------------ finale: everything, and the flag
-    a = seg("finale", 50).ground(0, 12).bridge(12, 18).ground(18, 34).ground(38, 50)
-    a.enemy("dici", 240).arc(120).arc(330, double=True).enemy("brid", 800, GT + 45)
-    a.enemy("shitou", 900).enemy("wawa", 1300).arc(1000).prop("sj", 1450).victory(1500)
-    a.mark(320).mark(900).hint("fei1", 1100, GT, 64, 64)
+    a = seg("finale", 50).ground(0, 12).bridge(12, 18).ground(18, 36).ground(40, 50)
+    a.enemy("dici", 240).arc(120).arc(330, double=True).enemy("shitou", 800).enemy("brid", 1000, GT + 45)
+    a.arc(680).enemy("wawa", 1400).arc(1050, double=True).prop("sj", 1450).victory(1500)
+    a.hint("fei1", 1100, GT, 64, 64)
     s[a.name] = a
     return s
 

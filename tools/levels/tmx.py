@@ -33,6 +33,16 @@ HERO_HALF = 42.5
 # Chaser mark: a thin strip on the ground that the chaser's box reaches first.
 MARK_W, MARK_H = 16, 60
 
+# The chaser's own motion (units per frame) and the speeds a run goes through (units per second).
+CHASER_HALF = 42.5
+CHASER_GRAVITY = 0.8
+CHASER_RUN, CHASER_JUMP, CHASER_FLY, CHASER_FALL = 10.0, 15.0, 20.0, 5.0
+CHASER_LAND_TOLERANCE = 25
+CHASER_FALL_DELAY = 60     # frames from a high jump to its fall
+CHASER_STEP_X = 0.03
+MAX_SINK = 24
+SPEEDS = (486.0, 636.0)    # start of a run, after ten minutes of ramp
+
 
 def enemy_size(name):
     w, h = ENEMY_SIZE[name]
@@ -150,6 +160,121 @@ class Segment:
         self.markers.append((name, x, y, w, h))
         return self
 
+    # ---------------------------------------------------------------- chaser
+    def _chaser_run(self, speed):
+        """Follows the chaser over the segment as the run does; returns None when it gets
+        through, else the x where it falls or runs into something."""
+        walk, _ = self._cells()
+        ground = [(x, x + w, y + h) for n, x, y, w, h in walk if n == "dimian"]
+        triggers = []  # centred rectangles that start a jump: blocks and marks
+        for n, x, y, w, h in walk:
+            if n == "jump1":
+                triggers.append((x - w / 2, y - h / 2, w, h, "jump"))
+        for n, cx, cy, w, h in self.marks:
+            triggers.append((cx - w / 2, cy - h / 2, w, h, "fly" if n == "fei" else "jump"))
+        solids = [(x, y, w, h) for n, x, y, w, h in walk if n == "jump1"]
+        for n, x, y in self.enemies:
+            if n in ("shitou", "mogu"):
+                w, h = enemy_size(n)
+                solids.append((x - w / 2, y - h / 2, w, h))
+        step = speed / 60
+        cx, y = 1.0, self.top_at(0) + CHASER_HALF
+        state, pre, vy, fall_at = "run", "run", CHASER_RUN, None
+        for frame in range(int(self.width / step) + 600):
+            cx += step
+            bottom = y - CHASER_HALF
+            jumping = state in ("jump1", "jump2", "fly")
+            for x0, x1, top in ground:
+                if not (x1 > cx - CHASER_HALF and x0 < cx):
+                    if jumping:
+                        break
+                    state = "fall"
+                    continue
+                if bottom - CHASER_LAND_TOLERANCE > top:
+                    if not jumping:
+                        state = "fall"
+                    break
+                if bottom >= 0:
+                    if not jumping:
+                        if top - bottom > MAX_SINK:
+                            return x0
+                        state = "run"
+                    break
+            box = (cx - CHASER_HALF, y - CHASER_HALF, 2 * CHASER_HALF, 2 * CHASER_HALF)
+            for x, yy, w, h, kind in triggers:
+                if _touch(box, (x, yy, w, h)):
+                    if kind == "jump":
+                        state = "jump1"
+                    else:
+                        state = "fly"
+                        if fall_at is None:
+                            fall_at = frame + CHASER_FALL_DELAY
+            if frame == fall_at:
+                state, fall_at = "fall", None
+            entry = state != pre
+            pre = state
+            if state == "run":
+                if entry:
+                    vy = CHASER_RUN
+            elif state in ("jump1", "jump2"):
+                if entry:
+                    vy = CHASER_JUMP
+                else:
+                    vy -= CHASER_GRAVITY
+                    y += vy
+                    if vy < 0:
+                        state = "jump2" if state == "jump1" else "fall"
+            elif state == "fly":
+                if entry:
+                    vy = CHASER_FLY
+                else:
+                    vy -= CHASER_GRAVITY
+                    if vy > 0:
+                        y += vy
+            elif state == "fall":
+                if entry:
+                    vy = CHASER_FALL
+                else:
+                    vy -= CHASER_GRAVITY
+                    y += vy
+            before = cx
+            cx += CHASER_STEP_X
+            if y < -50:
+                return before
+            box = (cx - CHASER_HALF, y - CHASER_HALF, 2 * CHASER_HALF, 2 * CHASER_HALF)
+            for solid in solids:
+                if _inside(box, solid):
+                    return solid[0]
+            if cx >= self.width + CHASER_HALF:
+                return None
+        return cx
+
+    def plan_chaser(self):
+        """Adds jump marks until the chaser gets through at every speed: for the first place it
+        fails, the mark closest before it that carries the chaser further at all speeds."""
+        for _ in range(12):
+            fails = [self._chaser_run(v) for v in SPEEDS]
+            if all(f is None for f in fails):
+                return
+            worst = min(f for f in fails if f is not None)
+            best = None
+            for back in range(40, 720, 8):
+                x = worst - back
+                if x < 0:
+                    break
+                self.mark(x)
+                after = [self._chaser_run(v) for v in SPEEDS]
+                self.marks.pop()
+                reach = min(self.width * 2 if f is None else f for f in after)
+                if reach > worst and (best is None or reach > best[0]):
+                    best = (reach, x)
+                    if reach >= self.width * 2:
+                        break
+            if best is None:
+                print(f"{self.name}: no chaser mark carries the chaser past x {worst:.0f}"); return
+            self.mark(best[1])
+        print(f"{self.name}: the chaser still does not get through")
+
     # ---------------------------------------------------------------- output
     def _decorate(self, seed):
         rnd = random.Random(seed)
@@ -202,6 +327,7 @@ class Segment:
         return walk, marks + self.extra_cells
 
     def write(self, path, seed):
+        self.plan_chaser()
         self._decorate(seed)
         oid = [0]
 
@@ -261,6 +387,15 @@ class Segment:
         text = "".join(out).replace("@NEXT@", str(oid[0] + 1))
         with open(path, "w", encoding="utf-8") as f:
             f.write(text)
+
+
+def _touch(a, b):
+    return not (a[0] + a[2] < b[0] or b[0] + b[2] < a[0] or a[1] + a[3] < b[1] or b[1] + b[3] < a[1])
+
+
+def _inside(a, b):
+    return (a[0] + a[2] > b[0] + 1 and b[0] + b[2] > a[0] + 1 and a[1] + a[3] > b[1] + 1
+            and b[1] + b[3] > a[1] + 1)
 
 
 def fmt(v):

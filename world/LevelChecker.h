@@ -1,0 +1,62 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+
+class MyTiledMap;
+
+/// Proves the levels playable: loads each level through the game's own readers and, with the
+/// hero's and the chaser's own motion numbers, searches every input sequence (jump, double jump,
+/// flight with a full stamina bar) that carries the hero across each segment without a wall,
+/// a fall or an unprotected touch of a harmful enemy, at the start speed and after ten minutes
+/// of ramp; then follows the chaser through the same terrain. Needs the game's assets loaded
+/// (armature data of the chaser and enemies, the prop atlas) and the search paths set.
+class LevelChecker final {
+public:
+    /// Motion numbers, measured from a real hero and the game state where the game keeps them.
+    struct Physics {
+        float gravity = 0;         ///< units/frame², the hero's
+        float jumpSpeed = 0;       ///< units/frame, first and second jump
+        float fallEntrySpeed = 0;  ///< units/frame at the start of a fall
+        float flySpeed = 0;        ///< units/frame before gravity, each flight frame
+        float startSpeed = 0;      ///< world scroll at the start of a run, units/s
+        float rampedSpeed = 0;     ///< world scroll after ten minutes of ramp, units/s
+    };
+
+    /// Result for one segment of a level, in ring order.
+    struct SegmentReport {
+        std::string file;
+        float width = 0;
+        float widestPit = 0;        ///< units of x without walkable terrain
+        float highestStep = 0;      ///< largest rise between neighbouring walkable tops, units
+        bool passableStart = false; ///< at the start speed
+        bool passableRamped = false;
+        bool needsFlight = false;   ///< no jumps-only path at one of the speeds
+        bool chaserFollows = false;
+        int coins = 0;
+        std::vector<eng::Vec2> unreachedCoins;  ///< coins that no successful path touches
+        std::vector<std::string> problems;      ///< each names the place
+    };
+
+    struct LevelReport {
+        std::string file;
+        std::vector<SegmentReport> segments;
+        std::vector<std::string> problems;  ///< level-wide: size, seams, loading
+        /// True when neither the level nor any of its segments has a problem.
+        bool ok() const;
+    };
+
+    /// Measures the motion numbers; the game state is reset for a run afterwards.
+    static Physics measure();
+    /// Checks one level file ("map/config/gk0.xml").
+    static LevelReport checkLevel(const std::string& levelFile, const Physics& physics);
+    /// The six level files the run picks from.
+    static std::vector<std::string> levelFiles();
+    /// Loads what the segment loader and the chaser need, as the loading screen does.
+    static void loadGameData();
+    /// Human-readable report: one line per segment, then each problem on its own line.
+    static std::string format(const LevelReport& report);
+    /// Checks every level and prints the reports to stdout; 0 when all pass, 1 otherwise.
+    static int runCommandLine();
+};
