@@ -7,6 +7,7 @@
 #include "app/EventNames.h"
 #include "app/GameGlobal.h"
 #include "engine/actions/Action.h"
+#include "engine/base/Clock.h"
 #include "engine/events/NotificationCenter.h"
 #include "world/MyTiledMap.h"
 
@@ -194,7 +195,7 @@ void BaseProp::shuitongMove(const eng::Vec2& target) {
 }
 
 void BaseProp::randomChangeType() {
-    srand48(static_cast<long>(time(nullptr)));
+    srand48(static_cast<long>(eng::Clock::now()));
     const auto type = static_cast<PropType>(lrand48() % 8 + PUTONG);
     setType(type);
     const char* frame = "canger.png";  // also for PUTONG and SHUITONG

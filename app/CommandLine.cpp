@@ -9,6 +9,8 @@ namespace {
 
 constexpr long kMaxFrames = 100'000'000;  // about 19 days of steps; more is a typo
 constexpr long kMaxWindowSide = 16384;    // pixels
+constexpr long kMaxRuns = 1'000'000;
+constexpr long kMaxMinutes = 100'000;     // about 70 days of game time
 
 bool parseLong(const char* text, long min, long max, long& out) {
     if (!text || !*text) return false;
@@ -45,7 +47,11 @@ const char* CommandLine::usage() {
            "  --data-dir DIR      profile folder (default: $RUNNER_DATA_DIR)\n"
            "  --assets DIR        asset folder (default: assets)\n"
            "  --demo NAME         show an engine demo: sprites, labels\n"
-           "  --autoplay          let the game play itself\n"
+           "  --autoplay          let the game play itself (fast when headless)\n"
+           "  --runs N            with --autoplay: quit after N runs\n"
+           "  --minutes M         with --autoplay: quit after M minutes of game time\n"
+           "  --record FILE       write the seed and every input with its frame number to FILE\n"
+           "  --replay FILE       play a recorded session again, headless, frame for frame\n"
            "  --check-levels      prove every level passable, print the report and quit (1 on failure)\n"
            "  --help              this text\n";
 }
@@ -75,6 +81,18 @@ CommandLine CommandLine::parse(int argc, const char* const* argv, const char* en
             if (!needValue("a number")) break;
             if (parseLong(value, 0, 0x7fffffffL, n)) c.seed = n;
             else c.error = "--seed: not a non-negative number: " + std::string(value);
+        } else if (arg == "--runs") {
+            if (!needValue("a number of runs")) break;
+            if (parseLong(value, 1, kMaxRuns, n)) c.runs = int(n);
+            else c.error = "--runs: not a run count: " + std::string(value);
+        } else if (arg == "--minutes") {
+            if (!needValue("a number of minutes")) break;
+            if (parseLong(value, 1, kMaxMinutes, n)) c.minutes = double(n);
+            else c.error = "--minutes: not a number of minutes: " + std::string(value);
+        } else if (arg == "--record") {
+            if (needValue("a file name")) c.recordFile = value;
+        } else if (arg == "--replay") {
+            if (needValue("a file name")) c.replayFile = value;
         } else if (arg == "--window") {
             if (!needValue("a size WxH")) break;
             if (!parseWindowSize(value, c.loop.windowWidth, c.loop.windowHeight))
@@ -91,5 +109,7 @@ CommandLine CommandLine::parse(int argc, const char* const* argv, const char* en
             c.error = "unknown option: " + std::string(arg);
         }
     }
+    if (c.error.empty() && !c.recordFile.empty() && !c.replayFile.empty())
+        c.error = "--record and --replay cannot be used together";
     return c;
 }

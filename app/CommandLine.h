@@ -10,7 +10,11 @@ struct CommandLine {
     bool headless = false;
     bool autoplay = false;      // the game plays itself (used by headless play-throughs)
     bool checkLevels = false;   // prove the six levels passable, print the report and quit
+    int runs = 0;               // --autoplay: runs before quitting; 0 = no limit
+    double minutes = 0;         // --autoplay: game minutes before quitting; 0 = no limit
     std::optional<long> seed;   // start second of the virtual clock
+    std::string recordFile;     // session input written here ("" for none)
+    std::string replayFile;     // session input read from here and played headless
     std::string dataDir;        // profile folder; "" keeps the default
     std::string assetsDir;      // asset root; "" keeps the default
     std::string demo;           // engine demo to show instead of the game

@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "app/AppDelegate.h"
+#include "app/Autopilot.h"
 #include "app/CommandLine.h"
 #include "app/DemoApplication.h"
 #include "engine/audio/AudioEngine.h"
@@ -12,6 +13,7 @@
 #include "platform/sdl/SdlMainLoop.h"
 #include "world/LevelChecker.h"
 
+#include <climits>
 #include <filesystem>
 #include <memory>
 
@@ -25,6 +27,7 @@ std::string findAssets(const std::string& given, const char* argv0) {
     const auto besideBuild = exe.parent_path().parent_path() / "assets";
     return std::filesystem::is_directory(besideBuild) ? besideBuild.string() : "assets";
 }
+constexpr int kDefaultAutoplayRuns = 10;  // when neither --runs nor --minutes is given
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,10 +50,26 @@ int main(int argc, char** argv) {
     std::unique_ptr<eng::Application> app;
     if (options.demo.empty()) app = std::make_unique<AppDelegate>();
     else app = std::make_unique<DemoApplication>(options.demo);
-    if (!options.loop.screenshot.empty()) return eng::runSdlOffscreen(*app, options.loop);
-    if (options.headless) return eng::runHeadless(*app, options.loop);
+    eng::LoopOptions loop = options.loop;
+    std::unique_ptr<Autopilot> pilot;
+    if (options.autoplay && options.demo.empty()) {
+        Autopilot::Options play{options.runs, options.minutes};
+        if (play.runs == 0 && play.minutes == 0) play.runs = kDefaultAutoplayRuns;
+        pilot = std::make_unique<Autopilot>(play, stdout);
+        pilot->start();
+        // Headless play has nobody watching: it runs flat out until the bot quits.
+        if (options.headless && loop.frames < 0) loop.frames = INT_MAX;
+    }
+    if (!loop.screenshot.empty()) return eng::runSdlOffscreen(*app, loop);
+    if (options.headless) {
+        const int code = eng::runHeadless(*app, loop);
+        if (pilot) pilot->printTotals();
+        return code;
+    }
     // A window plays sound; headless and offscreen runs stay on the silent backend.
     static eng::SdlAudio audio;
     eng::AudioEngine::setInstance(&audio);
-    return eng::runSdlWindow(*app, options.loop);
+    const int code = eng::runSdlWindow(*app, loop);
+    if (pilot) pilot->printTotals();
+    return code;
 }

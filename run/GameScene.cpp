@@ -108,6 +108,7 @@ bool GameScene::init() {
     // Level: one of the level files at random.
     char levelFile[32];
     std::snprintf(levelFile, sizeof levelFile, "map/config/gk%d.xml", static_cast<int>(lrand48() % kLevelCount));
+    levelFile_ = levelFile;
     segments = ParserMapXML::parserCJXML(levelFile);
     bridgeSegments = segments;
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/base/Ref.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Scene.h"
@@ -106,6 +108,8 @@ public:
     int getKillCount() const { return killCount; }
     int getSprintCount() const { return sprintCount; }
     int getDeathDashUsed() const { return deathDashUsed; }
+    /// The level file this run was built from ("map/config/gk%d.xml").
+    const std::string& getLevelFile() const { return levelFile_; }
 
 private:
     /// Marks hit and destroys every enemy of the hero's segment left of 2 × W.
@@ -140,4 +144,5 @@ private:
     int deathDashUsed = 0;
     BigGilfLayer* giftBag = nullptr;
     eng::EventListenerKeyboard* backKeyListener = nullptr;  // retained
+    std::string levelFile_;
 };

@@ -1,0 +1,71 @@
+#pragma once
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "platform/headless/HeadlessDriver.h"
+
+namespace eng { class Node; class Scene; }
+class GameScene;
+
+/// A bot that plays the whole game through the real input path: it taps the main menu's start
+/// button, plays each run by touching the HUD's jump, fly, skill and item buttons at their
+/// design positions, settles through the game-over and results close buttons, and prints one
+/// line per run and the totals. It reads the running scene once per frame (a timer of its own)
+/// and queues touches for the next frame, as a player's finger would.
+class Autopilot final {
+public:
+    struct Options {
+        int runs = 0;        // runs to play before quitting; 0 = no limit
+        double minutes = 0;  // game minutes before quitting; 0 = no limit
+    };
+    struct RunSummary {
+        std::string level;  // level file name, e.g. "gk3.xml"
+        int distance = 0;
+        int score = 0;
+        int coins = 0;
+        std::string cause;  // "fell", "caught", "enemy" or "time limit"
+        double seconds = 0; // game time from the run's first frame to its end
+    };
+
+    /// Writes its lines to `out` (not owned; may be nullptr for silence).
+    Autopilot(Options options, std::FILE* out);
+    ~Autopilot();
+    Autopilot(const Autopilot&) = delete;
+    Autopilot& operator=(const Autopilot&) = delete;
+
+    /// Hooks the per-frame step into the director's scheduler; call before the game launches.
+    void start();
+    /// Prints the totals line (runs, mean survival, mean distance, score, coins).
+    void printTotals() const;
+    const std::vector<RunSummary>& getRuns() const { return runs_; }
+
+private:
+    enum class Screen { Loading, Menu, Run, Results };
+
+    void step();
+    void enterScreen(eng::Scene* scene);
+    void stepMenu(eng::Node* layer);
+    void stepRun(GameScene* run);
+    void stepResults(eng::Node* layer);
+    void playRun(GameScene* run);
+    void finishRun(GameScene* run, const std::string& cause);
+    void tapNode(const eng::Node* node);
+    void stopAll();
+
+    Options options_;
+    std::FILE* out_;
+    eng::HeadlessDriver driver_;
+    eng::Node* timerTarget_ = nullptr;  // retained; owns the per-frame timer
+    Screen screen_ = Screen::Loading;
+    eng::Scene* scene_ = nullptr;        // not retained; compared only, to see scene changes
+    long frame_ = 0;                     // frames stepped since start
+    long screenFrame_ = 0;               // frames since the current screen came up
+    long runStartFrame_ = 0;
+    bool runOver_ = false;               // the current run's summary is taken
+    bool flyHeld_ = false;
+    long waitUntil_ = 0;                 // no menu taps before this frame
+    bool stopped_ = false;
+    std::vector<RunSummary> runs_;
+};
