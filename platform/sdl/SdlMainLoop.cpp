@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Director.h"
+#include "platform/headless/HeadlessDialogHost.h"
 #include "platform/sdl/OffscreenCanvas.h"
 #include "platform/sdl/SdlDialogHost.h"
 #include "platform/sdl/SdlHints.h"
@@ -155,6 +156,7 @@ int runSdlWindow(Application& app, const LoopOptions& options) {
         }
     }
     Director::reset();
+    Platform::setDialogHost(std::make_shared<HeadlessDialogHost>());  // nothing to show a box over any more
     SDL_DestroyRenderer(sdl);
     SDL_DestroyWindow(window);
     SDL_Quit();
