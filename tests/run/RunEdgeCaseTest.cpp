@@ -146,3 +146,29 @@ TEST_F(RunFixture, BestScoreIsRaisedOnlyWhenBeaten) {
     EXPECT_EQ(global()->user->getLsSroce(), 500);
     EXPECT_EQ(results->getBestLabel()->getString(), "500");
 }
+
+TEST_F(RunFixture, DesktopKeysPressTheHudButtons) {
+    startRun("flat");
+    driver.runFrames(60);  // landed and running
+    BaseHero* hero = run->getHero();
+    ASSERT_EQ(hero->getCurrentState(), BaseHero::RUN);
+
+    driver.keyPress(eng::KeyCode::Space);
+    driver.runFrames(1);
+    EXPECT_EQ(run->getHud()->getJumpCount(), 1);
+    driver.keyRelease(eng::KeyCode::Space);
+    driver.runFrames(1);
+
+    const double before = run->getHud()->get_tl();
+    driver.keyPress(eng::KeyCode::F);
+    driver.runFrames(1);
+    EXPECT_EQ(hero->getCurrentState(), BaseHero::JUMP3);
+    EXPECT_LT(run->getHud()->get_tl(), before);
+    driver.keyRelease(eng::KeyCode::F);
+    driver.runFrames(1);
+    EXPECT_EQ(hero->getCurrentState(), BaseHero::JIANGLUO);
+
+    driver.keyPress(eng::KeyCode::P);
+    driver.runFrames(1);
+    EXPECT_TRUE(global()->getPause());
+}

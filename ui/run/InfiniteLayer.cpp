@@ -36,6 +36,11 @@ constexpr float kSkillSteps = 2500;    // frames to charge the skill from empty
 constexpr float kSkillDuration = 1.5f; // seconds until the skill is closed
 constexpr float kCountdownStep = 1.0f; // seconds per countdown image
 
+// Touch ids of the desktop keys, apart from the mouse's and the fingers'.
+constexpr int kJumpKeyTouch = 9001;
+constexpr int kFlyKeyTouch = 9002;
+constexpr int kTapKeyTouch = 9003;
+
 // Backpack item ids (shop catalogue).
 constexpr int kItemShield = 1;
 constexpr int kItemDash = 2;
@@ -48,9 +53,14 @@ InfiniteLayer* InfiniteLayer::MyThis = nullptr;
 
 InfiniteLayer::~InfiniteLayer() {
     if (MyThis == this) MyThis = nullptr;
+    auto& events = eng::Director::getInstance().getEventDispatcher();
     if (touchListener) {
-        eng::Director::getInstance().getEventDispatcher().removeEventListener(touchListener);
+        events.removeEventListener(touchListener);
         touchListener->release();
+    }
+    if (keyListener) {
+        events.removeEventListener(keyListener);
+        keyListener->release();
     }
 }
 
@@ -73,6 +83,12 @@ bool InfiniteLayer::init() {
     touchListener->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchBegan(t, e); };
     touchListener->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchEnded(t, e); };
     eng::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(touchListener, this);
+
+    keyListener = eng::EventListenerKeyboard::create();
+    keyListener->retain();
+    keyListener->onKeyPressed = [this](eng::KeyCode key, eng::Event*) { onKeyPressed(key); };
+    keyListener->onKeyReleased = [this](eng::KeyCode key, eng::Event*) { onKeyReleased(key); };
+    eng::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(keyListener, this);
     return true;
 }
 
@@ -284,6 +300,52 @@ void InfiniteLayer::onTouchEnded(eng::Touch*, eng::Event*) {
         jump->setSelectedImage(std::string("img_btn_jump_2.png"));
     } else {
         hero->setCurrentState(BaseHero::JIANGLUO);
+    }
+}
+
+std::optional<eng::Vec2> InfiniteLayer::buttonCentre(int tag) const {
+    const eng::Node* node = getChildByTag(tag);
+    if (!node && buttonMenu) node = buttonMenu->getChildByTag(tag);
+    if (!node) return std::nullopt;
+    return node->convertToWorldSpace(node->getAnchorPointInPoints());
+}
+
+void InfiniteLayer::onKeyPressed(eng::KeyCode key) {
+    auto& events = eng::Director::getInstance().getEventDispatcher();
+    const auto hold = [&](int touchId, int tag) {
+        if (const auto at = buttonCentre(tag)) events.touchBegan(touchId, *at);
+    };
+    const auto tap = [&](int tag) {
+        if (const auto at = buttonCentre(tag)) {
+            events.touchBegan(kTapKeyTouch, *at);
+            events.touchEnded(kTapKeyTouch, *at);
+        }
+    };
+    switch (key) {
+        case eng::KeyCode::Space:
+        case eng::KeyCode::Up: hold(kJumpKeyTouch, kJumpButtonTag); break;
+        case eng::KeyCode::F:
+        case eng::KeyCode::RightShift: hold(kFlyKeyTouch, kFlyButtonTag); break;
+        case eng::KeyCode::S: tap(kSkillButtonTag); break;
+        case eng::KeyCode::Num1: tap(kFirstItemTag); break;
+        case eng::KeyCode::Num2: tap(kFirstItemTag + 1); break;
+        case eng::KeyCode::Num3: tap(kFirstItemTag + 2); break;
+        case eng::KeyCode::P: tap(kPauseButtonTag); break;
+        default: break;
+    }
+}
+
+void InfiniteLayer::onKeyReleased(eng::KeyCode key) {
+    auto& events = eng::Director::getInstance().getEventDispatcher();
+    const auto release = [&](int touchId, int tag) {
+        if (const auto at = buttonCentre(tag)) events.touchEnded(touchId, *at);
+    };
+    switch (key) {
+        case eng::KeyCode::Space:
+        case eng::KeyCode::Up: release(kJumpKeyTouch, kJumpButtonTag); break;
+        case eng::KeyCode::F:
+        case eng::KeyCode::RightShift: release(kFlyKeyTouch, kFlyButtonTag); break;
+        default: break;
     }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "engine/events/EventDispatcher.h"
@@ -84,6 +85,11 @@ public:
 
     bool onTouchBegan(eng::Touch* touch, eng::Event* event);
     void onTouchEnded(eng::Touch* touch, eng::Event* event);
+    /// Desktop keys become touches on the HUD's own buttons, so they take the touch path:
+    /// Space/Up hold the jump button, F/Right-Shift hold the fly button, S taps the skill
+    /// button, 1-3 the item buttons and P the pause button.
+    void onKeyPressed(eng::KeyCode key);
+    void onKeyReleased(eng::KeyCode key);
 
     /// The last HUD built; the pause handling reaches its overlay through it.
     static InfiniteLayer* MyThis;
@@ -92,6 +98,8 @@ public:
 private:
     void buildTree();
     eng::MenuItemImage* menuItem(int tag) const;
+    /// Centre of a HUD node in design units, or nullopt when it is absent.
+    std::optional<eng::Vec2> buttonCentre(int tag) const;
 
     int touchCount_ = 0;
     bool addJn_ = false;
@@ -108,6 +116,7 @@ private:
     int countdown = 3;
     std::vector<eng::Sprite*> countdownSprites;  // children of this layer
     eng::EventListenerTouchOneByOne* touchListener = nullptr;
+    eng::EventListenerKeyboard* keyListener = nullptr;  // retained
     eng::ControlSlider* staminaBar = nullptr;
     eng::ControlPotentiometer* skillDial = nullptr;
     eng::Label* scoreLabel = nullptr;
