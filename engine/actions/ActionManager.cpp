@@ -1,6 +1,6 @@
 #include "engine/actions/ActionManager.h"
 
-#include <memory>
+#include <deque>
 #include <unordered_map>
 
 #include "engine/base/Log.h"
@@ -23,7 +23,7 @@ struct ActionTarget {
 }  // namespace
 
 struct ActionManager::Impl {
-    std::vector<std::unique_ptr<ActionTarget>> targets;  // registration order
+    std::deque<ActionTarget> targets;  // registration order; push_back keeps elements in place
     std::unordered_map<const Node*, ActionTarget*> index;  // live entries only
     bool dirty = false;  // some entry or slot is marked removed
 
@@ -47,22 +47,26 @@ struct ActionManager::Impl {
     void compact() {
         if (!dirty) return;
         dirty = false;
-        std::erase_if(targets, [](const std::unique_ptr<ActionTarget>& t) { return t->removed; });
-        for (auto& t : targets) std::erase(t->actions, nullptr);
+        std::erase_if(targets, [](const ActionTarget& t) { return t.removed; });
+        index.clear();
+        for (ActionTarget& t : targets) {
+            std::erase(t.actions, nullptr);
+            index[t.target] = &t;
+        }
     }
 };
 
 ActionManager::ActionManager() : impl_(new Impl) {}
 
 ActionManager::~ActionManager() {
-    for (auto& t : impl_->targets) {
-        if (t->removed) continue;
-        for (Action* action : t->actions) {
+    for (ActionTarget& t : impl_->targets) {
+        if (t.removed) continue;
+        for (Action* action : t.actions) {
             if (!action) continue;
             action->stop();
             action->release();
         }
-        t->target->release();
+        t.target->release();
     }
     delete impl_;
 }
@@ -77,12 +81,10 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (auto it = impl_->index.find(target); it != impl_->index.end()) {
         t = it->second;
     } else {
-        auto fresh = std::make_unique<ActionTarget>();
-        fresh->target = target;
-        fresh->paused = paused;
+        t = &impl_->targets.emplace_back();
+        t->target = target;
+        t->paused = paused;
         target->retain();
-        t = fresh.get();
-        impl_->targets.push_back(std::move(fresh));
         impl_->index[target] = t;
     }
     action->retain();
@@ -149,7 +151,7 @@ void ActionManager::update(float dt) {
     Impl& m = *impl_;
     // Entries and actions added by callbacks are appended and first stepped next frame.
     for (size_t i = 0, n = m.targets.size(); i < n; ++i) {
-        ActionTarget* t = m.targets[i].get();
+        ActionTarget* t = &m.targets[i];
         for (size_t j = 0, count = t->actions.size(); j < count; ++j) {
             if (t->removed || t->paused) break;
             Action* action = t->actions[j];

@@ -1,6 +1,7 @@
 #include "engine/scene/Scheduler.h"
 
-#include <memory>
+#include <deque>
+#include <list>
 #include <unordered_map>
 
 #include "engine/actions/Action.h"
@@ -22,9 +23,10 @@ struct Timer {
 // Timers of one target, in scheduling order. Removed entries are only marked, and erased once
 // per frame after the timers ran, so callbacks can unschedule anything without invalidating
 // the loops and tearing down a big scene stays linear.
+// A list keeps each timer (and its running callback) in place while callbacks add timers.
 struct TimerTarget {
     Node* target = nullptr;
-    std::vector<std::unique_ptr<Timer>> timers;
+    std::list<Timer> timers;
     size_t live = 0;
     bool paused = false;
     bool removed = false;
@@ -40,7 +42,7 @@ struct UpdateEntry {
 }  // namespace
 
 struct Scheduler::Impl {
-    std::vector<std::unique_ptr<TimerTarget>> targets;  // registration order
+    std::deque<TimerTarget> targets;  // registration order; push_back keeps elements in place
     std::unordered_map<const Node*, TimerTarget*> timerIndex;  // live targets only
     std::vector<UpdateEntry> updates;  // registration order
     std::unordered_map<const Node*, size_t> updateIndex;  // position in `updates`, live only
@@ -49,8 +51,8 @@ struct Scheduler::Impl {
     bool dirty = false;  // some entry is marked removed
 
     Timer* findLive(TimerTarget& t, const std::string& key) {
-        for (auto& timer : t.timers)
-            if (!timer->removed && timer->key == key) return timer.get();
+        for (Timer& timer : t.timers)
+            if (!timer.removed && timer.key == key) return &timer;
         return nullptr;
     }
 
@@ -68,9 +70,12 @@ struct Scheduler::Impl {
     void compact() {
         if (!dirty) return;
         dirty = false;
-        std::erase_if(targets, [](const std::unique_ptr<TimerTarget>& t) { return t->removed; });
-        for (auto& t : targets)
-            std::erase_if(t->timers, [](const std::unique_ptr<Timer>& timer) { return timer->removed; });
+        std::erase_if(targets, [](const TimerTarget& t) { return t.removed; });
+        timerIndex.clear();
+        for (TimerTarget& t : targets) {
+            t.timers.remove_if([](const Timer& timer) { return timer.removed; });
+            timerIndex[t.target] = &t;
+        }
         std::erase_if(updates, [](const UpdateEntry& u) { return u.removed; });
         updateIndex.clear();
         for (size_t i = 0; i < updates.size(); ++i) updateIndex[updates[i].target] = i;
@@ -92,20 +97,17 @@ void Scheduler::schedule(const TimerCallback& callback, Node* target, float inte
             return;
         }
     } else {
-        auto fresh = std::make_unique<TimerTarget>();
-        fresh->target = target;
-        fresh->paused = paused;
-        t = fresh.get();
-        impl_->targets.push_back(std::move(fresh));
+        t = &impl_->targets.emplace_back();
+        t->target = target;
+        t->paused = paused;
         impl_->timerIndex[target] = t;
     }
-    auto timer = std::make_unique<Timer>();
-    timer->callback = callback;
-    timer->key = key;
-    timer->interval = interval;
-    timer->once = once;
-    timer->startFrame = impl_->frame + 1;
-    t->timers.push_back(std::move(timer));
+    Timer& timer = t->timers.emplace_back();
+    timer.callback = callback;
+    timer.key = key;
+    timer.interval = interval;
+    timer.once = once;
+    timer.startFrame = impl_->frame + 1;
     ++t->live;
     ++impl_->liveTimers;
 }
@@ -120,8 +122,8 @@ void Scheduler::unschedule(const std::string& key, Node* target) {
 void Scheduler::unscheduleAllForTarget(Node* target) {
     if (auto it = impl_->timerIndex.find(target); it != impl_->timerIndex.end()) {
         TimerTarget& t = *it->second;
-        for (auto& timer : t.timers)
-            if (!timer->removed) impl_->removeTimer(t, *timer);
+        for (Timer& timer : t.timers)
+            if (!timer.removed) impl_->removeTimer(t, timer);
     }
     unscheduleUpdate(target);
 }
@@ -173,23 +175,22 @@ void Scheduler::update(float dt) {
         u.target->update(dt);
     }
 
-    // Timers, target by target. Index loops: callbacks may append targets and timers, and
-    // erasure waits for compact(), so every pointer used here stays valid.
+    // Timers, target by target. Callbacks may append targets and timers (appending keeps
+    // deque elements and list nodes in place) and erasure waits for compact().
     for (size_t i = 0; i < s.targets.size(); ++i) {
-        TimerTarget* t = s.targets[i].get();
-        if (t->removed || t->paused) continue;
-        for (size_t j = 0; j < t->timers.size(); ++j) {
-            Timer* timer = t->timers[j].get();
-            if (timer->removed || timer->startFrame > s.frame) continue;
-            if (t->paused) break;  // paused by an earlier callback of this target
-            timer->accumulated += dt;
-            if (timer->accumulated + kTimeSlack < timer->interval) continue;
-            const float fired = static_cast<float>(timer->accumulated);
-            timer->accumulated = 0;
+        TimerTarget& t = s.targets[i];
+        if (t.removed || t.paused) continue;
+        for (Timer& timer : t.timers) {
+            if (timer.removed || timer.startFrame > s.frame) continue;
+            if (t.paused) break;  // paused by an earlier callback of this target
+            timer.accumulated += dt;
+            if (timer.accumulated + kTimeSlack < timer.interval) continue;
+            const float fired = static_cast<float>(timer.accumulated);
+            timer.accumulated = 0;
             // A one-shot timer is gone before its callback runs, so the callback can schedule
             // the same key again.
-            if (timer->once) s.removeTimer(*t, *timer);
-            timer->callback(fired);
+            if (timer.once) s.removeTimer(t, timer);
+            timer.callback(fired);
         }
     }
 
