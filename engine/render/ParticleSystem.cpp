@@ -1,12 +1,11 @@
 #include "engine/render/ParticleSystem.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cmath>
 #include <optional>
 #include <numbers>
 
+#include "engine/base/Codec.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Platform.h"
@@ -41,53 +40,12 @@ Color4F colour(const PlistValue& d, const std::string& prefix) {
             number(d, (prefix + "Blue").c_str()), number(d, (prefix + "Alpha").c_str())};
 }
 
-std::vector<uint8_t> base64Decode(const std::string& in) {
-    std::vector<uint8_t> out;
-    out.reserve(in.size() * 3 / 4);
-    uint32_t acc = 0;
-    int bits = 0;
-    for (const char ch : in) {
-        int v;
-        if (ch >= 'A' && ch <= 'Z') v = ch - 'A';
-        else if (ch >= 'a' && ch <= 'z') v = ch - 'a' + 26;
-        else if (ch >= '0' && ch <= '9') v = ch - '0' + 52;
-        else if (ch == '+') v = 62;
-        else if (ch == '/') v = 63;
-        else continue;  // whitespace, padding
-        acc = (acc << 6) | static_cast<uint32_t>(v);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out.push_back(static_cast<uint8_t>((acc >> bits) & 0xFF));
-        }
-    }
-    return out;
-}
-
-// gzip or zlib data inflated; raw data (neither) is returned as is. Empty on corrupt or
-// oversized data.
-std::vector<uint8_t> inflateIfCompressed(const std::vector<uint8_t>& in) {
-    const bool gzip = in.size() > 2 && in[0] == 0x1f && in[1] == 0x8b;
-    const bool zlib = in.size() > 2 && (in[0] & 0x0f) == 8 && ((in[0] << 8) | in[1]) % 31 == 0;
-    if (!gzip && !zlib) return in;
-    z_stream zs{};
-    if (inflateInit2(&zs, 15 + 32) != Z_OK) return {};  // 32: detect gzip or zlib header
-    std::vector<uint8_t> out;
-    zs.next_in = const_cast<Bytef*>(in.data());
-    zs.avail_in = static_cast<uInt>(in.size());
-    int rc = Z_OK;
-    uint8_t chunk[16384];
-    while (rc == Z_OK) {
-        zs.next_out = chunk;
-        zs.avail_out = sizeof chunk;
-        rc = inflate(&zs, Z_NO_FLUSH);
-        if (rc != Z_OK && rc != Z_STREAM_END) break;
-        out.insert(out.end(), chunk, chunk + (sizeof chunk - zs.avail_out));
-        if (out.size() > kMaxInflatedBytes) { rc = Z_MEM_ERROR; break; }
-        if (rc == Z_OK && zs.avail_in == 0 && zs.avail_out != 0) { rc = Z_DATA_ERROR; break; }
-    }
-    inflateEnd(&zs);
-    return rc == Z_STREAM_END ? out : std::vector<uint8_t>();
+// Embedded image data: base64, gzip or zlib compressed or raw. Empty on corrupt or oversized data.
+std::vector<uint8_t> inflateIfCompressed(const std::string& embedded) {
+    std::optional<std::vector<uint8_t>> bytes = base64Decode(embedded);
+    if (!bytes) return {};
+    if (!looksCompressed(*bytes)) return *bytes;
+    return inflateBytes(*bytes, kMaxInflatedBytes).value_or(std::vector<uint8_t>());
 }
 
 std::string folderOf(const std::string& file) {
@@ -185,7 +143,7 @@ bool ParticleSystem::loadTexture(const std::string& plistFile, const std::string
         const std::string key = plistFile + "#" + textureFile;
         tex = cache.getTextureForKey(key);
         if (!tex) {
-            const std::vector<uint8_t> bytes = inflateIfCompressed(base64Decode(embedded));
+            const std::vector<uint8_t> bytes = inflateIfCompressed(embedded);
             Image image;
             const auto decoder = Platform::imageDecoder();
             if (!bytes.empty() && decoder && decoder->decode(bytes, image)) tex = cache.addImage(std::move(image), key);

@@ -1,12 +1,12 @@
 #include "engine/tilemap/TMXMapInfo.h"
 
 #include <tinyxml2.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
+#include "engine/base/Codec.h"
 #include "engine/storage/FileUtils.h"
 
 namespace eng {
@@ -23,56 +23,6 @@ std::string folderOf(const std::string& file) {
 }
 
 [[noreturn]] void fail(const std::string& message) { throw std::runtime_error(message); }
-
-std::vector<uint8_t> base64Decode(const std::string& in) {
-    auto value = [](char c) -> int {
-        if (c >= 'A' && c <= 'Z') return c - 'A';
-        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-        if (c >= '0' && c <= '9') return c - '0' + 52;
-        if (c == '+') return 62;
-        if (c == '/') return 63;
-        return -1;
-    };
-    std::vector<uint8_t> out;
-    out.reserve(in.size() * 3 / 4);
-    uint32_t buffer = 0;
-    int bits = 0;
-    for (char c : in) {
-        if (c == '=') break;
-        if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
-        const int v = value(c);
-        if (v < 0) fail("bad base64 data");
-        buffer = (buffer << 6) | static_cast<uint32_t>(v);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out.push_back(static_cast<uint8_t>((buffer >> bits) & 0xFF));
-        }
-    }
-    return out;
-}
-
-/// zlib or gzip stream (header detected) → bytes, stopping past `limit`.
-std::vector<uint8_t> inflateBytes(const std::vector<uint8_t>& in, size_t limit) {
-    z_stream zs{};
-    if (inflateInit2(&zs, 15 + 32) != Z_OK) fail("cannot start decompression");
-    zs.next_in = const_cast<Bytef*>(in.data());
-    zs.avail_in = static_cast<uInt>(in.size());
-    std::vector<uint8_t> out;
-    uint8_t chunk[16384];
-    int rc = Z_OK;
-    while (rc == Z_OK) {
-        zs.next_out = chunk;
-        zs.avail_out = sizeof chunk;
-        rc = inflate(&zs, Z_NO_FLUSH);
-        if (rc != Z_OK && rc != Z_STREAM_END) break;
-        out.insert(out.end(), chunk, chunk + (sizeof chunk - zs.avail_out));
-        if (out.size() > limit) break;
-    }
-    inflateEnd(&zs);
-    if (rc != Z_STREAM_END) fail("corrupt compressed layer data");
-    return out;
-}
 
 int intAttribute(const XMLElement* e, const char* name, int fallback) { return e->IntAttribute(name, fallback); }
 
@@ -167,8 +117,14 @@ std::vector<uint32_t> readLayerData(const XMLElement* data, size_t count) {
         flush();
     } else if (encoding == "base64") {
         const char* text = data->GetText();
-        std::vector<uint8_t> bytes = base64Decode(text ? text : "");
-        if (compression == "zlib" || compression == "gzip") bytes = inflateBytes(bytes, count * 4);
+        std::optional<std::vector<uint8_t>> decoded = base64Decode(text ? text : "");
+        if (!decoded) fail("bad base64 data");
+        std::vector<uint8_t> bytes = std::move(*decoded);
+        if (compression == "zlib" || compression == "gzip") {
+            std::optional<std::vector<uint8_t>> inflated = inflateBytes(bytes, count * 4);
+            if (!inflated) fail("corrupt compressed layer data");
+            bytes = std::move(*inflated);
+        }
         else if (!compression.empty()) fail("unsupported layer compression '" + compression + "'");
         if (bytes.size() != count * 4) fail("layer data has the wrong size");
         for (size_t i = 0; i < count; ++i)
