@@ -14,6 +14,15 @@
 
 namespace rendertest {
 
+/// A w×h texture of one colour, cached under `key`.
+inline eng::Texture2D* solidTexture(eng::Color4B c, int w, int h, const std::string& key) {
+    eng::Image image;
+    image.width = w;
+    image.height = h;
+    for (int i = 0; i < w * h; ++i) image.rgba.insert(image.rgba.end(), {c.r, c.g, c.b, c.a});
+    return eng::TextureCache::getInstance().addImage(std::move(image), key);
+}
+
 /// Offscreen 800×480 canvas, assets from tests/data, captured log lines, fresh caches.
 class CanvasTest : public ::testing::Test {
 protected:
@@ -37,15 +46,6 @@ protected:
         int n = 0;
         for (const std::string& line : logLines) n += line.find(text) != std::string::npos;
         return n;
-    }
-
-    /// A w×h texture of one colour, cached under `key`.
-    static eng::Texture2D* solid(eng::Color4B c, int w, int h, const std::string& key) {
-        eng::Image image;
-        image.width = w;
-        image.height = h;
-        for (int i = 0; i < w * h; ++i) image.rgba.insert(image.rgba.end(), {c.r, c.g, c.b, c.a});
-        return eng::TextureCache::getInstance().addImage(std::move(image), key);
     }
 
     eng::OffscreenCanvas canvas;

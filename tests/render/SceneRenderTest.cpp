@@ -1,6 +1,7 @@
 #include <string>
 
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"
 #include "tests/render/RenderTestSupport.h"
 
@@ -18,7 +19,7 @@ protected:
         root = Node::create();
     }
     Sprite* square(Color4B c, float size, const std::string& key) {
-        return Sprite::createWithTexture(solid(c, int(size), int(size), key));
+        return Sprite::createWithTexture(solidTexture(c, int(size), int(size), key));
     }
     RefPtr<Node> root;
 };
@@ -136,6 +137,59 @@ TEST_P(SceneRender, InvisibleSubtreesAreNotDrawn) {
     root->addChild(hidden);
     canvas.render(root);
     EXPECT_TRUE(near(canvas.pixelAt({100, 100}), kBlack));
+}
+
+TEST_P(SceneRender, FlipsMirrorUprightAndTurnedPictures) {
+    ASSERT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithFile("render/atlas.plist"));
+    struct Case {
+        const char* name;
+        Sprite* sprite;
+        bool flipX, flipY;
+        Vec2 probeA, probeB;  // offsets from the sprite's centre
+        Color4B atA, atB;
+    };
+    const Case cases[] = {
+        {"red|green mirrored", Sprite::create("render/atlas.png", Rect(0, 0, 32, 16)), true, false, {-8, 0}, {8, 0},
+         kGreen, kRed},
+        {"blue over yellow upside down", Sprite::create("render/atlas.png", Rect(32, 0, 8, 16)), false, true,
+         {0, 4}, {0, -4}, kYellow, kBlue},
+        {"turned blue|yellow mirrored", Sprite::createWithSpriteFrameName("turned.png"), true, false, {-4, 0}, {4, 0},
+         kYellow, kBlue},
+    };
+    float x = 100;
+    for (const Case& c : cases) {
+        ASSERT_NE(c.sprite, nullptr) << c.name;
+        c.sprite->setFlippedX(c.flipX);
+        c.sprite->setFlippedY(c.flipY);
+        c.sprite->setPosition(x, 100);
+        root->addChild(c.sprite);
+        x += 100;
+    }
+    canvas.render(root);
+    x = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(near(canvas.pixelAt(Vec2(x, 100) + c.probeA), c.atA));
+        EXPECT_TRUE(near(canvas.pixelAt(Vec2(x, 100) + c.probeB), c.atB));
+        x += 100;
+    }
+}
+
+TEST(ExactFit, EachAxisIsStretchedOnItsOwn) {
+    // Design 800 × 480 on 1600 × 240 pixels: twice as wide, half as high, nothing cropped.
+    OffscreenCanvas canvas(1600, 240);
+    ASSERT_TRUE(canvas.isValid());
+    RefPtr<Node> root = Node::create();
+    Sprite* corner = Sprite::createWithTexture(solidTexture(kRed, 20, 20, "exactfit-red"));
+    corner->setAnchorPoint(Vec2(1, 1));
+    corner->setPosition(800, 480);
+    root->addChild(corner);
+    canvas.render(root);
+    EXPECT_TRUE(near(canvas.pixelAt({790, 470}), kRed));
+    EXPECT_TRUE(near(canvas.pixelAt({770, 470}), kBlack));
+    EXPECT_TRUE(near(canvas.pixelAt({790, 450}), kBlack));
+    EXPECT_TRUE(near(canvas.pixelAt({799, 479}), kRed));
+    TextureCache::getInstance().removeAllTextures();
 }
 
 INSTANTIATE_TEST_SUITE_P(FastPath, SceneRender, ::testing::Bool(),
