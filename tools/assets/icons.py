@@ -156,11 +156,15 @@ def cross(p, cx, cy, r):
 
 
 def heart(p, cx, cy, r):
-    p.poly([(cx, cy + r * 0.85)] + [
-        (cx + r * 0.5 + math.cos(math.radians(a)) * r * 0.5, cy - r * 0.3 + math.sin(math.radians(a)) * r * 0.5)
-        for a in range(150, -200, -25)] + [
-        (cx - r * 0.5 + math.cos(math.radians(a)) * r * 0.5, cy - r * 0.3 + math.sin(math.radians(a)) * r * 0.5)
-        for a in range(20, -330, -25)], fill=(240, 60, 90, 255), width=2)
+    # the classic parametric heart, r from its centre to the lobes' sides
+    pts = []
+    for k in range(48):
+        t = 2 * math.pi * k / 48
+        x = 16 * math.sin(t) ** 3
+        y = 13 * math.cos(t) - 5 * math.cos(2 * t) - 2 * math.cos(3 * t) - math.cos(4 * t)
+        pts.append((cx + x * r / 16, cy - (y + 2.5) * r / 16))
+    p.poly(pts, fill=(240, 60, 90, 255), width=2.2)
+    p.ellipse((cx - r * 0.62, cy - r * 0.62, cx - r * 0.18, cy - r * 0.3), fill=(255, 255, 255, 120), width=0)
 
 
 def lock(p, cx, cy, r):

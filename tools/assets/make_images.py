@@ -148,15 +148,22 @@ def _close_x(p, cx, cy, r):
 
 
 def gameover_frames():
-    p = panel(360, 260, "复活", pen=Pen(360, 260))
-    I.heart(p, 180, 120, 42)
-    p.text(180, 190, "再来一次，继续奔跑！", 20, fill=(120, 60, 20, 255), stroke=(255, 250, 230, 255), sw=1.5)
+    PW, PH = 360, 260
+    revive_h = 62
+    p = panel(PW, PH, "复活", pen=Pen(PW, PH))
+    # the revive button covers the band from revive_h + 10 ± revive_h/2 above the bottom edge and the
+    # close button the top-right corner: the heart and its caption share the band between the
+    # ribbon and the button
+    button_top = PH - (revive_h + 10) - revive_h / 2
+    I.heart(p, PW / 2, 84, 24)
+    p.text(PW / 2, button_top - 25, "再来一次，继续奔跑！", 18, fill=(120, 60, 20, 255), stroke=(255, 250, 230, 255),
+           sw=1.5)
     return [
         Frame("fuhuo_bgk.png", p.done()),
         Frame("fuhuo_btn_1.png", close_button(False)),
         Frame("fuhuo_btn_2.png", close_button(True)),
-        Frame("fuhuo_btn_3.png", button(180, 62, "复活", "green")),
-        Frame("fuhuo_btn_4.png", button(180, 62, "复活", "green", True)),
+        Frame("fuhuo_btn_3.png", button(180, revive_h, "复活", "green")),
+        Frame("fuhuo_btn_4.png", button(180, revive_h, "复活", "green", True)),
     ]
 
 
@@ -186,8 +193,9 @@ def results_frames():
 def menu_frames():
     f = []
     f.append(Frame("jinbi_bg_k.png", box(200, 46, "wood")))
-    p = Pen(40, 40)
-    I.coin(p, 20, 20, 18, "gold")
+    # as tall as the coin box: placed by its own half size, it then sits centred on the box's left end
+    p = Pen(46, 46)
+    I.coin(p, 23, 23, 19, "gold")
     f.append(Frame("jinbi_bz.png", p.done()))
 
     def plus(p, cx, cy, r):
@@ -196,10 +204,12 @@ def menu_frames():
 
     f.append(Frame("jinbi_jia.png", round_button(36, plus, "green")))
     f.append(Frame("jinbi_jia_1.png", round_button(36, plus, "green", True)))
-    p = Pen(56, 56)
-    p.poly(star_points(28, 29, 26, 20, n=10), fill=(255, 150, 40, 255), width=2.4)
-    p.circle(28, 29, 17, fill=(255, 220, 80, 255), width=2)
-    p.text(28, 29, "级", 16, fill=(200, 60, 20, 255), stroke=WHITE, sw=1.2)
+    # the level badge pokes out of the level box's top-left (its bottom-left sits 20 up in a box whose
+    # top is 10 below the window's): 36 px keeps it inside the window
+    p = Pen(36, 36)
+    p.poly(star_points(18, 18.5, 17, 13, n=10), fill=(255, 150, 40, 255), width=2)
+    p.circle(18, 18.5, 11, fill=(255, 220, 80, 255), width=1.6)
+    p.text(18, 18.5, "级", 11, fill=(200, 60, 20, 255), stroke=WHITE, sw=1)
     f.append(Frame("grade_bz.png", p.done()))
     f.append(Frame("upgrade_btn.png", button(72, 38, "升级", "blue")))
     f.append(Frame("upgrade_btn_1.png", button(72, 38, "升级", "blue", True)))
@@ -284,11 +294,17 @@ def pet_frames():
     p = Pen(193, 372)
     p.rrect((2, 2, 191, 300), 18, fill=(40, 40, 60, 200), width=0)
     I.lock(p, 96, 190, 30)
-    p.text(96, 250, "未获得", 22, fill=WHITE, stroke=OUTLINE, sw=2)
+    # between the name plate and the pet picture, clear of the skill boxes below
+    p.text(96, 75, "未获得", 22, fill=WHITE, stroke=OUTLINE, sw=2)
     f.append(Frame("sw_03-bg.png", p.done()))
-    f.append(Frame("sd_010.png", bar(120, 16, "grey", track=True)))
-    f.append(Frame("sd_011.png", bar(120, 16, "teal")))
-    f.append(Frame("shen-b.png", box(172, 22, "cream", r=10, inner=False)))
+    # the level bar's fill is also the name plate behind cyan names: a deep blue carries both
+    p = Pen(120, 16)
+    p.rrect((1, 1, 119, 15), 8, fill=(236, 226, 204, 255), width=2)
+    p.rrect((3, 3, 117, 8), 5, fill=(0, 0, 0, 30), width=0)
+    f.append(Frame("sd_010.png", p.done()))
+    f.append(Frame("sd_011.png", bar(120, 16, "navy")))
+    # skill boxes carry white system-font text
+    f.append(Frame("shen-b.png", box(172, 22, "cocoa", r=10, inner=False)))
     p = Pen(18, 18)
     p.circle(9, 9, 8, fill=(80, 180, 255, 255), width=1.6)
     p.text(9, 9, "时", 10, fill=WHITE, stroke=OUTLINE, sw=0.8)
@@ -325,19 +341,25 @@ def pet_picture_frames(pets):
 
 
 def gift_frames():
-    p = Pen(500, 356)
-    panel(500, 356, "超值大礼包", color="cream", title_color="red", pen=p)
+    PW, PH = 500, 356
+    take_h = 58
+    p = Pen(PW, PH)
+    panel(PW, PH, "超值大礼包", color="cream", title_color="red", pen=p)
+    # the take button is centred take_h + 2 above the bottom edge: the bundle and the caption stay
+    # above its top
+    button_top = PH - (take_h + 2) - take_h / 2
     items = [(I.coin, ("gold",), "8000"), (I.bucket, (), "×6"), (I.spinach, (), "×8"), (I.banana, (), "×6")]
     for i, (fn, args, label) in enumerate(items):
         cx = 82 + i * 112
-        p.gradient((cx - 46, 96, cx + 46, 200), (255, 255, 255, 200), (250, 226, 180, 255), r=16, width=2)
-        fn(p, cx, 140, 32, *args)
-        p.text(cx, 220, label, 22, fill=(230, 70, 30, 255), stroke=WHITE, sw=2, kind="digit")
-    p.text(250, 262, "立即领取，马上变强！", 20, fill=(120, 60, 20, 255), stroke=(255, 250, 230, 255), sw=1.5)
+        p.gradient((cx - 46, 68, cx + 46, 168), (255, 255, 255, 200), (250, 226, 180, 255), r=16, width=2)
+        fn(p, cx, 114, 32, *args)
+        p.text(cx, 190, label, 22, fill=(230, 70, 30, 255), stroke=WHITE, sw=2, kind="digit")
+    p.text(PW / 2, button_top - 26, "立即领取，马上变强！", 19, fill=(120, 60, 20, 255), stroke=(255, 250, 230, 255),
+           sw=1.5)
     return [
         Frame("dalibao-1.png", p.done()),
-        Frame("anniu.png", button(160, 58, "领取", "red", size=26)),
-        Frame("anniu-1.png", button(160, 58, "领取", "red", True, size=26)),
+        Frame("anniu.png", button(160, take_h, "领取", "red", size=26)),
+        Frame("anniu-1.png", button(160, take_h, "领取", "red", True, size=26)),
     ]
 
 
@@ -369,7 +391,8 @@ def load_frames():
 
 
 # ---------------------------------------------------------------- pictures
-def sky_picture(w, h, seed, hills=True):
+def sky_picture(w, h, seed, hills=True, wrap=False):
+    """A sky with clouds and hills; with `wrap` its left and right edges continue each other."""
     rnd = random.Random(seed)
     p = Pen(w, h)
     p.gradient((0, 0, w, h), (110, 196, 255, 255), (206, 240, 255, 255), r=0, width=0)
@@ -377,8 +400,10 @@ def sky_picture(w, h, seed, hills=True):
     p.circle(w * 0.82, h * 0.2, 36, fill=(255, 226, 90, 255), width=0)
     for _ in range(6):
         x, y, s = rnd.uniform(0, w), rnd.uniform(30, h * 0.4), rnd.uniform(0.7, 1.3)
-        for k in range(-1, 2):
-            p.circle(x + k * 28 * s, y - (6 if k == 0 else 0) * s, 26 * s, fill=(255, 255, 255, 235), width=0)
+        for shift in ((-w, 0, w) if wrap else (0,)):
+            for k in range(-1, 2):
+                p.circle(x + shift + k * 28 * s, y - (6 if k == 0 else 0) * s, 26 * s, fill=(255, 255, 255, 235),
+                         width=0)
     if hills:
         for col, base, amp, period in (((150, 214, 140, 255), 0.62, 40, 1), ((100, 186, 90, 255), 0.74, 30, 2)):
             pts = [(0, h)]
@@ -395,13 +420,14 @@ def sky_picture(w, h, seed, hills=True):
 
 
 def pictures():
-    # run background: drawn 800 wide and squeezed to 400, the run stretches it twice horizontally;
-    # both edges match so the two copies join
-    p = sky_picture(800, 480, 7)
-    img = p.done()
-    left = img.crop((0, 0, 40, 480))
-    img.paste(Image.blend(img.crop((760, 0, 800, 480)), left, 0.5), (760, 0))
-    img = img.resize((400, 480), Image.LANCZOS)
+    # run background: drawn 800 wide and squeezed to 400, the run stretches it twice horizontally.
+    # Everything in it repeats with the picture's width, and it is resampled as one of three copies
+    # in a row, so the two copies the run lays side by side join without a seam.
+    img = sky_picture(800, 480, 7, wrap=True).done()
+    row = Image.new("RGBA", (2400, 480))
+    for k in range(3):
+        row.paste(img, (800 * k, 0))
+    img = row.resize((1200, 480), Image.LANCZOS).crop((400, 0, 800, 480))
     save_jpg(img, f"{ROOT}/bg/BG.jpg")
     # menu background
     p = sky_picture(800, 480, 11)
