@@ -35,18 +35,18 @@ void HeadlessAudio::playBackgroundMusic(const std::string& file, bool loop) {
 }
 
 void HeadlessAudio::stopBackgroundMusic() {
-    calls_.push_back({"stopBackgroundMusic"});
+    calls_.push_back({"stopBackgroundMusic", ""});
     backgroundPlaying_ = false;
     backgroundPaused_ = false;
 }
 
 void HeadlessAudio::pauseBackgroundMusic() {
-    calls_.push_back({"pauseBackgroundMusic"});
+    calls_.push_back({"pauseBackgroundMusic", ""});
     if (backgroundPlaying_) backgroundPaused_ = true;
 }
 
 void HeadlessAudio::resumeBackgroundMusic() {
-    calls_.push_back({"resumeBackgroundMusic"});
+    calls_.push_back({"resumeBackgroundMusic", ""});
     backgroundPaused_ = false;
 }
 
@@ -80,17 +80,17 @@ void HeadlessAudio::unloadEffect(const std::string& file) {
 }
 
 void HeadlessAudio::pauseAll() {
-    calls_.push_back({"pauseAll"});
+    calls_.push_back({"pauseAll", ""});
     allPaused_ = true;
 }
 
 void HeadlessAudio::resumeAll() {
-    calls_.push_back({"resumeAll"});
+    calls_.push_back({"resumeAll", ""});
     allPaused_ = false;
 }
 
 void HeadlessAudio::end() {
-    calls_.push_back({"end"});
+    calls_.push_back({"end", ""});
     backgroundFile_.clear();
     backgroundPlaying_ = false;
     backgroundPaused_ = false;
