@@ -6,7 +6,6 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 
@@ -65,8 +64,9 @@ constexpr int kMinSegments = 6;
 constexpr int kMaxSegments = 12;
 constexpr float kMinLevelWidth = 3 * kScreenWidth;
 constexpr float kSampleStep = 4;              // units between terrain samples
-constexpr size_t kMaxNodes = 2'000'000;       // search states per segment and speed
+constexpr size_t kMaxNodes = 4'000'000;       // search states per segment and speed
 constexpr size_t kMaxBirds = 4;
+constexpr int kFlightDecisionFrames = 3;      // with flight, inputs change every third frame only
 
 enum HeroAction { kNone, kJump, kFly, kRelease };
 
@@ -145,9 +145,9 @@ struct KeyHash {
 
 Key keyOf(const Node& n) {
     Key k{};
-    k.hx = int32_t(std::lround(n.hx * 2));
-    k.y = int32_t(std::lround(n.y));
-    k.vy = int32_t(std::lround(n.vy * 4));
+    k.hx = int32_t(std::lround(n.hx));
+    k.y = int32_t(std::lround(n.y / 2));
+    k.vy = int32_t(std::lround(n.vy * 2));
     k.cur = n.cur;
     k.pre = n.pre;
     k.jumps = n.jumps;
@@ -243,15 +243,18 @@ public:
         start.cur = start.pre = BaseHero::RUN;
         start.stamina = kStaminaFull;
         nodes_.push_back(start);
-        parent_.push_back(-1);
         success_.push_back(0);
         std::vector<int> frontier{0};
         const int maxFrames = int(m_.width / (speed_ * kFrame)) + 600;
         for (int frame = 0; frame < maxFrames && !frontier.empty(); ++frame) {
             std::unordered_map<Key, int, KeyHash> next;
             std::vector<int> nextFrontier;
+            // Flight spreads the hero over every height: coarser input timing keeps the search
+            // small and only ever drops paths, so what it finds is still a real path.
+            const bool decide = !allowFlight_ || frame % kFlightDecisionFrames == 0;
             for (int id : frontier) {
                 for (HeroAction a : {kNone, kJump, kFly, kRelease}) {
+                    if (a != kNone && !decide) continue;
                     Node s = nodes_[size_t(id)];
                     if (!applyInput(s, a)) continue;
                     const int outcome = step(s);
@@ -269,13 +272,6 @@ public:
                     success_.push_back(outcome == 1 ? 1 : 0);
                     edges_.emplace_back(id, nid);
                     next.emplace(k, nid);
-                    parent_.push_back(id);
-                    if (outcome == 1 && !found_ && std::getenv("LC_TRACE")) {
-                        for (int t = nid; t >= 0; t = t == 0 ? -1 : parent_[size_t(t)]) {
-                            const Node& q = nodes_[size_t(t)];
-                            std::fprintf(stderr, "TRACE %s hx %.1f y %.1f vy %.2f cur %d pre %d j %d st %.1f\n", m_.file.c_str(), q.hx, q.y, q.vy, q.cur, q.pre, q.jumps, q.stamina);
-                        }
-                    }
                     if (outcome == 1) found_ = true;
                     else nextFrontier.push_back(nid);
                     if (nodes_.size() > kMaxNodes) {
@@ -469,6 +465,18 @@ private:
             }
         }
 
+        // What the player sees: the body may sink a little into a top, never pass through terrain.
+        for (const CellBox& c : m_.cells) {
+            if (c.type != Cell::CELL_GROUND && c.type != Cell::CELL_STEP) continue;
+            const float depthX = std::min(body.getMaxX(), c.floor.getMaxX()) - std::max(body.getMinX(), c.floor.getMinX());
+            const float depthY = std::min(body.getMaxY(), c.floor.getMaxY()) - std::max(body.getMinY(), c.floor.getMinY());
+            if (depthX > kMaxSink && depthY > kMaxSink) {
+                fail(s, place(c.type == Cell::CELL_STEP ? "it would pass through a block" : "it would pass through the ground",
+                              c.floor.getMinX()));
+                return -1;
+            }
+        }
+
         // Walls: any contact stops the hero and hands it to the chaser.
         const eng::Rect right = probe_->getRightRect(kHeroSize, kHeroSize);
         for (const CellBox& c : m_.cells) {
@@ -546,7 +554,6 @@ private:
     bool allowFlight_;
     std::vector<Node> nodes_;
     std::vector<char> success_;
-    std::vector<int> parent_;
     std::vector<std::pair<int, int>> edges_;
     bool found_ = false;
     bool tooLarge_ = false;

@@ -326,8 +326,9 @@ class Segment:
         marks = [(n, cx, cy, w, h) for n, cx, cy, w, h in self.marks]
         return walk, marks + self.extra_cells
 
-    def write(self, path, seed):
-        self.plan_chaser()
+    def write(self, path, seed, plan=True):
+        if plan:
+            self.plan_chaser()
         self._decorate(seed)
         oid = [0]
 
