@@ -1,5 +1,6 @@
 #include "engine/render/BMFontConfiguration.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -10,6 +11,7 @@ namespace eng {
 namespace {
 
 constexpr int kMaxPages = 64;  // a page id above this is a corrupt file, not a font
+constexpr float kMaxCodepoint = 0x10FFFF;  // char and kerning ids beyond Unicode are corrupt
 
 /// key=value pairs of one line; values may be quoted.
 std::map<std::string, std::string> fieldsOf(const std::string& line, std::string& tag) {
@@ -50,7 +52,7 @@ bool number(const std::map<std::string, std::string>& fields, const char* key, f
     if (it == fields.end() || it->second.empty()) return false;
     char* end = nullptr;
     out = std::strtof(it->second.c_str(), &end);
-    return end && *end == '\0';
+    return end && *end == '\0' && std::isfinite(out);
 }
 
 std::map<std::string, RefPtr<BMFontConfiguration>>& fontCache() {
@@ -127,7 +129,7 @@ BMFontConfiguration* BMFontConfiguration::createFromText(const std::string& text
             haveCommon = true;
         } else if (tag == "page") {
             auto file = fields.find("file");
-            if (!number(fields, "id", a) || a < 0 || a >= kMaxPages || file == fields.end() || file->second.empty()) {
+            if (!number(fields, "id", a) || !(a >= 0 && a < kMaxPages) || file == fields.end() || file->second.empty()) {
                 why = "bad page line " + std::to_string(lineNumber);
                 break;
             }
@@ -137,7 +139,8 @@ BMFontConfiguration* BMFontConfiguration::createFromText(const std::string& text
             Glyph g;
             float id = 0, page = 0;
             if (!number(fields, "id", id) || !number(fields, "x", a) || !number(fields, "y", b) ||
-                !number(fields, "width", c) || !number(fields, "height", d) || id < 0 || c < 0 || d < 0) {
+                !number(fields, "width", c) || !number(fields, "height", d) || id < 0 || id > kMaxCodepoint || c < 0 ||
+                d < 0) {
                 why = "bad char line " + std::to_string(lineNumber);
                 break;
             }
@@ -146,10 +149,11 @@ BMFontConfiguration* BMFontConfiguration::createFromText(const std::string& text
             number(fields, "yoffset", g.yOffset);
             number(fields, "xadvance", g.xAdvance);
             number(fields, "page", page);
-            g.page = int(page);
+            g.page = page >= 0 && page < kMaxPages ? int(page) : -1;  // -1 fails the page check below
             font->glyphs_[uint32_t(id)] = g;
         } else if (tag == "kerning") {
-            if (number(fields, "first", a) && number(fields, "second", b) && number(fields, "amount", c))
+            if (number(fields, "first", a) && number(fields, "second", b) && number(fields, "amount", c) && a >= 0 &&
+                a <= kMaxCodepoint && b >= 0 && b <= kMaxCodepoint)
                 font->kerning_[{uint32_t(a), uint32_t(b)}] = c;
         }
     }

@@ -93,7 +93,7 @@ TEST_F(Labels, ChineseSystemFontTextIsDrawnInsideItsBox) {
 }
 
 TEST_F(Labels, BrokenOrMissingBitmapFontsGiveNoLabelAndOneLine) {
-    for (const char* file : {"render/broken.fnt", "render/nosuch.fnt", "render/atlas.plist"}) {
+    for (const char* file : {"render/broken.fnt", "render/outofrange.fnt", "render/nosuch.fnt", "render/atlas.plist"}) {
         SCOPED_TRACE(file);
         logLines.clear();
         EXPECT_EQ(Label::createWithBMFont(file, "12"), nullptr);
