@@ -110,8 +110,12 @@ TEST_F(RunFixture, DeathDashIsUsedOncePerRun) {
     driver.runSeconds(8.1f);  // the item-4 dash lasts 8 s, then the hero dies for good
     EXPECT_TRUE(run->getGameOver()->isVisible());
     for (const ShopInfo& record : global()->shopList) {
-        if (record.getSID() == 4) EXPECT_EQ(record.getNumber(), 0);
-        if (record.getSID() == 11) EXPECT_EQ(record.getNumber(), 2);
+        if (record.getSID() == 4) {
+            EXPECT_EQ(record.getNumber(), 0);
+        }
+        if (record.getSID() == 11) {
+            EXPECT_EQ(record.getNumber(), 2);
+        }
     }
 }
 
