@@ -2,6 +2,7 @@
 
 #include <tinyxml2.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -95,7 +96,9 @@ std::optional<PlistValue> parsePropertyList(const std::string& xml, std::string*
 std::optional<Vec2> parsePlistPoint(const std::string& text) {
     float x = 0, y = 0;
     char close = 0;
-    if (std::sscanf(text.c_str(), " { %f , %f %c", &x, &y, &close) != 3 || close != '}') return std::nullopt;
+    if (std::sscanf(text.c_str(), " { %f , %f %c", &x, &y, &close) != 3 || close != '}' || !std::isfinite(x) ||
+        !std::isfinite(y))
+        return std::nullopt;
     return Vec2(x, y);
 }
 
@@ -109,7 +112,7 @@ std::optional<Rect> parsePlistRect(const std::string& text) {
     float x = 0, y = 0, w = 0, h = 0;
     char c1 = 0, c2 = 0;
     if (std::sscanf(text.c_str(), " { { %f , %f %c , { %f , %f %c", &x, &y, &c1, &w, &h, &c2) != 6 || c1 != '}' ||
-        c2 != '}')
+        c2 != '}' || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h))
         return std::nullopt;
     return Rect(x, y, w, h);
 }

@@ -20,6 +20,8 @@ const char* const kDefaultFonts[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
 };
 
+constexpr float kMaxFontPixels = 1024;  // larger text is a caller's mistake, not something to allocate for
+
 bool looksLikeFontFile(const std::string& name) {
     for (const char* ext : {".ttf", ".ttc", ".otf", ".TTF"}) {
         const size_t n = std::strlen(ext);
@@ -64,7 +66,8 @@ TTF_Font* SdlTextRasterizer::openFont(const std::string& fontName, int pixelSize
 
 bool SdlTextRasterizer::rasterize(const std::string& utf8, const std::string& fontName, float fontSize, Image& out) {
     out = Image();
-    const int pixelSize = std::max(1, int(std::lround(fontSize)));
+    if (!(fontSize >= 1)) fontSize = 1;  // also catches NaN
+    const int pixelSize = int(std::lround(std::min(fontSize, kMaxFontPixels)));
     TTF_Font* font = openFont(fontName, pixelSize);
     if (!font) return false;
     if (utf8.empty()) return true;

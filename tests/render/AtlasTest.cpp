@@ -137,4 +137,15 @@ TEST_F(Atlas, BrokenOrMissingFilesLogOneLineAndAddNothing) {
     EXPECT_EQ(SpriteFrameCache::getInstance().findSpriteFrame("half.png"), nullptr);
 }
 
+TEST_F(Atlas, MalformedFramesAreSkippedWithOneLineAndTheRestKept) {
+    ASSERT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithFile("render/partial.plist"));
+    SpriteFrameCache& frames = SpriteFrameCache::getInstance();
+    ASSERT_NE(frames.findSpriteFrame("good.png"), nullptr);
+    EXPECT_EQ(frames.findSpriteFrame("good.png")->getOriginalSize(), Size(16, 16));  // no sourceSize: the frame's
+    EXPECT_EQ(frames.findSpriteFrame("infinite.png"), nullptr);
+    EXPECT_EQ(frames.findSpriteFrame("garbled.png"), nullptr);
+    EXPECT_EQ(logLines.size(), 1u);
+    EXPECT_EQ(logLinesWith("render/partial.plist"), 1);
+}
+
 }  // namespace
