@@ -4,9 +4,9 @@ import math
 from art import OUTLINE, PALETTE, WHITE, Pen, darker, lighter, rgba, star_points
 
 
-def coin(p, cx, cy, r, kind="gold"):
+def coin(p, cx, cy, r, kind="gold", outline=2.2):
     top, bot = PALETTE[kind]
-    p.gradient((cx - r, cy - r, cx + r, cy + r), rgba(top), rgba(bot), shape="ellipse", width=2.2)
+    p.gradient((cx - r, cy - r, cx + r, cy + r), rgba(top), rgba(bot), shape="ellipse", width=outline)
     ri = r * 0.72
     p.ellipse((cx - ri, cy - ri, cx + ri, cy + ri), None, rgba(darker(bot, 0.85)), width=1.6)
     h = r * 0.26
@@ -15,9 +15,9 @@ def coin(p, cx, cy, r, kind="gold"):
           width=r * 0.12)
 
 
-def star(p, cx, cy, r, kind="gold"):
+def star(p, cx, cy, r, kind="gold", outline=2.2):
     top, bot = PALETTE[kind]
-    p.poly(star_points(cx, cy + r * 0.05, r, r * 0.48), fill=rgba(bot), width=2.2)
+    p.poly(star_points(cx, cy + r * 0.05, r, r * 0.48), fill=rgba(bot), width=outline)
     p.poly(star_points(cx, cy - r * 0.02, r * 0.7, r * 0.34), fill=rgba(top), width=0)
     p.circle(cx - r * 0.25, cy - r * 0.28, r * 0.12, fill=(255, 255, 255, 220), width=0)
 

@@ -413,12 +413,13 @@ def chaser_file():
         "legL": [kf(0, rotation=-10)], "legR": [kf(0, rotation=10)],
         "armL": cycle(40, [120, 150], "rotation"), "armR": cycle(40, [-120, -150], "rotation"),
         "fx": [kf(0, display=0, rotation=0, y=56), kf(39, display=0, rotation=360, y=56)]}, tween=2))
-    m.append(mv("huadao", 48, False, {  # slips on a banana peel and lands on its back
-        "body": [kf(0, y=-8, rotation=0), kf(6, y=-8, rotation=30, event="huadao1"), kf(20, y=-26, rotation=80),
-                 kf(40, y=-30, rotation=90, event="huadao2"), kf(47, y=-30, rotation=90)],
-        "legL": [kf(0, rotation=0), kf(12, rotation=-90), kf(47, rotation=-60)],
-        "legR": [kf(0, rotation=0), kf(12, rotation=-70), kf(47, rotation=-40)],
-        "armL": [kf(0, rotation=0), kf(12, rotation=150)], "armR": [kf(0, rotation=0), kf(12, rotation=-150)],
+    # slips on a banana peel: the feet fly forward and it lands on its back, head behind it
+    m.append(mv("huadao", 48, False, {
+        "body": [kf(0, y=-8, rotation=0), kf(6, y=-8, rotation=-30, event="huadao1"), kf(20, y=-26, rotation=-80),
+                 kf(40, y=-30, rotation=-90, event="huadao2"), kf(47, y=-30, rotation=-90)],
+        "legL": [kf(0, rotation=0), kf(12, rotation=90), kf(47, rotation=60)],
+        "legR": [kf(0, rotation=0), kf(12, rotation=70), kf(47, rotation=40)],
+        "armL": [kf(0, rotation=0), kf(12, rotation=-150)], "armR": [kf(0, rotation=0), kf(12, rotation=150)],
         "head": [kf(0, display=0), kf(20, display=1)], "sack": [kf(0, display=0)],
         "fx": [kf(0, display=-1), kf(20, display=0, y=56)]}, tween=0))
     wet = {"body": cycle(30, [-3, 3], "rotation"), "head": [kf(0, display=1)],
@@ -485,8 +486,10 @@ def obstacle_file():
         mv("brid1", 20, True, show(1, [kf(0, y=0), kf(10, y=4), kf(19, y=0)],
                                    cycle(20, [30, -40], "rotation"))),
         mv("brid2", 12, True, show(1, [kf(0, y=0, rotation=12)], cycle(12, [40, -50], "rotation"))),
+        # shot down: tumbles and fades, the wing with it
         mv("brid3", 30, False, show(1, [kf(0, rotation=0, opacity=255), kf(29, rotation=200, y=-40, opacity=0)],
-                                    [kf(0, display=0, rotation=-60)]), tween=0),
+                                    [kf(0, display=0, rotation=-60, opacity=255),
+                                     kf(29, display=0, rotation=-60, opacity=0)]), tween=0),
         mv("fanqie", 40, True, show(2, [kf(0, scaleX=1, scaleY=1), kf(20, scaleX=1.06, scaleY=0.94),
                                         kf(39, scaleX=1, scaleY=1)])),
         mv("shirenhua1", 40, True, show(3, [kf(0, rotation=-5), kf(20, rotation=5), kf(39, rotation=-5)])),

@@ -27,11 +27,12 @@ def icon_img(size, fn, *args):
 # ---------------------------------------------------------------- run props and item icons
 def prop_frames():
     s = 60  # props draw at half size in the run; their collision box is the full frame
+    ring = 3.6  # outline width: still a clear edge at half size against white clouds
     f = [
-        Frame("yinxing.png", icon_img(s, I.star, "silver")),
-        Frame("jinxing.png", icon_img(s, I.star, "gold")),
-        Frame("yinbi.png", icon_img(s, I.coin, "silver")),
-        Frame("jinbi.png", icon_img(s, I.coin, "gold")),
+        Frame("yinxing.png", icon_img(s, I.star, "silver", ring)),
+        Frame("jinxing.png", icon_img(s, I.star, "gold", ring)),
+        Frame("yinbi.png", icon_img(s, I.coin, "silver", ring)),
+        Frame("jinbi.png", icon_img(s, I.coin, "gold", ring)),
         Frame("citie.png", icon_img(68, I.magnet)),
         Frame("dun.png", icon_img(68, I.shield)),
         Frame("bocai.png", icon_img(68, I.spinach)),
@@ -175,17 +176,20 @@ def results_frames():
     light = (255, 250, 230, 255)
     # captions left of the labels; the labels sit at fixed fractions of the panel
     p.text(70, PH - (PH * 0.715 + 9), "最高分", 20, fill=brown, stroke=light, sw=1.5)
-    p.rrect((20, PH - PH * 0.56 - 26, 262, PH - PH * 0.56 + 26), 14, fill=(255, 255, 255, 110),
+    p.rrect((20, PH - PH * 0.56 - 26, 250, PH - PH * 0.56 + 26), 14, fill=(255, 255, 255, 110),
             outline=(220, 170, 100, 255), width=1.5)
     p.text(44, PH - PH * 0.56, "总分", 18, fill=(220, 80, 20, 255), stroke=light, sw=1.5)
     for dy, label in ((0, "距离"), (47, "得分"), (92, "金币")):
         y = PH - (PH * 0.37 - dy + 9)
         p.text(70, y, label, 20, fill=brown, stroke=light, sw=1.5)
-    # a little stage on the right where the hero runs in place
-    p.ellipse((300, 225, 470, 262), fill=(120, 200, 90, 255), width=2)
-    p.ellipse((318, 230, 452, 250), fill=(160, 230, 120, 255), width=0)
-    for i, (x, y) in enumerate(((320, 110), (445, 95), (395, 70))):
-        I.star(p, x, y, 12 - i * 2, "gold")
+    # a little stage under the hero's feet: the hero stands about 50 right of the window's centre,
+    # which is x 280 in the panel, its feet near y 232 (from the top) while it runs
+    p.ellipse((228, 222, 334, 246), fill=(120, 200, 90, 255), width=2)
+    p.ellipse((240, 226, 322, 240), fill=(160, 230, 120, 255), width=0)
+    # a medal with sparkles fills the right of the panel
+    I.star(p, 425, 180, 46, "gold")
+    for i, (x, y) in enumerate(((372, 112), (480, 118), (470, 250), (380, 258))):
+        I.star(p, x, y, 12 - (i % 2) * 3, "gold")
     return [Frame("js_03.png", p.done())]
 
 
