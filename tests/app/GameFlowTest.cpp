@@ -1,0 +1,106 @@
+// The whole game from launch, driven only by touches at design positions: loading screen,
+// main menu, a run until the hero dies, the results, and back to the main menu.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/AppDelegate.h"
+#include "app/GameGlobal.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/SettingsStore.h"
+#include "platform/headless/HeadlessDriver.h"
+#include "profile/User.h"
+#include "ui/menu/BigGilfLayer.h"
+#include "ui/menu/MainScene.h"
+#include "ui/run/GameOver.h"
+#include "ui/run/InfiniteLayer.h"
+#include "ui/run/JieSuan.h"
+
+namespace {
+
+class GameFlow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::Director::reset();
+        eng::FileUtils::getInstance().setAssetRoot(RUNNER_SOURCE_DIR "/assets");
+        eng::TextureCache::getInstance().setDecodeInline(true);
+    }
+    void TearDown() override {
+        eng::TextureCache::getInstance().setDecodeInline(false);
+        eng::Director::reset();
+    }
+
+    eng::Node* screen() const {
+        eng::Scene* scene = eng::Director::getInstance().getRunningScene();
+        return scene && !scene->getChildren().empty() ? scene->getChildren().front() : nullptr;
+    }
+    /// The first node tagged `tag` below `root` whose own check passes, depth first.
+    static eng::Node* find(eng::Node* root, int tag, const std::function<bool(eng::Node*)>& accept = nullptr) {
+        if (!root) return nullptr;
+        for (eng::Node* child : root->getChildren()) {
+            if (child->getTag() == tag && (!accept || accept(child))) return child;
+            if (eng::Node* found = find(child, tag, accept)) return found;
+        }
+        return nullptr;
+    }
+    void tap(const eng::Node* node) {
+        ASSERT_NE(node, nullptr);
+        driver.tap(node->convertToWorldSpace(node->getAnchorPointInPoints()));
+        driver.runFrames(1);
+    }
+    /// Steps until `done` or `seconds` of game time have passed; returns `done()`.
+    bool stepUntil(const std::function<bool()>& done, float seconds) {
+        for (int i = 0; i < seconds * 60 && !done(); ++i) driver.runFrames(1);
+        return done();
+    }
+    /// Closes a gift bag that is on screen (the menu's first one, or the results' chance one).
+    void closeGiftBag(BigGilfLayer* bag) {
+        if (!bag || !bag->isVisible()) return;
+        driver.runSeconds(0.4f);  // grown to full size
+        tap(bag->getChildByTag(BigGilfLayer::kPanelTag)->getChildByTag(BigGilfLayer::kMenuTag)
+                ->getChildByTag(BigGilfLayer::kCloseTag));
+    }
+
+    eng::HeadlessDriver driver;
+};
+
+TEST_F(GameFlow, LaunchMenuRunResultsAndBackToTheMenu) {
+    AppDelegate app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    const auto onMenu = [&] { return find(screen(), MainScene::kButtonMenuTag) != nullptr; };
+    ASSERT_TRUE(stepUntil(onMenu, 5));
+    auto* menu = static_cast<MainScene*>(screen());
+    driver.runSeconds(0.35f);
+    ASSERT_TRUE(menu->getGiftBag()->isVisible());  // the first menu of the process offers it
+    closeGiftBag(menu->getGiftBag());
+
+    tap(find(menu, MainScene::kStartTag));
+    ASSERT_TRUE(stepUntil([&] { return InfiniteLayer::MyThis != nullptr && screen() != menu; }, 2));
+
+    // Nobody plays: sooner or later the hero falls, is caught or hits an enemy.
+    ASSERT_TRUE(stepUntil([&] { return GameOver::MyThis && GameOver::MyThis->isVisible(); }, 120));
+    const int shownScore = InfiniteLayer::MyThis->getSroce();
+    tap(find(GameOver::MyThis, GameOver::kCloseTag, [](eng::Node* n) { return n->getParent()->getTag() == GameOver::kMenuTag; }));
+    ASSERT_TRUE(stepUntil([&] { return find(screen(), JieSuan::kCloseTag) != nullptr; }, 2));
+    auto* results = static_cast<JieSuan*>(screen());
+    driver.runSeconds(3);  // counters done; the gift bag may have popped up by chance
+    closeGiftBag(results->getGiftBag());
+
+    GameGlobal* global = GameGlobal::getInstance();
+    EXPECT_EQ(global->user->getCurrentSroce(), shownScore);
+    EXPECT_GE(global->user->getLsSroce(), shownScore);
+
+    tap(find(results, JieSuan::kCloseTag));
+    ASSERT_TRUE(stepUntil(onMenu, 2));
+    EXPECT_FALSE(static_cast<MainScene*>(screen())->getGiftBag()->isVisible());  // not after a run
+
+    // What is on disk is what the profile holds.
+    eng::SettingsStore& store = eng::SettingsStore::getInstance();
+    EXPECT_EQ(store.getIntegerForKey("LsScore"), global->user->getLsSroce());
+    EXPECT_EQ(store.getIntegerForKey("goldenNumber"), global->user->goldenNumber);
+    EXPECT_TRUE(store.getBoolForKey("load"));
+}
+
+}  // namespace
