@@ -87,6 +87,11 @@ eng::Scene* labelsDemo() {
         }
         y -= 80;
     }
+    // The game's digits font, when the assets are there.
+    if (eng::Label* digits = eng::Label::createWithBMFont("fonts/number.fnt", "0123456789")) {
+        digits->setPosition(400, 60);
+        scene->addChild(digits);
+    }
     return scene;
 }
 
