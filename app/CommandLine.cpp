@@ -53,7 +53,11 @@ const char* CommandLine::usage() {
            "  --record FILE       write the seed and every input with its frame number to FILE\n"
            "  --replay FILE       play a recorded session again, headless, frame for frame\n"
            "  --check-levels      prove every level passable, print the report and quit (1 on failure)\n"
-           "  --help              this text\n";
+           "  --help              this text\n"
+           "\n"
+           "keys (in a run): Space or Up hold the jump button, F or Right-Shift hold the fly button,\n"
+           "  S the skill button, 1 2 3 the backpack items, P pause, Escape asks whether to quit;\n"
+           "  a mouse click is a touch everywhere\n";
 }
 
 CommandLine CommandLine::parse(int argc, const char* const* argv, const char* envDataDir) {
