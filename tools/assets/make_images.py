@@ -435,6 +435,10 @@ def pictures():
     save_jpg(img, f"{ROOT}/bg/BG.jpg")
     # menu background
     p = sky_picture(800, 480, 11)
+    # a knoll under the main menu's hero (drawn at 1.5 × around (520, 240), feet 63 lower); the
+    # other screens on this picture cover it with their panels and cards
+    p.ellipse((330, 298, 710, 560), fill=(140, 214, 104, 255), outline=(80, 150, 60, 255), width=2)
+    p.ellipse((400, 306, 640, 340), fill=(170, 232, 130, 255), width=0)
     p.rect((0, 400, 800, 480), (120, 200, 90, 255))
     save_jpg(p.done(), f"{ROOT}/ui/bg_pet.jpg")
     # dim backdrops
@@ -466,11 +470,17 @@ def pictures():
     PW, PH = 600, 360
     p = Pen(PW, PH)
     panel(PW, PH, "金币商城", pen=p)
-    for i, n in enumerate((3, 5, 7, 9)):
-        cx = PW * 0.1 + 10 + PW / 4 * i + 20
-        for k in range(n):
-            row = k // 3
-            I.coin(p, cx - 22 + (k % 3) * 22, 200 - row * 14, 17, "gold")
+    # one card per pack between its amount (glyphs 80 below the top edge) and its buy button
+    # (46 high, centred 33 above the bottom edge); each card is centred between the two
+    amount_centres = (89.5, 232, 369.5, 514)
+    rows_of = ((3,), (3, 2), (4, 3), (4, 3, 2))
+    for i, rows in enumerate(rows_of):
+        button_x = PW * 0.1 + 10 + PW / 4 * i
+        cx = (button_x + amount_centres[i]) / 2
+        p.gradient((cx - 62, 58, cx + 62, 294), (255, 255, 255, 190), (250, 226, 180, 255), r=16, width=2)
+        for row, count in enumerate(rows):
+            for k in range(count):
+                I.coin(p, cx + (k - (count - 1) / 2) * 28, 214 - row * 24, 19, "gold")
     save_png(p.done(), f"{ROOT}/ui/bg_moneyshop.png")
     # digit strip: 0-9, then the sign before amounts, then a spare plus
     strip = Pen(16 * 12, 19)
