@@ -175,6 +175,13 @@ class Pen:
         d.text((x, y), s, font=f, fill=fill, stroke_width=sws, stroke_fill=stroke)
         self._put(layer)
 
+    def text_on_baseline(self, cx, base_y, s, size, fill=WHITE, stroke=OUTLINE, sw=2.0, kind="zh"):
+        """Text centred on cx and standing on base_y, so a string of glyphs shares one baseline."""
+        layer, d = self._layer()
+        d.text((cx * SS, base_y * SS), s, font=font(int(size * SS), kind), fill=fill, anchor="ms",
+               stroke_width=int(sw * SS), stroke_fill=stroke)
+        self._put(layer)
+
     def paste(self, img, x, y):
         """Pastes a finished (final-size) image at (x, y) in final pixels."""
         big = img.resize((img.width * SS, img.height * SS), Image.LANCZOS)

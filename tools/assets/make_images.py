@@ -496,8 +496,11 @@ def digit_glyph(c, size, top, bottom, sw):
     from art import text_size
     tw, th = text_size(c, size, "digit", sw)
     w, h = int(math.ceil(tw)) + 4, int(size * 1.25)
+    # every glyph stands on the baseline that centres a digit in the cell, so "." and "-" sit
+    # where they belong between the digits
+    _, digit_h = text_size("0", size, "digit", 0)
     p = Pen(w, h)
-    p.text(w / 2, h / 2, c, size, fill=top, stroke=OUTLINE, sw=sw, kind="digit")
+    p.text_on_baseline(w / 2, (h + digit_h) / 2, c, size, fill=top, stroke=OUTLINE, sw=sw, kind="digit")
     return p.done()
 
 

@@ -35,7 +35,11 @@ def round_button(d, draw_icon, color="orange", pressed=False, caption=""):
     p.ellipse((d * 0.18, d * 0.1 + drop, d * 0.82, d * 0.48 + drop), fill=(255, 255, 255, 70 if pressed else 100),
               width=0)
     if draw_icon:
-        draw_icon(p, d / 2, d / 2 - 1 + drop, d * 0.3)
+        # with a caption below, the symbol shrinks and rises so the two do not touch
+        if caption:
+            draw_icon(p, d / 2, d * 0.42 + drop, d * 0.24)
+        else:
+            draw_icon(p, d / 2, d / 2 - 1 + drop, d * 0.3)
     if caption:
         p.text(d / 2, d * 0.76 + drop, caption, d * 0.18, fill=WHITE, stroke=rgba(darker(bot, 0.5)), sw=1.5)
     return p.done()
