@@ -58,7 +58,14 @@ const SheetSpec kSheets[] = {
 // Levels over two of the game's own segments, so the line-up stands on real ground.
 constexpr const char* kLineupLevels = "../assets/lineup";
 
-class AssetPictureTest : public RunFixture {};
+class AssetPictureTest : public RunFixture {
+protected:
+    // Other suites register fixture armatures and frames under the game's own file names.
+    void SetUp() override {
+        eng::ArmatureDataManager::getInstance().clear();
+        eng::SpriteFrameCache::getInstance().removeSpriteFrames();
+    }
+};
 
 TEST_F(AssetPictureTest, ContactSheetShowsEveryMovementOfEveryArmature) {
     startRun("flat");
