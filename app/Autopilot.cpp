@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <map>
+#include <cstdlib>
+#include <map>
 
 #include "actors/BaseChase.h"
 #include "actors/BaseEnemy.h"
@@ -22,6 +26,10 @@
 namespace {
 
 constexpr const char* kTimerKey = "autopilot";
+// One finger per job, so a held fly button never shares its touch with a tap.
+constexpr int kFlyFinger = 1;
+constexpr int kJumpFinger = 2;
+constexpr int kButtonFinger = 3;
 constexpr double kFramesPerSecond = 60.0;
 // Screen pacing, in frames: long enough for each screen's opening animations and timers.
 constexpr long kMenuSettleFrames = 45;      // the launch gift bag opens 0.3 s after the menu
@@ -47,8 +55,9 @@ constexpr int kHorizon = 90;                // frames looked ahead
 
 struct Box {
     float x0, y0, x1, y1;
-    bool hits(float ax0, float ay0, float ax1, float ay1) const {
-        return ax0 < x1 && ax1 > x0 && ay0 < y1 && ay1 > y0;
+    float vx = 0;  // units per frame in the run's frame, for moving enemies
+    bool hits(float ax0, float ay0, float ax1, float ay1, float shift = 0) const {
+        return ax0 < x1 + shift && ax1 > x0 + shift && ay0 < y1 && ay1 > y0;
     }
 };
 
@@ -63,79 +72,111 @@ enum class Mode { Ground, Rising, Falling, Flying };
 
 /// One imagined future: what the bot does at which frame.
 struct Plan {
-    int jumpAt[2] = {-1, -1};  // frames (from 1) of up to two jump presses
+    int jumpAt[2] = {-1, -1};      // frames (from 1) of up to two jump presses
     int flyFrom = -1, flyTo = -1;  // fly held over [flyFrom, flyTo)
+    int lastPress() const { return std::max({jumpAt[0], jumpAt[1], flyTo}); }
 };
 
 struct HeroState {
     float x, y, vy;
     float screenX;  // x on the screen, for the drift towards the middle
     Mode mode;
-    bool entering;  // the state changed: its entry frame does not move
+    bool entering;  // the state was set but its entry step has not run yet
     int jumps;
     double stamina;
 };
 
+/// Imagines the hero's next frames against frozen terrain, in the order a frame runs: the
+/// finger's input, the hero's own step, then the world's scroll and the run's collision tests.
+/// The bot looks during the timer phase before the run's own step, so that step comes first.
 class Planner {
 public:
     Planner(const Terrain& terrain, float worldStep) : terrain_(terrain), step_(worldStep) {}
 
-    /// Frames survived by `plan` from `start`, up to kHorizon.
-    int survive(HeroState s, const Plan& plan) const {
+    /// Whether `plan` keeps the hero alive: to the horizon, or to a landing after its last press
+    /// followed by kSettleFrames on the ground (from there the next look plans again).
+    bool works(HeroState s, const Plan& plan) const {
+        float shift = 0;
+        if (!scroll(s, shift)) return false;
+        int landedAt = -1;
         for (int k = 1; k <= kHorizon; ++k) {
-            // The world moves left; the hero's place in this frame's terrain moves right.
-            const float drift = s.screenX < kMiddleX ? kDrift : 0.0f;
-            s.screenX += drift;
-            s.x += step_ + drift;
-            const bool flyNow = k >= plan.flyFrom && k < plan.flyTo && plan.flyFrom > 0;
-            if ((k == plan.jumpAt[0] || k == plan.jumpAt[1]) && s.jumps > 0 && s.mode != Mode::Flying) {
-                --s.jumps;
-                s.mode = Mode::Rising;
-                s.vy = kJumpSpeed;
-                s.entering = true;
-            }
-            if (flyNow && s.mode != Mode::Flying && s.stamina >= kFlyMinimum) {
-                s.stamina -= kFlyPressCost;
-                s.mode = Mode::Flying;
-                s.entering = true;
-            } else if (!flyNow && s.mode == Mode::Flying) {
-                s.mode = Mode::Falling;
-                s.entering = true;
-            }
+            press(s, plan, k);
             move(s);
-            if (s.y < 0 || touches(s)) return k - 1;
+            if (!scroll(s, shift)) return false;
+            if (land(s) && k > plan.lastPress() && landedAt < 0) landedAt = k;
+            if (s.mode != Mode::Ground) landedAt = -1;
+            if (landedAt > 0 && k - landedAt >= kSettleFrames) return true;
         }
-        return kHorizon;
+        return true;
     }
 
 private:
+    static constexpr int kSettleFrames = 12;
+
+    void press(HeroState& s, const Plan& plan, int k) const {
+        const bool flyNow = plan.flyFrom > 0 && k >= plan.flyFrom && k < plan.flyTo;
+        if ((k == plan.jumpAt[0] || k == plan.jumpAt[1]) && s.jumps > 0 && s.mode != Mode::Flying) {
+            --s.jumps;
+            s.mode = Mode::Rising;
+            s.entering = true;
+        }
+        if (flyNow && s.mode != Mode::Flying && s.stamina >= kFlyMinimum) {
+            s.stamina -= kFlyPressCost;
+            s.mode = Mode::Flying;
+            s.entering = true;
+        } else if (!flyNow && s.mode == Mode::Flying && plan.flyFrom > 0) {
+            s.mode = Mode::Falling;
+            s.entering = true;
+        }
+    }
+
     void move(HeroState& s) const {
         const float g = GameGlobal::getInstance()->getGravity();
+        const float drift = s.screenX < kMiddleX ? kDrift : 0.0f;
+        s.screenX += drift;
+        s.x += drift;
+        const bool entry = s.entering;
+        s.entering = false;
         switch (s.mode) {
-            case Mode::Ground:
-                if (!supported(s)) {
-                    s.mode = Mode::Falling;
-                    s.vy = kFallEntrySpeed;
-                }
-                return;
+            case Mode::Ground: return;
             case Mode::Rising:
-                if (s.entering) { s.entering = false; return; }
+                if (entry) { s.vy = kJumpSpeed; return; }
                 s.vy -= g;
                 s.y += s.vy;
                 if (s.vy < 0) { s.mode = Mode::Falling; s.entering = true; }
                 return;
             case Mode::Falling:
-                if (s.entering) { s.entering = false; s.vy = kFallEntrySpeed; }
-                else { s.vy -= g; s.y += s.vy; }
-                if (supported(s)) { s.mode = Mode::Ground; s.jumps = 2; }
+                if (entry) { s.vy = kFallEntrySpeed; return; }
+                s.vy -= g;
+                s.y += s.vy;
                 return;
             case Mode::Flying:
-                if (s.entering) { s.entering = false; return; }
+                if (entry) return;
                 if (s.y <= kCeiling) s.y += kFlyClimb - g;
                 s.stamina -= kFlyDrain;
                 if (s.stamina <= 0) { s.mode = Mode::Falling; s.entering = true; }
                 return;
         }
+    }
+
+    /// The world's scroll and the deadly tests; false when the hero dies or is stopped.
+    bool scroll(HeroState& s, float& shift) const {
+        s.x += step_;
+        shift += 1.0f;
+        return s.y >= 0 && !touches(s, shift);
+    }
+
+    /// Landing and walking off edges; true when the hero stands on ground.
+    bool land(HeroState& s) const {
+        const bool rising = s.mode == Mode::Rising || s.mode == Mode::Flying;
+        if (rising) return false;
+        if (supported(s)) {
+            if (s.mode != Mode::Ground) s.jumps = 2;
+            s.mode = Mode::Ground;
+            return true;
+        }
+        if (s.mode == Mode::Ground) { s.mode = Mode::Falling; s.entering = true; }
+        return false;
     }
 
     bool supported(const HeroState& s) const {
@@ -148,12 +189,13 @@ private:
         return false;
     }
 
-    bool touches(const HeroState& s) const {
+    bool touches(const HeroState& s, float frames) const {
         const float top = s.y + kHeroHalf, bottom = s.y - kHeroHalf;
         for (const Box& w : terrain_.walls)
             if (w.hits(s.x, bottom + kSafetyPad, s.x + kFrontDepth + kSafetyPad, top)) return true;
         for (const Box& d : terrain_.dangers)
-            if (d.hits(s.x - kHeroHalf - kSafetyPad, bottom - kSafetyPad, s.x + kHeroHalf + kSafetyPad, top + kSafetyPad))
+            if (d.hits(s.x - kHeroHalf - kSafetyPad, bottom - kSafetyPad, s.x + kHeroHalf + kSafetyPad,
+                       top + kSafetyPad, d.vx * frames))
                 return true;
         return false;
     }
@@ -162,10 +204,81 @@ private:
     float step_;
 };
 
+enum class Move { Wait, Jump, Fly };
+
+/// The futures the bot imagines each frame: one or two jump presses at chosen frames, and
+/// flights of chosen lengths with or without a jump after them.
+std::vector<Plan> candidatePlans(bool flying) {
+    std::vector<Plan> plans;
+    auto add = [&plans](int j0, int j1, int f0, int f1) {
+        Plan p;
+        p.jumpAt[0] = j0;
+        p.jumpAt[1] = j1;
+        p.flyFrom = f0;
+        p.flyTo = f1;
+        plans.push_back(p);
+    };
+    for (int k = 1; k <= 31; k += 2) add(k, -1, -1, -1);
+    for (int k1 : {1, 3, 5, 8, 12, 16, 20})
+        for (int gap = 6; gap <= 30; gap += 3) add(k1, k1 + gap, -1, -1);
+    for (int from : {1, 6, 12, 20}) {
+        if (flying && from != 1) continue;
+        for (int n : {4, 8, 16, 30, 45, 60, 90}) {
+            add(-1, -1, from, from + n);
+            add(from + n + 4, -1, from, from + n);
+        }
+    }
+    return plans;
+}
+
+/// Frames before which a press counts as now: pressing this late leaves no room for the
+/// planner's small errors, so the bot presses instead.
+constexpr int kLatestWait = 5;
+
+/// The first move of the best imagined future: waiting when doing nothing works or a press
+/// kLatestWait or more frames ahead does (it keeps the jumps and the stamina for what follows),
+/// else pressing now, else a press a few frames ahead; nullopt-like `Move::Wait` with
+/// `found` false when nothing works.
+Move chooseMove(const Planner& planner, const HeroState& now, bool& found) {
+    static const std::vector<Plan> grounded = candidatePlans(false);
+    static const std::vector<Plan> flying = candidatePlans(true);
+    const std::vector<Plan>& plans = now.mode == Mode::Flying ? flying : grounded;
+    found = true;
+    Plan idle;
+    if (now.mode == Mode::Flying) {
+        idle.flyFrom = 1;  // letting go now
+        idle.flyTo = 1;
+    }
+    if (planner.works(now, idle)) return Move::Wait;
+    bool soon = false, jumpNow = false, flyNow = false;
+    for (const Plan& p : plans) {
+        const int first = std::min(p.jumpAt[0] > 0 ? p.jumpAt[0] : 1000, p.flyFrom > 0 ? p.flyFrom : 1000);
+        const bool isJumpNow = p.jumpAt[0] == 1, isFlyNow = p.flyFrom == 1;
+        if ((isJumpNow && jumpNow) || (isFlyNow && flyNow) || (!isJumpNow && !isFlyNow && first < kLatestWait && soon))
+            continue;
+        if (!planner.works(now, p)) continue;
+        if (first >= kLatestWait) return Move::Wait;
+        if (isJumpNow) jumpNow = true;
+        else if (isFlyNow) flyNow = true;
+        else soon = true;
+    }
+    if (jumpNow) return Move::Jump;
+    if (flyNow) return Move::Fly;
+    if (soon) return Move::Wait;
+    found = false;
+    // Nothing works: rise anyway, which buys time more often than doing nothing.
+    if (now.jumps > 0 && now.mode != Mode::Flying) return Move::Jump;
+    if (now.stamina >= kFlyMinimum) return Move::Fly;
+    return Move::Wait;
+}
+
 Box boxOf(const eng::Rect& r) { return {r.getMinX(), r.getMinY(), r.getMaxX(), r.getMaxY()}; }
 
-Terrain readTerrain(GameScene* run, float fromX, float toX) {
+/// `lastX` keeps each enemy's screen x from the previous look, for its speed; `worldStep` is
+/// the scroll of one frame.
+Terrain readTerrain(GameScene* run, float fromX, float toX, float worldStep, std::map<const void*, float>& lastX) {
     Terrain t;
+    std::map<const void*, float> seen;
     for (MyTiledMap* segment : run->getSegments()) {
         const eng::Vec2 origin = segment->getPosition();
         if (origin.x > toX || origin.x + segment->getContentSize().width < fromX) continue;
@@ -183,10 +296,15 @@ Terrain readTerrain(GameScene* run, float fromX, float toX) {
         for (BaseEnemy* enemy : segment->getEnemies()) {
             if (enemy->getCollider()) continue;
             const int type = enemy->getType();
-            if (type == BaseEnemy::DICI || type == BaseEnemy::BRID || type == BaseEnemy::SHIRENHUA)
-                t.dangers.push_back(boxOf(enemy->getRect(origin)));
+            if (type != BaseEnemy::DICI && type != BaseEnemy::BRID && type != BaseEnemy::SHIRENHUA) continue;
+            Box box = boxOf(enemy->getRect(origin));
+            const auto before = lastX.find(enemy);
+            if (before != lastX.end()) box.vx = box.x0 - before->second + worldStep;
+            seen[enemy] = box.x0;
+            t.dangers.push_back(box);
         }
     }
+    lastX.swap(seen);
     return t;
 }
 
@@ -330,25 +448,29 @@ void Autopilot::playRun(GameScene* run) {
     if (!fly || !jump) return;
     if (hero->getAddSpeed()) {
         // A dash carries the hero and ignores touches; a held finger is lifted meanwhile.
-        if (flyHeld_) { driver_.touchEnd(1, centreOf(fly)); flyHeld_ = false; }
+        if (flyHeld_) releaseFly(fly);
         return;
     }
+    // A press shows in the hero's state one frame later: no second press before that.
+    if (frame_ < nextPressFrame_) return;
 
     // The skill whenever it is charged.
     if (eng::Node* skill = buttons->getChildByTag(InfiniteLayer::kSkillButtonTag)) {
         if (static_cast<eng::MenuItem*>(skill)->isEnabled() && !flyHeld_) {
             tapNode(skill);
+            nextPressFrame_ = frame_ + 2;
             return;
         }
     }
 
     const float worldStep = global->getSpeed() / float(kFramesPerSecond);
     const float hx = hero->getPositionX();
-    const Terrain terrain = readTerrain(run, hx - 200.0f, hx + worldStep * kHorizon + 400.0f);
+    const Terrain terrain = readTerrain(run, hx - 200.0f, hx + worldStep * kHorizon + 400.0f, worldStep, lastEnemyX_);
     const Planner planner(terrain, worldStep);
 
-    HeroState now{hx, hero->getPositionY(), global->getHeroFallSpeed(), hx, Mode::Falling, false,
-                  std::max(0, global->getHeroJumpCount()), hud->get_tl()};
+    HeroState now{hx, hero->getPositionY(), global->getHeroFallSpeed(), hx, Mode::Falling,
+                  hero->getCurrentState() != hero->getPreState(), std::max(0, global->getHeroJumpCount()),
+                  hud->get_tl()};
     switch (hero->getCurrentState()) {
         case BaseHero::RUN:
         case BaseHero::LUODI:
@@ -361,55 +483,12 @@ void Autopilot::playRun(GameScene* run) {
         default: now.mode = Mode::Falling; break;
     }
 
-    // Keep the finger on the fly button while letting go would fail.
-    if (flyHeld_) {
-        Plan release;
-        if (planner.survive(now, release) >= kHorizon || now.stamina <= 0) {
-            driver_.touchEnd(1, centreOf(fly));
-            flyHeld_ = false;
-        }
-        return;
-    }
-
-    Plan idle;
-    const int idleLife = planner.survive(now, idle);
-    if (idleLife >= kHorizon) return;
-
-    // Waiting is best when a later press still works: it keeps the jumps for what follows.
-    int best = idleLife;
-    enum class Act { Wait, Jump, Fly } act = Act::Wait;
-    auto consider = [&](const Plan& p, Act a) {
-        const int life = planner.survive(now, p);
-        if (life > best) { best = life; act = a; }
-        return life >= kHorizon;
-    };
-    bool laterWorks = false;
-    for (int k = 3; k <= 30 && !laterWorks; k += 3) {
-        Plan later;
-        later.jumpAt[0] = k;
-        later.jumpAt[1] = -1;
-        if (planner.survive(now, later) >= kHorizon) laterWorks = true;
-    }
-    if (laterWorks) return;
-
     bool found = false;
-    if (now.jumps > 0) {
-        Plan jumpNow;
-        jumpNow.jumpAt[0] = 1;
-        found = consider(jumpNow, Act::Jump);
-        for (int k = 6; k <= 40 && !found && now.jumps > 1; k += 2) {
-            Plan twice;
-            twice.jumpAt[0] = 1;
-            twice.jumpAt[1] = k;
-            found = consider(twice, Act::Jump);
-        }
-    }
-    for (int n : {15, 30, 45, 60, 90}) {
-        if (found || now.stamina < kFlyMinimum) break;
-        Plan flyNow;
-        flyNow.flyFrom = 1;
-        flyNow.flyTo = 1 + n;
-        found = consider(flyNow, Act::Fly);
+    const Move move = chooseMove(planner, now, found);
+    if (flyHeld_) {
+        // The finger stays on the fly button while letting go would fail.
+        if (move != Move::Fly) releaseFly(fly);
+        return;
     }
     if (!found && buttons) {
         // No way out by jumping or flying: spend a backpack item if there is one.
@@ -417,23 +496,32 @@ void Autopilot::playRun(GameScene* run) {
             eng::Node* item = buttons->getChildByTag(InfiniteLayer::kFirstItemTag + i);
             if (item && visibleChain(item)) {
                 tapNode(item);
+                nextPressFrame_ = frame_ + 2;
                 return;
             }
         }
     }
-    if (act == Act::Jump) {
-        driver_.tap(centreOf(jump), 2);
-    } else if (act == Act::Fly) {
-        driver_.touchBegin(1, centreOf(fly));
+    if (move == Move::Jump) {
+        driver_.tap(centreOf(jump), kJumpFinger);
+        nextPressFrame_ = frame_ + 2;
+    } else if (move == Move::Fly) {
+        driver_.touchBegin(kFlyFinger, centreOf(fly));
         flyHeld_ = true;
+        nextPressFrame_ = frame_ + 2;
     }
+}
+
+void Autopilot::releaseFly(const eng::Node* fly) {
+    driver_.touchEnd(kFlyFinger, centreOf(fly));
+    flyHeld_ = false;
+    nextPressFrame_ = frame_ + 2;
 }
 
 void Autopilot::finishRun(GameScene* run, const std::string& cause) {
     runOver_ = true;
     if (flyHeld_) {
         if (InfiniteLayer* hud = run->getHud())
-            if (eng::Node* fly = hud->getChildByTag(InfiniteLayer::kFlyButtonTag)) driver_.touchEnd(1, centreOf(fly));
+            if (eng::Node* fly = hud->getChildByTag(InfiniteLayer::kFlyButtonTag)) releaseFly(fly);
         flyHeld_ = false;
     }
     RunSummary r;
@@ -463,7 +551,7 @@ void Autopilot::stepResults(eng::Node* layer) {
 }
 
 void Autopilot::tapNode(const eng::Node* node) {
-    if (node) driver_.tap(centreOf(node), 3);
+    if (node) driver_.tap(centreOf(node), kButtonFinger);
 }
 
 void Autopilot::stopAll() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,7 @@ private:
     void stepResults(eng::Node* layer);
     void playRun(GameScene* run);
     void finishRun(GameScene* run, const std::string& cause);
+    void releaseFly(const eng::Node* fly);
     void tapNode(const eng::Node* node);
     void stopAll();
 
@@ -65,6 +67,8 @@ private:
     long runStartFrame_ = 0;
     bool runOver_ = false;               // the current run's summary is taken
     bool flyHeld_ = false;
+    long nextPressFrame_ = 0;            // no HUD press before this frame
+    std::map<const void*, float> lastEnemyX_;  // enemies' screen x at the last look
     long waitUntil_ = 0;                 // no menu taps before this frame
     bool stopped_ = false;
     std::vector<RunSummary> runs_;
