@@ -536,15 +536,20 @@ TILE_NAMES = ["grass_left", "grass_mid", "grass_right", "soil", "block_top", "bl
 def tileset():
     cols = 8
     rows = (len(TILE_NAMES) + cols - 1) // cols
-    p = Pen(cols * TILE, rows * TILE)
-    soil_t, soil_b = (196, 130, 70, 255), (150, 90, 46, 255)
+    sheet = Image.new("RGBA", (cols * TILE, rows * TILE), (0, 0, 0, 0))
+    # soil is one flat colour so stacked tiles read as one bank of earth, not as bricks
+    soil = (178, 112, 58, 255)
+    pebbles = ((5, 17, 2.2), (15, 25, 1.8), (24, 15, 2.4), (28, 27, 1.6), (10, 5, 1.6))
     for i, name in enumerate(TILE_NAMES):
-        x, y = (i % cols) * TILE, (i // cols) * TILE
+        # each tile is drawn and scaled down on its own, so no neighbour bleeds into its edges
+        p = Pen(TILE, TILE)
+        x = y = 0
         t = TILE
         if name.startswith("grass") or name.startswith("soil"):
-            p.gradient((x, y, x + t, y + t), soil_t, soil_b, r=0, width=0)
-            for k in range(3):
-                p.circle(x + 6 + k * 10, y + 16 + (k % 2) * 8, 2.2, fill=(120, 70, 36, 255), width=0)
+            p.rect((x, y, x + t, y + t), soil)
+            for dx, dy, r in pebbles:
+                if not name.startswith("grass") or dy > 12:
+                    p.circle(x + dx, y + dy, r, fill=(130, 78, 38, 255), width=0)
             if name.startswith("grass"):
                 p.rect((x, y, x + t, y + 10), (110, 200, 70, 255))
                 p.rect((x, y + 10, x + t, y + 12), (70, 150, 40, 255))
@@ -593,7 +598,8 @@ def tileset():
             p.rect((x + 13, y + 20, x + 19, y + 31), (250, 240, 220, 255))
             p.ellipse((x + 5, y + 10, x + 27, y + 24), fill=(240, 70, 60, 255), width=1.6)
             p.circle(x + 12, y + 15, 2, fill=WHITE, width=0)
-    save_png(p.done(), f"{ROOT}/map/tiles.png")
+        sheet.paste(p.done(), ((i % cols) * TILE, (i // cols) * TILE))
+    save_png(sheet, f"{ROOT}/map/tiles.png")
     lines = ['<?xml version="1.0" encoding="UTF-8"?>',
              f'<tileset version="1.10" tiledversion="1.10.1" name="tiles" tilewidth="{TILE}" tileheight="{TILE}" '
              f'tilecount="{len(TILE_NAMES)}" columns="{cols}">',
