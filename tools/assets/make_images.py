@@ -389,8 +389,13 @@ def load_frames():
     f.append(Frame("dian.png", p.done()))
     # the slider and dial thumbs also name this invisible stand-in as a frame
     f.append(Frame("collider.png", Image.new("RGBA", (85, 85), (0, 0, 0, 0))))
+    # the blinking dots follow the tip image's right end, so each tip ends there
+    from art import text_size
     for i, tip in enumerate(LOAD_TIPS):
-        f.append(Frame(f"load{i + 1}.png", caption(tip, 20, (255, 255, 255), w=400, h=28, sw=2)))
+        p = Pen(400, 28)
+        tw, _ = text_size(tip, 20, sw=2)
+        p.text(400 - tw / 2 - 2, 14, tip, 20, fill=WHITE, stroke=OUTLINE, sw=2)
+        f.append(Frame(f"load{i + 1}.png", p.done()))
     return f
 
 
