@@ -30,6 +30,13 @@ float number(const PlistValue& d, const char* key, float fallback = 0) {
     return std::isfinite(f) ? f : fallback;
 }
 
+// `number` as a whole number, saturated first: a corrupt value must not overflow the conversion.
+int integer(const PlistValue& d, const char* key, int fallback = 0) {
+    constexpr float kLargestBelowIntMax = 2147483520.0f;  // the largest float under 2^31
+    const float f = number(d, key, static_cast<float>(fallback));
+    return static_cast<int>(std::clamp(f, -kLargestBelowIntMax, kLargestBelowIntMax));
+}
+
 std::string text(const PlistValue& d, const char* key) {
     const PlistValue* v = d.find(key);
     return v ? v->asString() : std::string();
@@ -85,7 +92,7 @@ bool ParticleSystem::init(const std::string& plistFile) {
     const PlistValue& d = *list;
     random_.seed(nextSeed());
 
-    maxParticles_ = std::clamp(static_cast<int>(number(d, "maxParticles")), 0, kMaxParticlesLimit);
+    maxParticles_ = std::clamp(integer(d, "maxParticles"), 0, kMaxParticlesLimit);
     duration_ = number(d, "duration", -1);
     angle_ = number(d, "angle");
     angleVar_ = number(d, "angleVariance");
@@ -117,8 +124,8 @@ bool ParticleSystem::init(const std::string& plistFile) {
     }
     emissionRate_ = life_ > 0 ? static_cast<float>(maxParticles_) / life_ : 0.0f;
     // additive when the destination factor is ONE (source SRC_ALPHA or ONE); all else blends by alpha
-    blend_ = static_cast<int>(number(d, "blendFuncDestination", 771)) == kGlOne ? BlendMode::Additive : BlendMode::Alpha;
-    positionMode_ = static_cast<int>(number(d, "positionType")) == 2 ? PositionMode::Grouped : PositionMode::Free;
+    blend_ = integer(d, "blendFuncDestination", 771) == kGlOne ? BlendMode::Additive : BlendMode::Alpha;
+    positionMode_ = integer(d, "positionType") == 2 ? PositionMode::Grouped : PositionMode::Free;
 
     loadTexture(plistFile, text(d, "textureFileName"), text(d, "textureImageData"));
     particles_.reserve(static_cast<size_t>(maxParticles_));
