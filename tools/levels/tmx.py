@@ -303,6 +303,8 @@ class Segment:
         return None
 
     def _ground_at(self, c, h):
+        if c < 0 or c >= self.cols:
+            return h <= SEAM_GROUND  # the neighbouring segment's ground goes on at the seam
         return any(x0 <= c < x1 and h <= g for x0, x1, g in self.ground_runs)
 
     def _bridge_tile(self, c, row):
