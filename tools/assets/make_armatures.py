@@ -295,8 +295,9 @@ def role_movements(skill_event=True):
         "armL": [kf(0, rotation=0), kf(8, rotation=150), kf(19, rotation=140)],
         "armR": [kf(0, rotation=0), kf(8, rotation=-150), kf(19, rotation=-140)],
         "head": [kf(0, display=0)], "fx": hide_fx(20)}))
+    # the second jump is a forward roll: the head leads, towards where the figure runs
     m.append(mv("jump2", 24, False, {
-        "body": [kf(0, y=-4, rotation=0), kf(22, y=-4, rotation=-360), kf(23, y=-6, rotation=-360)],
+        "body": [kf(0, y=-4, rotation=0), kf(22, y=-4, rotation=360), kf(23, y=-6, rotation=360)],
         "legL": [kf(0, rotation=-70), kf(20, rotation=-70), kf(23, rotation=-30)],
         "legR": [kf(0, rotation=-50), kf(20, rotation=-50), kf(23, rotation=10)],
         "armL": [kf(0, rotation=60), kf(20, rotation=60), kf(23, rotation=120)],
