@@ -170,6 +170,13 @@ TEST_F(AssetPictureTest, RunWithEveryEnemyAndPropKindIsDrawn) {
         }
         EXPECT_GT(changed * 5, probed) << "actor " << i << " changes " << changed << " of " << probed;
     }
+
+    // The same enemies a few frames into their destruction looks, for a person to look at.
+    for (eng::Node* node : shown) node->setVisible(true);
+    for (int kind = 0; kind < BaseEnemy::SHITOU; ++kind) static_cast<BaseEnemy*>(shown[size_t(kind)])->dest();
+    driver.runFrames(8);
+    with.renderRunningScene();
+    keep(with, "run_lineup_destroyed.png");
 }
 
 TEST_F(AssetPictureTest, ResultsScreenIsDrawn) {

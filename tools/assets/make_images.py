@@ -515,11 +515,12 @@ def fonts():
     write_bmfont(ROOT, "fonts/number.fnt", "number", glyphs, 33, 26)
     glyphs = [(c, digit_glyph(c, 20, (255, 255, 255, 255), None, 2.2), 0) for c in chars]
     write_bmfont(ROOT, "fonts/myfont.fnt", "myfont", glyphs, 25, 20)
-    # character maps: digits 0-9 in fixed cells, first character '0'
+    # character maps: digits 0-9 in fixed cells, first character '0'; the enemies' score digits show
+    # over a white puff of smoke, so none of them is white
     maps = [
         ("fonts/font_dc.png", 40, 54, (255, 120, 80)), ("fonts/font_brid.png", 40, 54, (120, 200, 255)),
         ("fonts/font_fq.png", 40, 54, (255, 90, 90)), ("fonts/font_srh.png", 40, 54, (220, 120, 255)),
-        ("fonts/font_wawa.png", 40, 54, (120, 230, 120)), ("fonts/font_st.png", 40, 54, (230, 230, 240)),
+        ("fonts/font_wawa.png", 40, 54, (120, 230, 120)), ("fonts/font_st.png", 40, 54, (150, 160, 182)),
         ("fonts/wenzi.png", 16, 19, (255, 250, 230)), ("fonts/wenzi-1.png", 33, 42, (255, 200, 40)),
         ("fonts/wz_lan.png", 20, 27, (120, 220, 255)), ("fonts/wz_bai.png", 16, 19, (255, 255, 255)),
         ("fonts/dayw.png", 15, 20, (255, 230, 90)),
