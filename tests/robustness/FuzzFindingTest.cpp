@@ -125,7 +125,9 @@ TEST(FuzzFindings, FontNumbersOutOfRangeAreRefused) {
         std::string error;
         eng::BMFontConfiguration* font = eng::BMFontConfiguration::createFromText(c.text, "", &error);
         EXPECT_EQ(font != nullptr, c.loads) << error;
-        if (font) EXPECT_EQ(font->getKerning(0xFFFFFFFFu, 0), 0.0f);
+        if (font) {
+            EXPECT_EQ(font->getKerning(0xFFFFFFFFu, 0), 0.0f);
+        }
         eng::AutoreleasePool::current().drain();
     }
 }
