@@ -196,7 +196,9 @@ def results_frames():
 # ---------------------------------------------------------------- main menu
 def menu_frames():
     f = []
-    f.append(Frame("jinbi_bg_k.png", box(200, 46, "wood")))
+    # the coin and level boxes: wide enough for a seven-digit balance between the coin icon at the
+    # left end and the "+" button at the right
+    f.append(Frame("jinbi_bg_k.png", box(240, 46, "wood")))
     # as tall as the coin box: placed by its own half size, it then sits centred on the box's left end
     p = Pen(46, 46)
     I.coin(p, 23, 23, 19, "gold")
