@@ -115,5 +115,7 @@ CommandLine CommandLine::parse(int argc, const char* const* argv, const char* en
     }
     if (c.error.empty() && !c.recordFile.empty() && !c.replayFile.empty())
         c.error = "--record and --replay cannot be used together";
+    if (c.error.empty() && c.autoplay && !c.replayFile.empty())
+        c.error = "--autoplay and --replay cannot be used together: the replay plays the recorded touches";
     return c;
 }

@@ -3,12 +3,16 @@
 
 #include "app/AppDelegate.h"
 #include "app/Autopilot.h"
+#include "app/SessionSnapshot.h"
 #include "app/CommandLine.h"
 #include "app/DemoApplication.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
+#include "engine/render/TextureCache.h"
 #include "engine/storage/FileUtils.h"
 #include "platform/headless/HeadlessMainLoop.h"
+#include "platform/record/InputRecorder.h"
+#include "platform/record/InputReplay.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlMainLoop.h"
 #include "world/LevelChecker.h"
@@ -28,6 +32,12 @@ std::string findAssets(const std::string& given, const char* argv0) {
     return std::filesystem::is_directory(besideBuild) ? besideBuild.string() : "assets";
 }
 constexpr int kDefaultAutoplayRuns = 10;  // when neither --runs nor --minutes is given
+
+/// A new empty folder for a replay's profile, so a replay never writes over a real one.
+std::string freshProfileFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "runner-replay-XXXXXX").string();
+    return mkdtemp(pattern.data()) ? pattern : std::string();
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -42,8 +52,49 @@ int main(int argc, char** argv) {
     }
     eng::FileUtils& files = eng::FileUtils::getInstance();
     files.setAssetRoot(findAssets(options.assetsDir, argv[0]));
+    if (!options.replayFile.empty()) {
+        eng::InputSession session;
+        std::string error;
+        if (!eng::InputSession::load(options.replayFile, session, error)) {
+            std::fprintf(stderr, "runner: --replay: %s\n", error.c_str());
+            return 2;
+        }
+        std::string dataDir = options.dataDir.empty() ? freshProfileFolder() : options.dataDir;
+        if (dataDir.empty()) {
+            std::fprintf(stderr, "runner: --replay: cannot make a profile folder\n");
+            return 1;
+        }
+        files.setWritablePath(dataDir);
+        eng::Clock::useVirtual(std::time_t(session.seed));
+        eng::TextureCache::getInstance().setFrameExact(true);
+        SessionSnapshot snapshot;
+        snapshot.start();
+        AppDelegate game;
+        const int code = eng::runReplay(game, session);
+        std::printf("%s\n", snapshot.describe().c_str());
+        return code;
+    }
     if (!options.dataDir.empty()) files.setWritablePath(options.dataDir);
-    if (options.seed) eng::Clock::useVirtual(std::time_t(*options.seed));
+    // A recording replays only from a known clock and with loads that land on known frames.
+    const long seed = options.seed ? *options.seed : long(std::time(nullptr));
+    if (options.seed || !options.recordFile.empty()) {
+        eng::Clock::useVirtual(std::time_t(seed));
+        eng::TextureCache::getInstance().setFrameExact(true);
+    }
+    std::unique_ptr<eng::InputRecorder> recorder;
+    std::unique_ptr<SessionSnapshot> snapshot;
+    if (!options.recordFile.empty()) {
+        recorder = std::make_unique<eng::InputRecorder>(seed);
+        recorder->start();
+        snapshot = std::make_unique<SessionSnapshot>();
+        snapshot->start();
+    }
+    // Writes the recording and its end state once the loop is over.
+    auto finish = [&](int code) {
+        if (recorder && !recorder->save(options.recordFile)) code = code == 0 ? 1 : code;
+        if (snapshot) std::printf("%s\n", snapshot->describe().c_str());
+        return code;
+    };
     if (options.checkLevels) return LevelChecker::runCommandLine();
 
     // The engine demos stand in for the game when one is asked for.
@@ -60,16 +111,16 @@ int main(int argc, char** argv) {
         // Headless play has nobody watching: it runs flat out until the bot quits.
         if (options.headless && loop.frames < 0) loop.frames = INT_MAX;
     }
-    if (!loop.screenshot.empty()) return eng::runSdlOffscreen(*app, loop);
+    if (!loop.screenshot.empty()) return finish(eng::runSdlOffscreen(*app, loop));
     if (options.headless) {
         const int code = eng::runHeadless(*app, loop);
         if (pilot) pilot->printTotals();
-        return code;
+        return finish(code);
     }
     // A window plays sound; headless and offscreen runs stay on the silent backend.
     static eng::SdlAudio audio;
     eng::AudioEngine::setInstance(&audio);
     const int code = eng::runSdlWindow(*app, loop);
     if (pilot) pilot->printTotals();
-    return code;
+    return finish(code);
 }

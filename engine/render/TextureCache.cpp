@@ -60,6 +60,7 @@ struct TextureCache::AsyncLoader {
 
     std::mutex mutex;
     std::condition_variable wake;
+    std::condition_variable finished;  // a decode was added to `decoded`
     std::deque<Job> jobs;          // guarded by mutex
     std::vector<Decoded> decoded;  // guarded by mutex
     bool stopping = false;         // guarded by mutex
@@ -102,8 +103,23 @@ struct TextureCache::AsyncLoader {
             }
             Decoded result{job.id, false, {}};
             result.ok = decodeFile(job.path, job.decoder.get(), result.image);
-            std::lock_guard<std::mutex> lock(mutex);
-            decoded.push_back(std::move(result));
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                decoded.push_back(std::move(result));
+            }
+            finished.notify_all();
+        }
+    }
+
+    /// Blocks until every request has its decode (main thread).
+    void waitForAll() {
+        for (;;) {
+            collect();
+            bool all = true;
+            for (const Request& r : requests) all = all && r.decoded;
+            if (all) return;
+            std::unique_lock<std::mutex> lock(mutex);
+            finished.wait(lock, [this] { return !decoded.empty(); });
         }
     }
 
@@ -204,6 +220,7 @@ void TextureCache::ensurePumpScheduled() {
 }
 
 void TextureCache::processFinishedLoads() {
+    if (frameExact_) loader_->waitForAll();
     loader_->collect();
     // Requests finish in request order, so callbacks arrive in the order the loads were asked for.
     while (!loader_->requests.empty() && loader_->requests.front().decoded) {

@@ -52,6 +52,10 @@ public:
     size_t pendingAsyncCount() const;
     /// Finishes the decoded asynchronous loads now (main thread). The frame loop calls it.
     void processFinishedLoads();
+    /// When on, each frame waits for the outstanding decodes, so every callback comes in the
+    /// first frame after its request whatever the worker's speed: recorded sessions replay
+    /// frame for frame. Off by default.
+    void setFrameExact(bool on) { frameExact_ = on; }
 
 private:
     TextureCache();
@@ -62,6 +66,7 @@ private:
     struct AsyncLoader;
     std::map<std::string, Texture2D*> textures_;  // retained, by full path
     std::unique_ptr<AsyncLoader> loader_;
+    bool frameExact_ = false;
 };
 
 }  // namespace eng

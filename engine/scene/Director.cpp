@@ -77,6 +77,7 @@ void Director::applyPendingScene() {
 }
 
 void Director::stepFrame(float dt) {
+    stepping_ = true;
     scheduler_->beginFrame();
     applyPendingScene();
 
@@ -94,6 +95,7 @@ void Director::stepFrame(float dt) {
 
     Clock::advance(dt);
     ++frames_;
+    stepping_ = false;
 }
 
 void Director::drawScene(Renderer& renderer) {

@@ -52,6 +52,8 @@ public:
     /// Queues input for the next step; the platform and tests call these.
     void queueInput(std::function<void()> inputEvent);
     uint64_t getTotalFrames() const { return frames_; }
+    /// True while stepFrame runs: input queued now is handled in the step after this one.
+    bool isStepping() const { return stepping_; }
 
     Scheduler& getScheduler() { return *scheduler_; }
     ActionManager& getActionManager() { return *actions_; }
@@ -67,6 +69,7 @@ private:
     double interval_ = 1.0 / 60.0;
     bool animating_ = true;
     bool endRequested_ = false;
+    bool stepping_ = false;
     uint64_t frames_ = 0;
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actions_;

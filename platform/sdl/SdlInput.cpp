@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/scene/Director.h"
+#include "platform/record/InputRecorder.h"
 
 namespace eng {
 
@@ -43,6 +44,7 @@ void SdlInput::begin(int64_t id, Vec2 design) {
     Touch* touch = new Touch(int(id), design);
     touches_[id] = touch;
     RefPtr<Touch> held(touch);
+    InputRecorder::noteTouch(InputRecord::Kind::TouchBegan, int(id), design);
     Director::getInstance().queueInput([held] { Director::getInstance().getEventDispatcher().dispatchTouchBegan(held); });
 }
 
@@ -50,6 +52,7 @@ void SdlInput::move(int64_t id, Vec2 design) {
     auto it = touches_.find(id);
     if (it == touches_.end()) return;
     RefPtr<Touch> held(it->second);
+    InputRecorder::noteTouch(InputRecord::Kind::TouchMoved, int(id), design);
     Director::getInstance().queueInput([held, design] {
         held->moveTo(design);
         Director::getInstance().getEventDispatcher().dispatchTouchMoved(held);
@@ -62,6 +65,7 @@ void SdlInput::end(int64_t id, Vec2 design) {
     RefPtr<Touch> held(it->second);
     it->second->release();
     touches_.erase(it);
+    InputRecorder::noteTouch(InputRecord::Kind::TouchEnded, int(id), design);
     Director::getInstance().queueInput([held, design] {
         if (held->getLocation() != design) held->moveTo(design);
         Director::getInstance().getEventDispatcher().dispatchTouchEnded(held);
@@ -99,6 +103,7 @@ bool SdlInput::handle(const SDL_Event& e) {
             if (e.key.repeat) return true;
             const KeyCode key = keyCodeFor(e.key.keysym.sym);
             const bool pressed = e.type == SDL_KEYDOWN;
+            InputRecorder::noteKey(pressed ? InputRecord::Kind::KeyPressed : InputRecord::Kind::KeyReleased, key);
             Director::getInstance().queueInput([key, pressed] {
                 EventDispatcher& events = Director::getInstance().getEventDispatcher();
                 if (pressed) events.dispatchKeyPressed(key);

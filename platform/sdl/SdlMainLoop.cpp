@@ -11,6 +11,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/Director.h"
 #include "platform/headless/HeadlessDialogHost.h"
+#include "platform/record/InputRecorder.h"
 #include "platform/sdl/OffscreenCanvas.h"
 #include "platform/sdl/SdlDialogHost.h"
 #include "platform/sdl/SdlHints.h"
@@ -35,12 +36,14 @@ public:
     void toBackground() {
         if (background_) return;
         background_ = true;
+        InputRecorder::noteWindow(InputRecord::Kind::Background);
         Director::getInstance().stopAnimation();
         app_.applicationDidEnterBackground();
     }
     void toForeground() {
         if (!background_) return;
         background_ = false;
+        InputRecorder::noteWindow(InputRecord::Kind::Foreground);
         Director::getInstance().startAnimation();
         app_.applicationWillEnterForeground();
     }

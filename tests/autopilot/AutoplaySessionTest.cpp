@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/engine/StorageTestSupport.h"
+
+namespace {
+
+/// Runs the game binary with `args`; returns its exit code and the lines of its standard
+/// output (and of its error output when `withErrors`) that start with one of `prefixes`.
+int runGame(const std::string& args, std::vector<std::string>& lines,
+            const std::vector<std::string>& prefixes = {"run ", "total:", "session end:"}, bool withErrors = false) {
+    const std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + RUNNER_BINARY + "' " +
+                                args + (withErrors ? " 2>&1" : " 2>/dev/null");
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe)) {
+        std::string line(buffer);
+        if (!line.empty() && line.back() == '\n') line.pop_back();
+        for (const std::string& p : prefixes)
+            if (line.rfind(p, 0) == 0) lines.push_back(line);
+    }
+    const int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string readAll(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Seed 1 ends its first run in under two minutes, so three minutes hold a settled run (the
+// results screen saves the profile) and a second run cut off while it is being played.
+constexpr const char* kSession = "--autoplay --seed 1 --minutes 3";
+
+TEST(AutoplaySession, ReplayEndsInTheRecordedState) {
+    testsupport::TempDir recordDir, replayDir;
+    const std::string file = recordDir.file("session.txt");
+    std::vector<std::string> recorded, replayed;
+    ASSERT_EQ(runGame(std::string("--headless ") + kSession + " --record '" + file + "' --data-dir '" +
+                          recordDir.file("profile") + "'",
+                      recorded),
+              0);
+    ASSERT_GE(recorded.size(), 4u);  // two runs, the totals, the end state
+    EXPECT_NE(recorded[1].find("death time limit"), std::string::npos) << recorded[1];
+    const std::string recordedEnd = recorded.back();
+    ASSERT_TRUE(std::regex_search(recordedEnd, std::regex(R"(run score [1-9]\d* distance [1-9]\d* coins \d+ hero \()")))
+        << recordedEnd;
+
+    ASSERT_EQ(runGame("--replay '" + file + "' --data-dir '" + replayDir.file("profile") + "'", replayed), 0);
+    ASSERT_EQ(replayed.size(), 1u);
+    EXPECT_EQ(replayed[0], recordedEnd);  // frame, score, distance, coins, hero position, balance, best
+
+    const std::string savedByRecording = readAll(recordDir.file("profile/settings.xml"));
+    EXPECT_NE(savedByRecording.find("key=\"LsScore\""), std::string::npos) << "the first run was not settled";
+    EXPECT_EQ(readAll(replayDir.file("profile/settings.xml")), savedByRecording);
+}
+
+TEST(AutoplaySession, SameSeedPlaysTheSameGames) {
+    testsupport::TempDir first, second;
+    std::vector<std::string> a, b;
+    ASSERT_EQ(runGame(std::string("--headless ") + kSession + " --data-dir '" + first.path.string() + "'", a), 0);
+    ASSERT_EQ(runGame(std::string("--headless ") + kSession + " --data-dir '" + second.path.string() + "'", b), 0);
+    EXPECT_EQ(a, b);
+    ASSERT_FALSE(a.empty());
+    const std::regex runLine(R"(run 1: level gk[0-5]\.xml distance \d+ score \d+ coins \d+ death (fell|caught|enemy) time \d+\.\d s)");
+    EXPECT_TRUE(std::regex_match(a[0], runLine)) << a[0];
+    EXPECT_EQ(a.back().rfind("total: runs 2 ", 0), 0u) << a.back();
+}
+
+TEST(AutoplaySession, BadReplayFileIsRefusedWithTheReason) {
+    testsupport::TempDir dir;
+    std::ofstream(dir.file("bad.txt")) << "runner-input 1\nseed 1\n";
+    std::vector<std::string> errors;
+    EXPECT_EQ(runGame("--replay '" + dir.file("bad.txt") + "'", errors, {"runner: --replay:"}, true), 2);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("no end line"), std::string::npos) << errors[0];
+}
+
+}  // namespace
