@@ -12,6 +12,8 @@ PACKAGES=(
 )
 # Used by the tests that check our maps open in the standard editor's renderer.
 PACKAGES+=(tiled)
+# scripts/fuzz.sh passes --fuzz: its targets need clang and clang's libFuzzer runtime.
+[ "${1:-}" = "--fuzz" ] && PACKAGES+=(clang libclang-rt-14-dev)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
