@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <tinyxml2.h>
 
 #include <map>
 #include <set>
@@ -71,8 +72,12 @@ TEST_F(LevelCheckTest, EveryLevelIsPassableAndTheChaserFollows) {
 TEST_F(LevelCheckTest, LevelsTogetherUseEveryCellPropAndEnemyName) {
     std::set<std::string> segments;
     for (const std::string& file : LevelChecker::levelFiles()) {
-        const LevelChecker::LevelReport report = LevelChecker::checkLevel(file, physics);
-        for (const LevelChecker::SegmentReport& s : report.segments) segments.insert(s.file);
+        const auto data = eng::FileUtils::getInstance().getDataFromFile(file);
+        ASSERT_TRUE(data) << file;
+        tinyxml2::XMLDocument doc;
+        ASSERT_EQ(doc.Parse(reinterpret_cast<const char*>(data->data()), data->size()), tinyxml2::XML_SUCCESS) << file;
+        for (const tinyxml2::XMLElement* e = doc.RootElement()->FirstChildElement(); e; e = e->NextSiblingElement())
+            segments.insert(e->GetText());
     }
     std::map<std::string, std::set<std::string>> names;
     for (const std::string& file : segments) {
