@@ -1,6 +1,7 @@
 #include "app/Autopilot.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -354,6 +355,12 @@ void Autopilot::start() {
 }
 
 void Autopilot::step() {
+    const auto began = std::chrono::steady_clock::now();
+    play();
+    lastStepMicros_ = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - began).count();
+}
+
+void Autopilot::play() {
     if (stopped_) return;
     ++frame_;
     ++screenFrame_;

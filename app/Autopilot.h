@@ -41,11 +41,17 @@ public:
     /// Prints the totals line (runs, mean survival, mean distance, score, coins).
     void printTotals() const;
     const std::vector<RunSummary>& getRuns() const { return runs_; }
+    /// Whether the bot is playing a run now (from the run scene's arrival to the game-over).
+    bool isPlayingRun() const { return screen_ == Screen::Run && !runOver_; }
+    /// Wall time of the bot's own work in the last frame, in microseconds (benchmarks take it
+    /// out of the frame's time).
+    double getLastStepMicros() const { return lastStepMicros_; }
 
 private:
     enum class Screen { Loading, Menu, Run, Results };
 
     void step();
+    void play();
     void enterScreen(eng::Scene* scene);
     void stepMenu(eng::Node* layer);
     void stepRun(GameScene* run);
@@ -71,5 +77,6 @@ private:
     std::map<const void*, float> lastEnemyX_;  // enemies' screen x at the last look
     long waitUntil_ = 0;                 // no menu taps before this frame
     bool stopped_ = false;
+    double lastStepMicros_ = 0;
     std::vector<RunSummary> runs_;
 };
