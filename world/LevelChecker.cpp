@@ -68,6 +68,7 @@ constexpr size_t kMaxNodes = 4'000'000;       // search states per segment and s
 constexpr size_t kMaxBirds = 4;
 constexpr int kFlightDecisionFrames = 3;      // with flight, inputs change every third frame only
 
+// In the order of LevelChecker::Input.
 enum HeroAction { kNone, kJump, kFly, kRelease };
 
 struct CellBox {
@@ -235,14 +236,20 @@ public:
     HeroSearch(const Model& m, const LevelChecker::Physics& p, BaseHero* probe, float speed, bool allowFlight)
         : m_(m), p_(p), probe_(probe), speed_(speed), allowFlight_(allowFlight) {}
 
-    bool run() {
+    /// Searches from the running hero at the left edge, or from `from`.
+    bool run(const LevelChecker::Start& from = {}) {
         Node start;
-        start.hx = 1;
-        const float ground = surfaceAt(m_, 0);
-        start.y = (ground < 0 ? 0 : ground) + kHeroSize / 2;
-        start.cur = start.pre = BaseHero::RUN;
-        start.stamina = kStaminaFull;
+        start.hx = from.x;
+        const float ground = surfaceAt(m_, from.x);
+        start.y = from.y >= 0 ? from.y : (ground < 0 ? 0 : ground) + kHeroSize / 2;
+        start.vy = from.fallSpeed;
+        start.cur = int16_t(from.state ? from.state : int(BaseHero::RUN));
+        start.pre = int16_t(from.preState ? from.preState : start.cur);
+        start.jumps = int8_t(from.jumps);
+        start.stamina = from.stamina;
         nodes_.push_back(start);
+        parent_.push_back(-1);
+        action_.push_back(kNone);
         success_.push_back(0);
         std::vector<int> frontier{0};
         const int maxFrames = int(m_.width / (speed_ * kFrame)) + 600;
@@ -269,7 +276,10 @@ public:
                     }
                     const int nid = int(nodes_.size());
                     nodes_.push_back(s);
+                    parent_.push_back(id);
+                    action_.push_back(uint8_t(a));
                     success_.push_back(outcome == 1 ? 1 : 0);
+                    if (outcome == 1 && goal_ < 0) goal_ = nid;
                     edges_.emplace_back(id, nid);
                     next.emplace(k, nid);
                     if (outcome == 1) found_ = true;
@@ -286,6 +296,14 @@ public:
     }
 
     bool tooLarge() const { return tooLarge_; }
+
+    /// The inputs of the first path found, one per frame.
+    std::vector<LevelChecker::Input> path() const {
+        std::vector<LevelChecker::Input> inputs;
+        for (int n = goal_; n > 0; n = parent_[size_t(n)]) inputs.push_back(LevelChecker::Input(action_[size_t(n)]));
+        std::reverse(inputs.begin(), inputs.end());
+        return inputs;
+    }
     /// The furthest the hero got and what stopped it there.
     std::string blocker() const {
         char text[200];
@@ -554,6 +572,9 @@ private:
     bool allowFlight_;
     std::vector<Node> nodes_;
     std::vector<char> success_;
+    std::vector<int> parent_;       // the node each node was first reached from
+    std::vector<uint8_t> action_;   // the input of that step
+    int goal_ = -1;
     std::vector<std::pair<int, int>> edges_;
     bool found_ = false;
     bool tooLarge_ = false;
@@ -736,6 +757,21 @@ LevelChecker::Physics LevelChecker::measure() {
     p.flySpeed = g.getHeroFallSpeed();
     g.init();
     return p;
+}
+
+std::vector<LevelChecker::Input> LevelChecker::planPath(const std::string& segmentFile, const Physics& physics,
+                                                         float speed, const Start& start) {
+    MyTiledMap* segment = MyTiledMap::create(segmentFile);
+    if (!segment) return {};
+    eng::RefPtr<MyTiledMap> hold(segment);
+    const Model m = buildModel(segment, segmentFile);
+    eng::RefPtr<BaseHero> probe(BaseHero::create());
+    // The plainest path first: jumps only, then with flight.
+    for (bool flight : {false, true}) {
+        HeroSearch search(m, physics, probe.get(), speed, flight);
+        if (search.run(start)) return search.path();
+    }
+    return {};
 }
 
 std::vector<std::string> LevelChecker::levelFiles() {

@@ -47,10 +47,28 @@ public:
         bool ok() const;
     };
 
+    /// A button change at the start of a frame.
+    enum class Input { None, Jump, FlyPress, FlyRelease };
+
+    /// The hero as a path starts: x in the segment's own coordinates, the game's state numbers.
+    struct Start {
+        float x = 1;
+        float y = -1;  ///< centre height; below 0 means standing on the ground at x
+        float fallSpeed = 0;
+        int state = 0;     ///< 0 means running
+        int preState = 0;  ///< 0 means the same as `state`
+        int jumps = 2;
+        float stamina = 100;
+    };
+
     /// Measures the motion numbers; the game state is reset for a run afterwards.
     static Physics measure();
     /// Checks one level file ("map/config/gk0.xml").
     static LevelReport checkLevel(const std::string& levelFile, const Physics& physics);
+    /// One input per frame of a path that carries the hero from `start` past the right edge of
+    /// the segment at `speed` units/s; empty when there is none.
+    static std::vector<Input> planPath(const std::string& segmentFile, const Physics& physics, float speed,
+                                       const Start& start);
     /// The six level files the run picks from.
     static std::vector<std::string> levelFiles();
     /// Loads what the segment loader and the chaser need, as the loading screen does.
