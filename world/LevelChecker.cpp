@@ -297,12 +297,13 @@ public:
 
     bool tooLarge() const { return tooLarge_; }
 
-    /// The inputs of the first path found, one per frame.
-    std::vector<LevelChecker::Input> path() const {
-        std::vector<LevelChecker::Input> inputs;
-        for (int n = goal_; n > 0; n = parent_[size_t(n)]) inputs.push_back(LevelChecker::Input(action_[size_t(n)]));
-        std::reverse(inputs.begin(), inputs.end());
-        return inputs;
+    /// The frames of the first path found.
+    std::vector<LevelChecker::Step> path() const {
+        std::vector<LevelChecker::Step> steps;
+        for (int n = goal_; n > 0; n = parent_[size_t(n)])
+            steps.push_back({LevelChecker::Input(action_[size_t(n)]), nodes_[size_t(n)].y});
+        std::reverse(steps.begin(), steps.end());
+        return steps;
     }
     /// The furthest the hero got and what stopped it there.
     std::string blocker() const {
@@ -759,8 +760,8 @@ LevelChecker::Physics LevelChecker::measure() {
     return p;
 }
 
-std::vector<LevelChecker::Input> LevelChecker::planPath(const std::string& segmentFile, const Physics& physics,
-                                                         float speed, const Start& start) {
+std::vector<LevelChecker::Step> LevelChecker::planPath(const std::string& segmentFile, const Physics& physics,
+                                                        float speed, const Start& start) {
     MyTiledMap* segment = MyTiledMap::create(segmentFile);
     if (!segment) return {};
     eng::RefPtr<MyTiledMap> hold(segment);

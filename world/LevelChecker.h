@@ -65,10 +65,16 @@ public:
     static Physics measure();
     /// Checks one level file ("map/config/gk0.xml").
     static LevelReport checkLevel(const std::string& levelFile, const Physics& physics);
-    /// One input per frame of a path that carries the hero from `start` past the right edge of
-    /// the segment at `speed` units/s; empty when there is none.
-    static std::vector<Input> planPath(const std::string& segmentFile, const Physics& physics, float speed,
-                                       const Start& start);
+    /// One frame of a planned path: the input at its start and the hero's height at its end.
+    struct Step {
+        Input input = Input::None;
+        float y = 0;
+    };
+
+    /// The frames of a path that carries the hero from `start` past the right edge of the
+    /// segment at `speed` units/s, jumps only where they suffice; empty when there is none.
+    static std::vector<Step> planPath(const std::string& segmentFile, const Physics& physics, float speed,
+                                      const Start& start);
     /// The six level files the run picks from.
     static std::vector<std::string> levelFiles();
     /// Loads what the segment loader and the chaser need, as the loading screen does.
