@@ -28,6 +28,7 @@ namespace {
 constexpr float kScreenWidth = 800;            // design units
 constexpr float kScreenHeight = 480;           // design units
 constexpr float kHeroScreenX = kScreenWidth / 2;  // the hero holds the screen centre once it has caught up
+constexpr float kCatchUpStep = 1.4f;            // units per frame while left of the centre
 constexpr float kFrame = 1.0f / 60.0f;         // s
 constexpr float kHeroSize = 85;                // nominal collision size
 constexpr float kHeroTopSize = 85.5f;          // nominal size of the ceiling test
@@ -110,6 +111,7 @@ struct Bird {
 
 struct Node {
     float hx = 0, y = 0, vy = 0, stamina = 0;
+    float sx = kHeroScreenX;  // the hero's screen x; the same for every node of one frame
     int16_t cur = 0, pre = 0;
     int8_t jumps = 2;
     uint8_t throwLeft = 0;
@@ -247,6 +249,7 @@ public:
         start.pre = int16_t(from.preState ? from.preState : start.cur);
         start.jumps = int8_t(from.jumps);
         start.stamina = from.stamina;
+        start.sx = from.screenX;
         nodes_.push_back(start);
         parent_.push_back(-1);
         action_.push_back(kNone);
@@ -367,8 +370,12 @@ private:
         }
     }
 
-    /// The hero's own update: state entry or continuation, then the flight climb.
+    /// The hero's own update: state entry or continuation, the flight climb, then the walk to
+    /// the screen centre that the run sets one frame ahead.
     void heroUpdate(Node& s) const {
+        const float walk = s.sx < kHeroScreenX ? kCatchUpStep : 0;
+        s.sx += walk;
+        s.hx += walk;
         if (s.throwLeft > 0) {
             s.pre = BaseHero::DAOJU;
             if (--s.throwLeft == 0) s.cur = BaseHero::JIANGLUO;
@@ -425,7 +432,7 @@ private:
                 if (--bird.timer == 0) bird.phase = 3;
                 continue;
             }
-            const float screen = bird.x - s.hx + kHeroScreenX;
+            const float screen = bird.x - s.hx + s.sx;
             if (screen > kBirdWakeLeft && screen < kScreenWidth) {
                 if (bird.phase == 0) {
                     bird.phase = 1;

@@ -59,6 +59,7 @@ public:
         int preState = 0;  ///< 0 means the same as `state`
         int jumps = 2;
         float stamina = 100;
+        float screenX = 400;  ///< the hero's x on the screen; it walks right until the centre
     };
 
     /// Measures the motion numbers; the game state is reset for a run afterwards.

@@ -82,6 +82,7 @@ protected:
         start.preState = hero->getPreState();
         start.jumps = g.getHeroJumpCount();
         start.stamina = float(run->getHud()->get_tl());
+        start.screenX = hero->getPositionX();
         return start;
     }
 
