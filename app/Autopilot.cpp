@@ -10,6 +10,7 @@
 
 #include "actors/BaseChase.h"
 #include "actors/BaseEnemy.h"
+#include "actors/EnemyBrid.h"
 #include "actors/BaseHero.h"
 #include "app/GameGlobal.h"
 #include "engine/scene/Director.h"
@@ -53,13 +54,28 @@ constexpr double kFlyPressCost = 2.0;
 constexpr double kFlyMinimum = 5.0;
 constexpr double kFlyDrain = 0.256;         // stamina per frame of flight
 constexpr int kHorizon = 90;                // frames looked ahead
+constexpr long kBirdHoverFrames = 90;       // a bird hovers 1.5 s before it sets off
+constexpr float kBirdFlightStep = 2.0f * 800.0f / 4.0f / 60.0f;  // units per frame: two screens in 4 s
 
 struct Box {
     float x0, y0, x1, y1;
-    float vx = 0;  // units per frame in the run's frame, for moving enemies
+    float vx = 0;       // units per frame in the terrain's frame, for moving enemies
+    int launchIn = -1;  // frames until a hovering bird sets off; -1 when it does not
+    float vxAfter = 0;  // its speed from then on
+    /// How far the box has moved after `frames` frames.
+    float offset(float frames) const {
+        if (launchIn < 0 || frames <= float(launchIn)) return vx * frames;
+        return vx * float(launchIn) + vxAfter * (frames - float(launchIn));
+    }
     bool hits(float ax0, float ay0, float ax1, float ay1, float shift = 0) const {
         return ax0 < x1 + shift && ax1 > x0 + shift && ay0 < y1 && ay1 > y0;
     }
+};
+
+/// What the bot remembers about enemies between looks, to know how they move.
+struct EnemyMemory {
+    std::map<const void*, std::pair<long, float>>& lastX;  // frame and screen x of each deadly enemy when last seen
+    std::map<const void*, long>& hoverSince;  // frame at which each bird began to hover
 };
 
 /// The terrain near the hero in run coordinates, frozen at this frame.
@@ -85,31 +101,45 @@ struct HeroState {
     bool entering;  // the state was set but its entry step has not run yet
     int jumps;
     double stamina;
+    bool blocked = false;  // a wall holds the hero: it goes back with the world
+    int blockedFrames = 0;
 };
 
 /// Imagines the hero's next frames against frozen terrain, in the order a frame runs: the
 /// finger's input, the hero's own step, then the world's scroll and the run's collision tests.
-/// The bot looks during the timer phase before the run's own step, so that step comes first.
+/// The bot's timer runs before the hero's and the run's in each frame, so the first imagined
+/// frame is the current one, without input.
 class Planner {
 public:
-    Planner(const Terrain& terrain, float worldStep) : terrain_(terrain), step_(worldStep) {}
+    /// `chaserX` is the chaser's x on the screen: a hero pushed behind it is caught.
+    Planner(const Terrain& terrain, float worldStep, float chaserX)
+        : terrain_(terrain), step_(worldStep), chaserX_(chaserX) {}
 
-    /// Whether `plan` keeps the hero alive: to the horizon, or to a landing after its last press
-    /// followed by kSettleFrames on the ground (from there the next look plans again).
-    bool works(HeroState s, const Plan& plan) const {
+    /// Frames `plan` keeps the hero alive, kHorizon when it works: alive to the horizon, or
+    /// landed after its last press and kSettleFrames on the ground (from there the next look
+    /// plans again).
+    int life(HeroState s, const Plan& plan) const {
+        // This frame's own steps come first: the hero's, then the world's.
         float shift = 0;
-        if (!scroll(s, shift)) return false;
+        move(s);
+        if (!scroll(s, shift)) return 0;
+        land(s);
         int landedAt = -1;
         for (int k = 1; k <= kHorizon; ++k) {
             press(s, plan, k);
             move(s);
-            if (!scroll(s, shift)) return false;
-            if (land(s) && k > plan.lastPress() && landedAt < 0) landedAt = k;
+            if (!scroll(s, shift)) return k;
+            if (s.blockedFrames > kBlockedAllowance) return k;
+            const bool airborne = s.mode != Mode::Ground;
+            if (land(s) && airborne && k > plan.lastPress() && landedAt < 0) landedAt = k;
             if (s.mode != Mode::Ground) landedAt = -1;
-            if (landedAt > 0 && k - landedAt >= kSettleFrames) return true;
+            if (landedAt > 0 && k - landedAt >= kSettleFrames) return kHorizon;
         }
-        return true;
+        return kHorizon;
     }
+    /// A plan that lets a wall hold the hero this long loses ground to the chaser: it counts as
+    /// failing, though the hero lives on.
+    static constexpr int kBlockedAllowance = 3;
 
 private:
     static constexpr int kSettleFrames = 12;
@@ -133,9 +163,14 @@ private:
 
     void move(HeroState& s) const {
         const float g = GameGlobal::getInstance()->getGravity();
-        const float drift = s.screenX < kMiddleX ? kDrift : 0.0f;
-        s.screenX += drift;
-        s.x += drift;
+        if (s.blocked) {
+            s.screenX -= step_;
+            s.x -= step_;
+        } else {
+            const float drift = s.screenX < kMiddleX ? kDrift : 0.0f;
+            s.screenX += drift;
+            s.x += drift;
+        }
         const bool entry = s.entering;
         s.entering = false;
         switch (s.mode) {
@@ -160,11 +195,20 @@ private:
         }
     }
 
-    /// The world's scroll and the deadly tests; false when the hero dies or is stopped.
+    /// The world's scroll, the wall test and the deadly tests; false when the hero dies.
     bool scroll(HeroState& s, float& shift) const {
         s.x += step_;
         shift += 1.0f;
-        return s.y >= 0 && !touches(s, shift);
+        s.blocked = againstWall(s);
+        if (s.blocked) ++s.blockedFrames;
+        return s.y >= 0 && s.screenX >= chaserX_ && !touches(s, shift);
+    }
+
+    bool againstWall(const HeroState& s) const {
+        const float top = s.y + kHeroHalf, bottom = s.y - kHeroHalf;
+        for (const Box& w : terrain_.walls)
+            if (w.hits(s.x, bottom, s.x + kFrontDepth + kSafetyPad, top)) return true;
+        return false;
     }
 
     /// Landing and walking off edges; true when the hero stands on ground.
@@ -192,17 +236,16 @@ private:
 
     bool touches(const HeroState& s, float frames) const {
         const float top = s.y + kHeroHalf, bottom = s.y - kHeroHalf;
-        for (const Box& w : terrain_.walls)
-            if (w.hits(s.x, bottom + kSafetyPad, s.x + kFrontDepth + kSafetyPad, top)) return true;
         for (const Box& d : terrain_.dangers)
             if (d.hits(s.x - kHeroHalf - kSafetyPad, bottom - kSafetyPad, s.x + kHeroHalf + kSafetyPad,
-                       top + kSafetyPad, d.vx * frames))
+                       top + kSafetyPad, d.offset(frames)))
                 return true;
         return false;
     }
 
     const Terrain& terrain_;
     float step_;
+    float chaserX_;
 };
 
 enum class Move { Wait, Jump, Fly };
@@ -238,8 +281,8 @@ constexpr int kLatestWait = 5;
 
 /// The first move of the best imagined future: waiting when doing nothing works or a press
 /// kLatestWait or more frames ahead does (it keeps the jumps and the stamina for what follows),
-/// else pressing now, else a press a few frames ahead; nullopt-like `Move::Wait` with
-/// `found` false when nothing works.
+/// else pressing now, else a press a few frames ahead. When nothing works `found` is false and
+/// the move is the one that keeps the hero alive longest.
 Move chooseMove(const Planner& planner, const HeroState& now, bool& found) {
     static const std::vector<Plan> grounded = candidatePlans(false);
     static const std::vector<Plan> flying = candidatePlans(true);
@@ -250,14 +293,19 @@ Move chooseMove(const Planner& planner, const HeroState& now, bool& found) {
         idle.flyFrom = 1;  // letting go now
         idle.flyTo = 1;
     }
-    if (planner.works(now, idle)) return Move::Wait;
+    const int idleLife = planner.life(now, idle);
+    if (idleLife >= kHorizon) return Move::Wait;
     bool soon = false, jumpNow = false, flyNow = false;
+    int longest[3] = {idleLife, 0, 0};  // by first move: wait, jump, fly
     for (const Plan& p : plans) {
         const int first = std::min(p.jumpAt[0] > 0 ? p.jumpAt[0] : 1000, p.flyFrom > 0 ? p.flyFrom : 1000);
         const bool isJumpNow = p.jumpAt[0] == 1, isFlyNow = p.flyFrom == 1;
         if ((isJumpNow && jumpNow) || (isFlyNow && flyNow) || (!isJumpNow && !isFlyNow && first < kLatestWait && soon))
             continue;
-        if (!planner.works(now, p)) continue;
+        const int life = planner.life(now, p);
+        const Move m = isJumpNow ? Move::Jump : isFlyNow ? Move::Fly : Move::Wait;
+        longest[int(m)] = std::max(longest[int(m)], life);
+        if (life < kHorizon) continue;
         if (first >= kLatestWait) return Move::Wait;
         if (isJumpNow) jumpNow = true;
         else if (isFlyNow) flyNow = true;
@@ -267,19 +315,21 @@ Move chooseMove(const Planner& planner, const HeroState& now, bool& found) {
     if (flyNow) return Move::Fly;
     if (soon) return Move::Wait;
     found = false;
-    // Nothing works: rise anyway, which buys time more often than doing nothing.
-    if (now.jumps > 0 && now.mode != Mode::Flying) return Move::Jump;
-    if (now.stamina >= kFlyMinimum) return Move::Fly;
-    return Move::Wait;
+    // Nothing works: the move that keeps the hero alive longest buys time to look again.
+    Move best = Move::Wait;
+    for (Move m : {Move::Jump, Move::Fly})
+        if (longest[int(m)] > longest[int(best)]) best = m;
+    return best;
 }
 
 Box boxOf(const eng::Rect& r) { return {r.getMinX(), r.getMinY(), r.getMaxX(), r.getMaxY()}; }
 
-/// `lastX` keeps each enemy's screen x from the previous look, for its speed; `worldStep` is
-/// the scroll of one frame.
-Terrain readTerrain(GameScene* run, float fromX, float toX, float worldStep, std::map<const void*, float>& lastX) {
+/// `memory` carries what the enemies did at earlier looks; `worldStep` is the scroll of one
+/// frame and `frame` the bot's frame count.
+Terrain readTerrain(GameScene* run, float fromX, float toX, float worldStep, long frame, EnemyMemory& memory) {
     Terrain t;
-    std::map<const void*, float> seen;
+    std::map<const void*, std::pair<long, float>> seen;
+    std::map<const void*, long> hovering;
     for (MyTiledMap* segment : run->getSegments()) {
         const eng::Vec2 origin = segment->getPosition();
         if (origin.x > toX || origin.x + segment->getContentSize().width < fromX) continue;
@@ -299,13 +349,26 @@ Terrain readTerrain(GameScene* run, float fromX, float toX, float worldStep, std
             const int type = enemy->getType();
             if (type != BaseEnemy::DICI && type != BaseEnemy::BRID && type != BaseEnemy::SHIRENHUA) continue;
             Box box = boxOf(enemy->getRect(origin));
-            const auto before = lastX.find(enemy);
-            if (before != lastX.end()) box.vx = box.x0 - before->second + worldStep;
-            seen[enemy] = box.x0;
+            const auto before = memory.lastX.find(enemy);
+            if (before != memory.lastX.end() && before->second.first < frame) {
+                const float frames = float(frame - before->second.first);
+                box.vx = (box.x0 - before->second.second) / frames + worldStep;
+            }
+            seen[enemy] = {frame, box.x0};
+            // A hovering bird keeps its place on the screen, then flies at the hero's height.
+            if (type == BaseEnemy::BRID && static_cast<EnemyBrid*>(enemy)->getIsFly() && !enemy->getBridFly()) {
+                const auto since = memory.hoverSince.find(enemy);
+                const long start = since == memory.hoverSince.end() ? frame : since->second;
+                hovering[enemy] = start;
+                box.vx = worldStep;
+                box.launchIn = int(std::max(0L, kBirdHoverFrames - (frame - start)));
+                box.vxAfter = -kBirdFlightStep;
+            }
             t.dangers.push_back(box);
         }
     }
-    lastX.swap(seen);
+    memory.lastX.swap(seen);
+    memory.hoverSince.swap(hovering);
     return t;
 }
 
@@ -472,12 +535,14 @@ void Autopilot::playRun(GameScene* run) {
 
     const float worldStep = global->getSpeed() / float(kFramesPerSecond);
     const float hx = hero->getPositionX();
-    const Terrain terrain = readTerrain(run, hx - 200.0f, hx + worldStep * kHorizon + 400.0f, worldStep, lastEnemyX_);
-    const Planner planner(terrain, worldStep);
+    EnemyMemory memory{lastEnemyX_, birdHoverSince_};
+    const Terrain terrain = readTerrain(run, hx - 200.0f, hx + worldStep * kHorizon + 400.0f, worldStep, frame_, memory);
+    const BaseChase* chaser = run->getChaser();
+    const Planner planner(terrain, worldStep, chaser ? chaser->getPositionX() : -1e6f);
 
     HeroState now{hx, hero->getPositionY(), global->getHeroFallSpeed(), hx, Mode::Falling,
                   hero->getCurrentState() != hero->getPreState(), std::max(0, global->getHeroJumpCount()),
-                  hud->get_tl()};
+                  hud->get_tl(), hero->getRightColliderCell(), 0};
     switch (hero->getCurrentState()) {
         case BaseHero::RUN:
         case BaseHero::LUODI:

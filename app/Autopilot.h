@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -74,7 +75,8 @@ private:
     bool runOver_ = false;               // the current run's summary is taken
     bool flyHeld_ = false;
     long nextPressFrame_ = 0;            // no HUD press before this frame
-    std::map<const void*, float> lastEnemyX_;  // enemies' screen x at the last look
+    std::map<const void*, std::pair<long, float>> lastEnemyX_;  // deadly enemies' frame and screen x when last seen
+    std::map<const void*, long> birdHoverSince_;  // frame each hovering bird was first seen hovering
     long waitUntil_ = 0;                 // no menu taps before this frame
     bool stopped_ = false;
     double lastStepMicros_ = 0;

@@ -35,9 +35,9 @@ std::string readAll(const std::string& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Seed 1 ends its first run in under two minutes, so three minutes hold a settled run (the
-// results screen saves the profile) and a second run cut off while it is being played.
-constexpr const char* kSession = "--autoplay --seed 1 --minutes 3";
+// Seed 4 ends its first run after 668 s, so twelve minutes hold a settled run (the results
+// screen saves the profile) and a later run cut off while it is being played.
+constexpr const char* kSession = "--autoplay --seed 4 --minutes 12";
 
 TEST(AutoplaySession, ReplayEndsInTheRecordedState) {
     testsupport::TempDir recordDir, replayDir;
@@ -47,8 +47,9 @@ TEST(AutoplaySession, ReplayEndsInTheRecordedState) {
                           recordDir.file("profile") + "'",
                       recorded),
               0);
-    ASSERT_GE(recorded.size(), 4u);  // two runs, the totals, the end state
-    EXPECT_NE(recorded[1].find("death time limit"), std::string::npos) << recorded[1];
+    ASSERT_GE(recorded.size(), 4u);  // at least two runs, the totals, the end state
+    const std::string& lastRun = recorded[recorded.size() - 3];
+    EXPECT_NE(lastRun.find("death time limit"), std::string::npos) << lastRun;
     const std::string recordedEnd = recorded.back();
     ASSERT_TRUE(std::regex_search(recordedEnd, std::regex(R"(run score [1-9]\d* distance [1-9]\d* coins \d+ hero \()")))
         << recordedEnd;
@@ -68,10 +69,12 @@ TEST(AutoplaySession, SameSeedPlaysTheSameGames) {
     ASSERT_EQ(runGame(std::string("--headless ") + kSession + " --data-dir '" + first.path.string() + "'", a), 0);
     ASSERT_EQ(runGame(std::string("--headless ") + kSession + " --data-dir '" + second.path.string() + "'", b), 0);
     EXPECT_EQ(a, b);
-    ASSERT_FALSE(a.empty());
-    const std::regex runLine(R"(run 1: level gk[0-5]\.xml distance \d+ score \d+ coins \d+ death (fell|caught|enemy) time \d+\.\d s)");
-    EXPECT_TRUE(std::regex_match(a[0], runLine)) << a[0];
-    EXPECT_EQ(a.back().rfind("total: runs 2 ", 0), 0u) << a.back();
+    ASSERT_GE(a.size(), 3u);
+    const std::regex runLine(
+        R"(run \d+: level gk[0-5]\.xml distance \d+ score \d+ coins \d+ death (fell|caught|enemy|time limit) time \d+\.\d s)");
+    for (size_t i = 0; i + 1 < a.size(); ++i) EXPECT_TRUE(std::regex_match(a[i], runLine)) << a[i];
+    EXPECT_EQ(a.front().rfind("run 1: level gk0.xml ", 0), 0u) << a.front();
+    EXPECT_EQ(a.back().rfind("total: runs " + std::to_string(a.size() - 1) + " ", 0), 0u) << a.back();
 }
 
 TEST(AutoplaySession, BadReplayFileIsRefusedWithTheReason) {
