@@ -1,0 +1,90 @@
+// Many autopilot runs in one process: memory must not creep from run to run. The leak checker
+// of the sanitizer build looks at whatever is left when the process exits.
+#include <gtest/gtest.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <string>
+
+#include "app/AppDelegate.h"
+#include "app/Autopilot.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/SettingsStore.h"
+#include "platform/headless/HeadlessDriver.h"
+#include "tests/engine/StorageTestSupport.h"
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's freed-memory quarantine grows resident memory by design: there only the leak
+// checker at exit judges the runs.
+constexpr int kRuns = 200;
+constexpr bool kMeasureMemory = false;
+#else
+constexpr int kRuns = 500;
+constexpr bool kMeasureMemory = true;
+#endif
+// Memory grows while caches fill (about 250 runs of the seeded session), then stays put to
+// run 600 at least; a leak would keep growing, so growth is measured from there on.
+constexpr int kWarmRuns = kRuns / 2;
+constexpr double kAllowedGrowth = 0.05;
+constexpr int kFramesPerCheck = 60;
+constexpr long kSeed = 1;
+constexpr auto kWallClockLimit = std::chrono::seconds(280);  // under the test runner's 300 s
+
+/// Resident memory of this process, in bytes.
+long residentBytes() {
+    long pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+TEST(Soak, AutopilotRunsKeepResidentMemoryFlat) {
+    // One allocator arena for every thread: the decoder thread's own arena would otherwise make
+    // resident memory depend on thread timing rather than on what the game holds.
+    mallopt(M_ARENA_MAX, 1);
+    // A seeded session with images decoded in step: the same runs, and the same memory, every time.
+    eng::Clock::useVirtual(std::time_t(kSeed));
+    eng::TextureCache::getInstance().setDecodeInline(true);
+    testsupport::TempDir data;
+    eng::Director::reset();
+    eng::FileUtils::getInstance().setAssetRoot(RUNNER_SOURCE_DIR "/assets");
+    eng::FileUtils::getInstance().setWritablePath(data.path.string());
+    eng::SettingsStore::getInstance().open(data.file(eng::SettingsStore::kFileName));
+    // Lines are dropped, not kept: a growing capture would be counted as the game's memory.
+    eng::setLogSink([](const std::string&) {});
+
+    Autopilot pilot(Autopilot::Options{kRuns, 0}, nullptr);
+    pilot.start();
+    AppDelegate app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    eng::HeadlessDriver driver;
+    const auto deadline = std::chrono::steady_clock::now() + kWallClockLimit;
+    long warm = 0;
+    while (pilot.getRuns().size() < static_cast<size_t>(kRuns) && std::chrono::steady_clock::now() < deadline) {
+        driver.runFrames(kFramesPerCheck);
+        if (warm == 0 && pilot.getRuns().size() >= static_cast<size_t>(kWarmRuns)) warm = residentBytes();
+    }
+    ASSERT_EQ(pilot.getRuns().size(), static_cast<size_t>(kRuns)) << "the runs did not finish in time";
+    if (kMeasureMemory) {
+        const long last = residentBytes();
+        EXPECT_LE(static_cast<double>(last), static_cast<double>(warm) * (1 + kAllowedGrowth))
+            << "resident memory after run " << kWarmRuns << ": " << warm << " bytes, after run " << kRuns << ": "
+            << last << " bytes";
+    }
+    eng::Director::reset();
+    eng::FileUtils::getInstance().setWritablePath("");
+    eng::TextureCache::getInstance().setDecodeInline(false);
+    eng::Clock::useWallClock();
+    eng::setLogSink({});
+}
+
+}  // namespace
