@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         files.setWritablePath(dataDir);
+        if (options.dataDir.empty()) std::fprintf(stderr, "runner: replaying into the new profile folder %s\n", dataDir.c_str());
         eng::Clock::useVirtual(std::time_t(session.seed));
         eng::TextureCache::getInstance().setFrameExact(true);
         SessionSnapshot snapshot;
