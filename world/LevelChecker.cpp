@@ -58,6 +58,7 @@ constexpr int kBirdFlyFrames = 240;          // 4 s of flight
 constexpr float kBirdFlyDistance = 2 * kScreenWidth;
 constexpr float kBirdWakeLeft = kScreenWidth - 200;
 constexpr float kFrogHop = 133;              // the frog's jump height: its whole column is unsafe
+constexpr float kBirdMargin = 16;            // units around a bird: its timers may run a frame or two apart
 constexpr int kChaserFallDelayFrames = 60;   // 1 s from a high jump to the fall
 
 constexpr int kLevelCount = 6;
@@ -207,7 +208,11 @@ Model buildModel(MyTiledMap* segment, const std::string& file) {
         const eng::Size s = enemy->getSize();
         box.under = eng::Rect(box.pos.x - s.width / 2, box.pos.y - s.height / 2, s.width, kStoneUnderHeight);
         if (box.type == BaseEnemy::WA) box.body.size.height += kFrogHop;
-        if (box.type == BaseEnemy::BRID) m.birds.push_back(int(m.enemies.size()));
+        if (box.type == BaseEnemy::BRID) {
+            m.birds.push_back(int(m.enemies.size()));
+            box.body = eng::Rect(box.body.getMinX() - kBirdMargin, box.body.getMinY() - kBirdMargin / 4,
+                                 box.body.size.width + 2 * kBirdMargin, box.body.size.height + kBirdMargin / 2);
+        }
         m.enemies.push_back(box);
     }
     int bit = 0;
@@ -250,6 +255,14 @@ public:
         start.jumps = int8_t(from.jumps);
         start.stamina = from.stamina;
         start.sx = from.screenX;
+        // A hero that already stands sunk (the run lands it up to a frame's fall inside a top) may
+        // stay that deep; only sinking further counts as running into terrain.
+        allowedSink_ = kMaxSink;
+        for (const CellBox& c : m_.cells) {
+            if (c.type != Cell::CELL_GROUND && c.type != Cell::CELL_STEP) continue;
+            if (c.floor.getMinX() < start.hx && c.floor.getMaxX() > start.hx - kHeroSize / 2)
+                allowedSink_ = std::max(allowedSink_, c.floor.getMaxY() - (start.y - kHeroSize / 2) + 1);
+        }
         nodes_.push_back(start);
         parent_.push_back(-1);
         action_.push_back(kNone);
@@ -480,7 +493,7 @@ private:
             }
             if (heroBottom >= c.floor.getMinY()) {
                 if (!jumping(s)) {
-                    if (c.floor.getMaxY() - heroBottom > kMaxSink) {
+                    if (c.floor.getMaxY() - heroBottom > allowedSink_) {
                         fail(s, place("it would run inside the terrain", c.floor.getMinX()));
                         return -1;
                     }
@@ -496,7 +509,7 @@ private:
             if (c.type != Cell::CELL_GROUND && c.type != Cell::CELL_STEP) continue;
             const float depthX = std::min(body.getMaxX(), c.floor.getMaxX()) - std::max(body.getMinX(), c.floor.getMinX());
             const float depthY = std::min(body.getMaxY(), c.floor.getMaxY()) - std::max(body.getMinY(), c.floor.getMinY());
-            if (depthX > kMaxSink && depthY > kMaxSink) {
+            if (depthX > kMaxSink && depthY > allowedSink_) {
                 fail(s, place(c.type == Cell::CELL_STEP ? "it would pass through a block" : "it would pass through the ground",
                               c.floor.getMinX()));
                 return -1;
@@ -583,6 +596,7 @@ private:
     std::vector<int> parent_;       // the node each node was first reached from
     std::vector<uint8_t> action_;   // the input of that step
     int goal_ = -1;
+    float allowedSink_ = kMaxSink;
     std::vector<std::pair<int, int>> edges_;
     bool found_ = false;
     bool tooLarge_ = false;
