@@ -2,16 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
-#include <cstdlib>
-#include <map>
-#include <cstdlib>
 #include <map>
 
 #include "actors/BaseChase.h"
 #include "actors/BaseEnemy.h"
-#include "actors/EnemyBrid.h"
 #include "actors/BaseHero.h"
+#include "actors/EnemyBrid.h"
 #include "app/GameGlobal.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/MenuItem.h"
@@ -39,7 +35,7 @@ constexpr long kAfterCloseFrames = 30;
 constexpr long kGameOverWaitFrames = 60;    // let the body fall before closing
 constexpr long kResultsWaitFrames = 150;    // the counters finish counting up
 
-// The hero's body as the run sees it; the planner pads it a little for the one-frame input lag.
+// The hero's body as the run sees it; obstacles get a small pad for the planner's modelling errors.
 constexpr float kHeroHalf = 42.5f;          // units
 constexpr float kFrontDepth = 0.6f * 85.0f; // units; the wall-test box in front of the centre
 constexpr float kLandingWindow = 20.0f;     // units; the run lands a hero this far above a top
