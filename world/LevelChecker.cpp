@@ -941,6 +941,7 @@ std::string LevelChecker::format(const LevelReport& report) {
 int LevelChecker::runCommandLine() {
     loadGameData();
     const Physics physics = measure();
+    GameGlobal::getInstance()->setisLog(false);  // the report, not each level file's text
     std::printf("hero: gravity %.2f, jump %.1f, fall %.1f, flight %.1f; world %.0f units/s at the start, %.0f after ten minutes\n",
                 physics.gravity, physics.jumpSpeed, physics.fallEntrySpeed, physics.flySpeed, physics.startSpeed,
                 physics.rampedSpeed);
