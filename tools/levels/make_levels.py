@@ -77,8 +77,8 @@ def segments():
     a.arc(300, double=True).arc(780, double=True).coins(1180, 1240)
     s[a.name] = a
 
-    a = seg("big_gap", 50).ground(0, 10).ground(30, 50)
-    a.coins(340, 940, 300).coins(1000, 1500).hint("fei", 300, GT, 64, 64).mark(200, "fei")
+    a = seg("big_gap", 50).ground(0, 10).ground(33, 50)
+    a.coins(340, 1000, 300).coins(1090, 1500).hint("fei", 300, GT, 64, 64).mark(200, "fei")
     s[a.name] = a
 
     a = seg("bird_flowers", 40).ground(0, 40)
