@@ -60,6 +60,7 @@ constexpr float kBirdWakeLeft = kScreenWidth - 200;
 constexpr float kFrogHop = 133;              // the frog's jump height: its whole column is unsafe
 constexpr float kBirdMargin = 16;            // units around a bird: its timers may run a frame or two apart
 constexpr int kChaserFallDelayFrames = 60;   // 1 s from a high jump to the fall
+constexpr float kChaserBottomLimit = -50;    // below this the run puts the chaser back at the left
 
 constexpr int kLevelCount = 6;
 constexpr int kMinSegments = 6;
@@ -664,7 +665,7 @@ std::string followChaser(const Model& m, float speed) {
         const float before = cx;
         chaser->qhState();
         cx = chaser->getPositionX();
-        if (chaser->getPositionY() < -50 || chaser->getPositionX() < 0)
+        if (chaser->getPositionY() < kChaserBottomLimit || chaser->getPositionX() < 0)
             return place("the chaser falls into a pit", before);
         const eng::Rect now = chaser->getRect();
         for (const CellBox& c : m.cells) {
