@@ -8,6 +8,7 @@
 #include "actors/BaseEnemy.h"
 #include "actors/BaseHero.h"
 #include "actors/EnemyBrid.h"
+#include "app/AutopilotPlanner.h"
 #include "app/GameGlobal.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/MenuItem.h"
@@ -35,288 +36,19 @@ constexpr long kAfterCloseFrames = 30;
 constexpr long kGameOverWaitFrames = 60;    // let the body fall before closing
 constexpr long kResultsWaitFrames = 150;    // the counters finish counting up
 
-// The hero's body as the run sees it; obstacles get a small pad for the planner's modelling errors.
-constexpr float kHeroHalf = 42.5f;          // units
-constexpr float kFrontDepth = 0.6f * 85.0f; // units; the wall-test box in front of the centre
-constexpr float kLandingWindow = 20.0f;     // units; the run lands a hero this far above a top
-constexpr float kSafetyPad = 4.0f;          // units around every obstacle
-constexpr float kJumpSpeed = 20.0f;         // units per frame
-constexpr float kFallEntrySpeed = -4.0f;    // units per frame
-constexpr float kFlyClimb = 6.5f;           // units per frame before gravity
-constexpr float kMiddleX = 400.0f;          // the hero drifts right until here
-constexpr float kDrift = 1.4f;              // units per frame while left of the middle
-constexpr float kCeiling = 480.0f - kHeroHalf;
-constexpr double kFlyPressCost = 2.0;
-constexpr double kFlyMinimum = 5.0;
-constexpr double kFlyDrain = 0.256;         // stamina per frame of flight
-constexpr int kHorizon = 90;                // frames looked ahead
 constexpr long kBirdHoverFrames = 90;       // a bird hovers 1.5 s before it sets off
 constexpr float kBirdFlightStep = 2.0f * 800.0f / 4.0f / 60.0f;  // units per frame: two screens in 4 s
 
-struct Box {
-    float x0, y0, x1, y1;
-    float vx = 0;       // units per frame in the terrain's frame, for moving enemies
-    int launchIn = -1;  // frames until a hovering bird sets off; -1 when it does not
-    float vxAfter = 0;  // its speed from then on
-    /// How far the box has moved after `frames` frames.
-    float offset(float frames) const {
-        if (launchIn < 0 || frames <= float(launchIn)) return vx * frames;
-        return vx * float(launchIn) + vxAfter * (frames - float(launchIn));
-    }
-    bool hits(float ax0, float ay0, float ax1, float ay1, float shift = 0) const {
-        return ax0 < x1 + shift && ax1 > x0 + shift && ay0 < y1 && ay1 > y0;
-    }
-};
+using Box = AutopilotPlanner::Box;
+using Terrain = AutopilotPlanner::Terrain;
+using Mode = AutopilotPlanner::Mode;
+using Move = AutopilotPlanner::Move;
 
 /// What the bot remembers about enemies between looks, to know how they move.
 struct EnemyMemory {
     std::map<const void*, std::pair<long, float>>& lastX;  // frame and screen x of each deadly enemy when last seen
     std::map<const void*, long>& hoverSince;  // frame at which each bird began to hover
 };
-
-/// The terrain near the hero in run coordinates, frozen at this frame.
-struct Terrain {
-    std::vector<Box> floors;   // tops the hero can land on (x0..x1, bottom y0, top y1)
-    std::vector<Box> walls;    // faces that stop the hero
-    std::vector<Box> dangers;  // enemies that kill on contact
-};
-
-enum class Mode { Ground, Rising, Falling, Flying };
-
-/// One imagined future: what the bot does at which frame.
-struct Plan {
-    int jumpAt[2] = {-1, -1};      // frames (from 1) of up to two jump presses
-    int flyFrom = -1, flyTo = -1;  // fly held over [flyFrom, flyTo)
-    int lastPress() const { return std::max({jumpAt[0], jumpAt[1], flyTo}); }
-};
-
-struct HeroState {
-    float x, y, vy;
-    float screenX;  // x on the screen, for the drift towards the middle
-    Mode mode;
-    bool entering;  // the state was set but its entry step has not run yet
-    int jumps;
-    double stamina;
-    bool blocked = false;  // a wall holds the hero: it goes back with the world
-    int blockedFrames = 0;
-};
-
-/// Imagines the hero's next frames against frozen terrain, in the order a frame runs: the
-/// finger's input, the hero's own step, then the world's scroll and the run's collision tests.
-/// The bot's timer runs before the hero's and the run's in each frame, so the first imagined
-/// frame is the current one, without input.
-class Planner {
-public:
-    /// `chaserX` is the chaser's x on the screen: a hero pushed behind it is caught.
-    Planner(const Terrain& terrain, float worldStep, float chaserX)
-        : terrain_(terrain), step_(worldStep), chaserX_(chaserX) {}
-
-    /// Frames `plan` keeps the hero alive, kHorizon when it works: alive to the horizon, or
-    /// landed after its last press and kSettleFrames on the ground (from there the next look
-    /// plans again).
-    int life(HeroState s, const Plan& plan) const {
-        // This frame's own steps come first: the hero's, then the world's.
-        float shift = 0;
-        move(s);
-        if (!scroll(s, shift)) return 0;
-        land(s);
-        int landedAt = -1;
-        for (int k = 1; k <= kHorizon; ++k) {
-            press(s, plan, k);
-            move(s);
-            if (!scroll(s, shift)) return k;
-            if (s.blockedFrames > kBlockedAllowance) return k;
-            const bool airborne = s.mode != Mode::Ground;
-            if (land(s) && airborne && k > plan.lastPress() && landedAt < 0) landedAt = k;
-            if (s.mode != Mode::Ground) landedAt = -1;
-            if (landedAt > 0 && k - landedAt >= kSettleFrames) return kHorizon;
-        }
-        return kHorizon;
-    }
-    /// A plan that lets a wall hold the hero this long loses ground to the chaser: it counts as
-    /// failing, though the hero lives on.
-    static constexpr int kBlockedAllowance = 3;
-
-private:
-    static constexpr int kSettleFrames = 12;
-
-    void press(HeroState& s, const Plan& plan, int k) const {
-        const bool flyNow = plan.flyFrom > 0 && k >= plan.flyFrom && k < plan.flyTo;
-        if ((k == plan.jumpAt[0] || k == plan.jumpAt[1]) && s.jumps > 0 && s.mode != Mode::Flying) {
-            --s.jumps;
-            s.mode = Mode::Rising;
-            s.entering = true;
-        }
-        if (flyNow && s.mode != Mode::Flying && s.stamina >= kFlyMinimum) {
-            s.stamina -= kFlyPressCost;
-            s.mode = Mode::Flying;
-            s.entering = true;
-        } else if (!flyNow && s.mode == Mode::Flying && plan.flyFrom > 0) {
-            s.mode = Mode::Falling;
-            s.entering = true;
-        }
-    }
-
-    void move(HeroState& s) const {
-        const float g = GameGlobal::getInstance()->getGravity();
-        if (s.blocked) {
-            s.screenX -= step_;
-            s.x -= step_;
-        } else {
-            const float drift = s.screenX < kMiddleX ? kDrift : 0.0f;
-            s.screenX += drift;
-            s.x += drift;
-        }
-        const bool entry = s.entering;
-        s.entering = false;
-        switch (s.mode) {
-            case Mode::Ground: return;
-            case Mode::Rising:
-                if (entry) { s.vy = kJumpSpeed; return; }
-                s.vy -= g;
-                s.y += s.vy;
-                if (s.vy < 0) { s.mode = Mode::Falling; s.entering = true; }
-                return;
-            case Mode::Falling:
-                if (entry) { s.vy = kFallEntrySpeed; return; }
-                s.vy -= g;
-                s.y += s.vy;
-                return;
-            case Mode::Flying:
-                if (entry) return;
-                if (s.y <= kCeiling) s.y += kFlyClimb - g;
-                s.stamina -= kFlyDrain;
-                if (s.stamina <= 0) { s.mode = Mode::Falling; s.entering = true; }
-                return;
-        }
-    }
-
-    /// The world's scroll, the wall test and the deadly tests; false when the hero dies.
-    bool scroll(HeroState& s, float& shift) const {
-        s.x += step_;
-        shift += 1.0f;
-        s.blocked = againstWall(s);
-        if (s.blocked) ++s.blockedFrames;
-        return s.y >= 0 && s.screenX >= chaserX_ && !touches(s, shift);
-    }
-
-    bool againstWall(const HeroState& s) const {
-        const float top = s.y + kHeroHalf, bottom = s.y - kHeroHalf;
-        for (const Box& w : terrain_.walls)
-            if (w.hits(s.x, bottom, s.x + kFrontDepth + kSafetyPad, top)) return true;
-        return false;
-    }
-
-    /// Landing and walking off edges; true when the hero stands on ground.
-    bool land(HeroState& s) const {
-        const bool rising = s.mode == Mode::Rising || s.mode == Mode::Flying;
-        if (rising) return false;
-        if (supported(s)) {
-            if (s.mode != Mode::Ground) s.jumps = 2;
-            s.mode = Mode::Ground;
-            return true;
-        }
-        if (s.mode == Mode::Ground) { s.mode = Mode::Falling; s.entering = true; }
-        return false;
-    }
-
-    bool supported(const HeroState& s) const {
-        const float bottom = s.y - kHeroHalf;
-        for (const Box& f : terrain_.floors) {
-            if (f.x1 > s.x - kHeroHalf + kSafetyPad && f.x0 < s.x - kSafetyPad && bottom - kLandingWindow <= f.y1 &&
-                bottom >= f.y0)
-                return true;
-        }
-        return false;
-    }
-
-    bool touches(const HeroState& s, float frames) const {
-        const float top = s.y + kHeroHalf, bottom = s.y - kHeroHalf;
-        for (const Box& d : terrain_.dangers)
-            if (d.hits(s.x - kHeroHalf - kSafetyPad, bottom - kSafetyPad, s.x + kHeroHalf + kSafetyPad,
-                       top + kSafetyPad, d.offset(frames)))
-                return true;
-        return false;
-    }
-
-    const Terrain& terrain_;
-    float step_;
-    float chaserX_;
-};
-
-enum class Move { Wait, Jump, Fly };
-
-/// The futures the bot imagines each frame: one or two jump presses at chosen frames, and
-/// flights of chosen lengths with or without a jump after them.
-std::vector<Plan> candidatePlans(bool flying) {
-    std::vector<Plan> plans;
-    auto add = [&plans](int j0, int j1, int f0, int f1) {
-        Plan p;
-        p.jumpAt[0] = j0;
-        p.jumpAt[1] = j1;
-        p.flyFrom = f0;
-        p.flyTo = f1;
-        plans.push_back(p);
-    };
-    for (int k = 1; k <= 31; k += 2) add(k, -1, -1, -1);
-    for (int k1 : {1, 3, 5, 8, 12, 16, 20})
-        for (int gap = 6; gap <= 30; gap += 3) add(k1, k1 + gap, -1, -1);
-    for (int from : {1, 6, 12, 20}) {
-        if (flying && from != 1) continue;
-        for (int n : {4, 8, 16, 30, 45, 60, 90}) {
-            add(-1, -1, from, from + n);
-            add(from + n + 4, -1, from, from + n);
-        }
-    }
-    return plans;
-}
-
-/// Frames before which a press counts as now: pressing this late leaves no room for the
-/// planner's small errors, so the bot presses instead.
-constexpr int kLatestWait = 5;
-
-/// The first move of the best imagined future: waiting when doing nothing works or a press
-/// kLatestWait or more frames ahead does (it keeps the jumps and the stamina for what follows),
-/// else pressing now, else a press a few frames ahead. When nothing works `found` is false and
-/// the move is the one that keeps the hero alive longest.
-Move chooseMove(const Planner& planner, const HeroState& now, bool& found) {
-    static const std::vector<Plan> grounded = candidatePlans(false);
-    static const std::vector<Plan> flying = candidatePlans(true);
-    const std::vector<Plan>& plans = now.mode == Mode::Flying ? flying : grounded;
-    found = true;
-    Plan idle;
-    if (now.mode == Mode::Flying) {
-        idle.flyFrom = 1;  // letting go now
-        idle.flyTo = 1;
-    }
-    const int idleLife = planner.life(now, idle);
-    if (idleLife >= kHorizon) return Move::Wait;
-    bool soon = false, jumpNow = false, flyNow = false;
-    int longest[3] = {idleLife, 0, 0};  // by first move: wait, jump, fly
-    for (const Plan& p : plans) {
-        const int first = std::min(p.jumpAt[0] > 0 ? p.jumpAt[0] : 1000, p.flyFrom > 0 ? p.flyFrom : 1000);
-        const bool isJumpNow = p.jumpAt[0] == 1, isFlyNow = p.flyFrom == 1;
-        if ((isJumpNow && jumpNow) || (isFlyNow && flyNow) || (!isJumpNow && !isFlyNow && first < kLatestWait && soon))
-            continue;
-        const int life = planner.life(now, p);
-        const Move m = isJumpNow ? Move::Jump : isFlyNow ? Move::Fly : Move::Wait;
-        longest[int(m)] = std::max(longest[int(m)], life);
-        if (life < kHorizon) continue;
-        if (first >= kLatestWait) return Move::Wait;
-        if (isJumpNow) jumpNow = true;
-        else if (isFlyNow) flyNow = true;
-        else soon = true;
-    }
-    if (jumpNow) return Move::Jump;
-    if (flyNow) return Move::Fly;
-    if (soon) return Move::Wait;
-    found = false;
-    // Nothing works: the move that keeps the hero alive longest buys time to look again.
-    Move best = Move::Wait;
-    for (Move m : {Move::Jump, Move::Fly})
-        if (longest[int(m)] > longest[int(best)]) best = m;
-    return best;
-}
 
 Box boxOf(const eng::Rect& r) { return {r.getMinX(), r.getMinY(), r.getMaxX(), r.getMaxY()}; }
 
@@ -532,11 +264,12 @@ void Autopilot::playRun(GameScene* run) {
     const float worldStep = global->getSpeed() / float(kFramesPerSecond);
     const float hx = hero->getPositionX();
     EnemyMemory memory{lastEnemyX_, birdHoverSince_};
-    const Terrain terrain = readTerrain(run, hx - 200.0f, hx + worldStep * kHorizon + 400.0f, worldStep, frame_, memory);
+    const Terrain terrain = readTerrain(run, hx - 200.0f, hx + worldStep * AutopilotPlanner::kHorizon + 400.0f,
+                                        worldStep, frame_, memory);
     const BaseChase* chaser = run->getChaser();
-    const Planner planner(terrain, worldStep, chaser ? chaser->getPositionX() : -1e6f);
+    const AutopilotPlanner planner(terrain, worldStep, chaser ? chaser->getPositionX() : -1e6f, global->getGravity());
 
-    HeroState now{hx, hero->getPositionY(), global->getHeroFallSpeed(), hx, Mode::Falling,
+    AutopilotPlanner::HeroState now{hx, hero->getPositionY(), global->getHeroFallSpeed(), hx, Mode::Falling,
                   hero->getCurrentState() != hero->getPreState(), std::max(0, global->getHeroJumpCount()),
                   hud->get_tl(), hero->getRightColliderCell(), 0};
     switch (hero->getCurrentState()) {
@@ -552,7 +285,7 @@ void Autopilot::playRun(GameScene* run) {
     }
 
     bool found = false;
-    const Move move = chooseMove(planner, now, found);
+    const Move move = planner.chooseMove(now, found);
     if (flyHeld_) {
         // The finger stays on the fly button while letting go would fail.
         if (move != Move::Fly) releaseFly(fly);

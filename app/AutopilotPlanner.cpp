@@ -1,0 +1,214 @@
+#include "app/AutopilotPlanner.h"
+
+#include <algorithm>
+
+namespace {
+
+// The hero's body as the run sees it; obstacles get a small pad for the planner's modelling errors.
+constexpr float kHeroHalf = 42.5f;          // units
+constexpr float kFrontDepth = 0.6f * 85.0f; // units; the wall-test box in front of the centre
+constexpr float kLandingWindow = 20.0f;     // units; the run lands a hero this far above a top
+constexpr float kSafetyPad = 4.0f;          // units around every obstacle
+constexpr float kJumpSpeed = 20.0f;         // units per frame
+constexpr float kFallEntrySpeed = -4.0f;    // units per frame
+constexpr float kFlyClimb = 6.5f;           // units per frame before gravity
+constexpr float kMiddleX = 400.0f;          // the hero drifts right until here
+constexpr float kDrift = 1.4f;              // units per frame while left of the middle
+constexpr float kCeiling = 480.0f - kHeroHalf;
+constexpr double kFlyPressCost = 2.0;
+constexpr double kFlyMinimum = 5.0;
+constexpr double kFlyDrain = 0.256;         // stamina per frame of flight
+constexpr int kSettleFrames = 12;  // frames on the ground after a landing that count as safe
+constexpr int kHorizon = AutopilotPlanner::kHorizon;
+constexpr int kBlockedAllowance = AutopilotPlanner::kBlockedAllowance;
+using Mode = AutopilotPlanner::Mode;
+using Move = AutopilotPlanner::Move;
+
+/// The futures the bot imagines each frame: one or two jump presses at chosen frames, and
+/// flights of chosen lengths with or without a jump after them.
+std::vector<AutopilotPlanner::Plan> candidatePlans(bool flying) {
+    std::vector<AutopilotPlanner::Plan> plans;
+    auto add = [&plans](int j0, int j1, int f0, int f1) {
+        AutopilotPlanner::Plan p;
+        p.jumpAt[0] = j0;
+        p.jumpAt[1] = j1;
+        p.flyFrom = f0;
+        p.flyTo = f1;
+        plans.push_back(p);
+    };
+    for (int k = 1; k <= 31; k += 2) add(k, -1, -1, -1);
+    for (int k1 : {1, 3, 5, 8, 12, 16, 20})
+        for (int gap = 6; gap <= 30; gap += 3) add(k1, k1 + gap, -1, -1);
+    for (int from : {1, 6, 12, 20}) {
+        if (flying && from != 1) continue;
+        for (int n : {4, 8, 16, 30, 45, 60, 90}) {
+            add(-1, -1, from, from + n);
+            add(from + n + 4, -1, from, from + n);
+        }
+    }
+    return plans;
+}
+
+/// Frames before which a press counts as now: pressing this late leaves no room for the
+/// planner's small errors, so the bot presses instead.
+constexpr int kLatestWait = 5;
+
+}  // namespace
+
+float AutopilotPlanner::Box::offset(float frames) const {
+    if (launchIn < 0 || frames <= float(launchIn)) return vx * frames;
+    return vx * float(launchIn) + vxAfter * (frames - float(launchIn));
+}
+
+int AutopilotPlanner::Plan::lastPress() const { return std::max({jumpAt[0], jumpAt[1], flyTo}); }
+
+int AutopilotPlanner::life(HeroState s, const Plan& plan) const {
+    // This frame's own steps come first: the hero's, then the world's.
+    float shift = 0;
+    move(s);
+    if (!scroll(s, shift)) return 0;
+    land(s);
+    int landedAt = -1;
+    for (int k = 1; k <= kHorizon; ++k) {
+        press(s, plan, k);
+        move(s);
+        if (!scroll(s, shift)) return k;
+        if (s.blockedFrames > kBlockedAllowance) return k;
+        const bool airborne = s.mode != Mode::Ground;
+        if (land(s) && airborne && k > plan.lastPress() && landedAt < 0) landedAt = k;
+        if (s.mode != Mode::Ground) landedAt = -1;
+        if (landedAt > 0 && k - landedAt >= kSettleFrames) return kHorizon;
+    }
+    return kHorizon;
+}
+
+void AutopilotPlanner::press(HeroState& s, const Plan& plan, int k) const {
+    const bool flyNow = plan.flyFrom > 0 && k >= plan.flyFrom && k < plan.flyTo;
+    if ((k == plan.jumpAt[0] || k == plan.jumpAt[1]) && s.jumps > 0 && s.mode != Mode::Flying) {
+        --s.jumps;
+        s.mode = Mode::Rising;
+        s.entering = true;
+    }
+    if (flyNow && s.mode != Mode::Flying && s.stamina >= kFlyMinimum) {
+        s.stamina -= kFlyPressCost;
+        s.mode = Mode::Flying;
+        s.entering = true;
+    } else if (!flyNow && s.mode == Mode::Flying) {  // a finger not on the button lets go
+        s.mode = Mode::Falling;
+        s.entering = true;
+    }
+}
+
+void AutopilotPlanner::move(HeroState& s) const {
+    const float g = gravity_;
+    if (s.blocked) {
+        s.screenX -= step_;
+        s.x -= step_;
+    } else {
+        const float drift = s.screenX < kMiddleX ? kDrift : 0.0f;
+        s.screenX += drift;
+        s.x += drift;
+    }
+    const bool entry = s.entering;
+    s.entering = false;
+    switch (s.mode) {
+        case Mode::Ground: return;
+        case Mode::Rising:
+            if (entry) { s.vy = kJumpSpeed; return; }
+            s.vy -= g;
+            s.y += s.vy;
+            if (s.vy < 0) { s.mode = Mode::Falling; s.entering = true; }
+            return;
+        case Mode::Falling:
+            if (entry) { s.vy = kFallEntrySpeed; return; }
+            s.vy -= g;
+            s.y += s.vy;
+            return;
+        case Mode::Flying:
+            if (entry) return;
+            if (s.y <= kCeiling) s.y += kFlyClimb - g;
+            s.stamina -= kFlyDrain;
+            if (s.stamina <= 0) { s.mode = Mode::Falling; s.entering = true; }
+            return;
+    }
+}
+
+bool AutopilotPlanner::scroll(HeroState& s, float& shift) const {
+    s.x += step_;
+    shift += 1.0f;
+    s.blocked = againstWall(s);
+    if (s.blocked) ++s.blockedFrames;
+    return s.y >= 0 && s.screenX >= chaserX_ && !touches(s, shift);
+}
+
+bool AutopilotPlanner::againstWall(const HeroState& s) const {
+    const float top = s.y + kHeroHalf, bottom = s.y - kHeroHalf;
+    for (const Box& w : terrain_.walls)
+        if (w.hits(s.x, bottom, s.x + kFrontDepth + kSafetyPad, top)) return true;
+    return false;
+}
+
+bool AutopilotPlanner::land(HeroState& s) const {
+    const bool rising = s.mode == Mode::Rising || s.mode == Mode::Flying;
+    if (rising) return false;
+    if (supported(s)) {
+        if (s.mode != Mode::Ground) s.jumps = 2;
+        s.mode = Mode::Ground;
+        return true;
+    }
+    if (s.mode == Mode::Ground) { s.mode = Mode::Falling; s.entering = true; }
+    return false;
+}
+
+bool AutopilotPlanner::supported(const HeroState& s) const {
+    const float bottom = s.y - kHeroHalf;
+    for (const Box& f : terrain_.floors) {
+        if (f.x1 > s.x - kHeroHalf + kSafetyPad && f.x0 < s.x - kSafetyPad && bottom - kLandingWindow <= f.y1 &&
+            bottom >= f.y0)
+            return true;
+    }
+    return false;
+}
+
+bool AutopilotPlanner::touches(const HeroState& s, float frames) const {
+    const float top = s.y + kHeroHalf, bottom = s.y - kHeroHalf;
+    for (const Box& d : terrain_.dangers)
+        if (d.hits(s.x - kHeroHalf - kSafetyPad, bottom - kSafetyPad, s.x + kHeroHalf + kSafetyPad,
+                   top + kSafetyPad, d.offset(frames)))
+            return true;
+    return false;
+}
+
+AutopilotPlanner::Move AutopilotPlanner::chooseMove(const HeroState& now, bool& found) const {
+    static const std::vector<Plan> grounded = candidatePlans(false);
+    static const std::vector<Plan> flying = candidatePlans(true);
+    const std::vector<Plan>& plans = now.mode == Mode::Flying ? flying : grounded;
+    found = true;
+    const int idleLife = life(now, Plan());  // doing nothing; in flight, letting go now
+    if (idleLife >= kHorizon) return Move::Wait;
+    bool soon = false, jumpNow = false, flyNow = false;
+    int longest[3] = {idleLife, 0, 0};  // by first move: wait, jump, fly
+    for (const Plan& p : plans) {
+        const int first = std::min(p.jumpAt[0] > 0 ? p.jumpAt[0] : 1000, p.flyFrom > 0 ? p.flyFrom : 1000);
+        const bool isJumpNow = p.jumpAt[0] == 1, isFlyNow = p.flyFrom == 1;
+        if ((isJumpNow && jumpNow) || (isFlyNow && flyNow) || (!isJumpNow && !isFlyNow && first < kLatestWait && soon))
+            continue;
+        const int lasts = life(now, p);
+        const Move m = isJumpNow ? Move::Jump : isFlyNow ? Move::Fly : Move::Wait;
+        longest[int(m)] = std::max(longest[int(m)], lasts);
+        if (lasts < kHorizon) continue;
+        if (first >= kLatestWait) return Move::Wait;
+        if (isJumpNow) jumpNow = true;
+        else if (isFlyNow) flyNow = true;
+        else soon = true;
+    }
+    if (jumpNow) return Move::Jump;
+    if (flyNow) return Move::Fly;
+    if (soon) return Move::Wait;
+    found = false;
+    // Nothing works: the move that keeps the hero alive longest buys time to look again.
+    Move best = Move::Wait;
+    for (Move m : {Move::Jump, Move::Fly})
+        if (longest[int(m)] > longest[int(best)]) best = m;
+    return best;
+}
