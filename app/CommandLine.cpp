@@ -52,6 +52,7 @@ const char* CommandLine::usage() {
            "  --minutes M         with --autoplay: quit after M minutes of game time\n"
            "  --record FILE       write the seed and every input with its frame number to FILE\n"
            "  --replay FILE       play a recorded session again, headless, frame for frame\n"
+           "  --show-boxes        draw the collision rectangles over the run\n"
            "  --check-levels      prove every level passable, print the report and quit (1 on failure)\n"
            "  --help              this text\n"
            "\n"
@@ -77,6 +78,7 @@ CommandLine CommandLine::parse(int argc, const char* const* argv, const char* en
         else if (arg == "--fullscreen") c.loop.fullscreen = true;
         else if (arg == "--autoplay") c.autoplay = true;
         else if (arg == "--check-levels") c.checkLevels = true;
+        else if (arg == "--show-boxes") c.showBoxes = true;
         else if (arg == "--frames") {
             if (!needValue("a number of frames")) break;
             if (parseLong(value, 0, kMaxFrames, n)) c.loop.frames = int(n);

@@ -9,6 +9,7 @@ struct CommandLine {
     bool help = false;
     bool headless = false;
     bool autoplay = false;      // the game plays itself (used by headless play-throughs)
+    bool showBoxes = false;     // draw the collision rectangles over the run
     bool checkLevels = false;   // prove the six levels passable, print the report and quit
     int runs = 0;               // --autoplay: runs before quitting; 0 = no limit
     double minutes = 0;         // --autoplay: game minutes before quitting; 0 = no limit

@@ -15,6 +15,7 @@
 #include "platform/record/InputReplay.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlMainLoop.h"
+#include "run/CollisionBoxes.h"
 #include "world/LevelChecker.h"
 
 #include <climits>
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
         return code;
     };
     if (options.checkLevels) return LevelChecker::runCommandLine();
+    CollisionBoxes::setEnabled(options.showBoxes);
 
     // The engine demos stand in for the game when one is asked for.
     std::unique_ptr<eng::Application> app;

@@ -24,6 +24,7 @@
 #include "engine/scene/Director.h"
 #include "profile/PetInfo.h"
 #include "profile/User.h"
+#include "run/CollisionBoxes.h"
 #include "ui/menu/BigGilfLayer.h"
 #include "ui/run/GameOver.h"
 #include "ui/run/InfiniteLayer.h"
@@ -41,6 +42,7 @@ constexpr int kSplashZ = 180;
 constexpr int kHudZ = 200;
 constexpr int kGameOverZ = 300;
 constexpr int kGiftBagZ = 1000;
+constexpr int kBoxesZ = 250;  // over the world and the HUD, under the overlays
 
 constexpr float kFrameInterval = 0.005f;          // shorter than a frame: runs once per frame
 constexpr float kPetFollowInterval = 0.3f;        // seconds
@@ -179,6 +181,10 @@ bool GameScene::init() {
         bucketProp->setCollider(false);
         bucketProp->setPosition(0, 0);
         addChild(bucketProp, kActorZ, kBucketTag);
+    }
+
+    if (CollisionBoxes::isEnabled()) {
+        if (CollisionBoxes* boxes = CollisionBoxes::create(this)) addChild(boxes, kBoxesZ);
     }
 
     global->init();

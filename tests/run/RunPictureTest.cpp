@@ -8,6 +8,7 @@
 #include "ui/run/PauseLayer.h"
 #include "engine/render/LabelAtlas.h"
 #include "profile/User.h"
+#include "run/CollisionBoxes.h"
 #include "ui/run/JieSuan.h"
 
 namespace {
@@ -66,4 +67,20 @@ TEST_F(RunFixture, ResultsScreenIsDrawnWithItsCounters) {
     keep(canvas, "results.png");
     EXPECT_EQ(results->getTotalLabel()->getString(), "1410");
     EXPECT_TRUE(differs(canvas.pixelAt(eng::Vec2(400, 240)), eng::Color4B{0, 0, 0, 255}));
+}
+
+TEST_F(RunFixture, ShowBoxesOutlinesWhatThePassesTest) {
+    CollisionBoxes::setEnabled(true);
+    startRun("flat");
+    CollisionBoxes::setEnabled(false);
+    driver.runFrames(30);
+    eng::OffscreenCanvas canvas;
+    canvas.renderRunningScene();
+    keep(canvas, "boxes.png");
+    // The hero's body box is outlined in cyan along its left edge.
+    const eng::Rect body = run->getHero()->getRect(GameScene::kHeroSize, GameScene::kHeroSize);
+    const eng::Color4B edge = canvas.pixelAt(eng::Vec2(body.getMinX() + 1, body.getMidY()));
+    EXPECT_EQ(edge.r, 0);
+    EXPECT_EQ(edge.g, 255);
+    EXPECT_EQ(edge.b, 255);
 }
