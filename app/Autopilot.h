@@ -68,7 +68,9 @@ private:
     eng::HeadlessDriver driver_;
     eng::Node* timerTarget_ = nullptr;  // retained; owns the per-frame timer
     Screen screen_ = Screen::Loading;
-    eng::Scene* scene_ = nullptr;        // not retained; compared only, to see scene changes
+    // Not retained; compared only. A new scene is made while the old one still runs, and the
+    // bot looks every frame, so a change always shows as a different address.
+    eng::Scene* scene_ = nullptr;
     long frame_ = 0;                     // frames stepped since start
     long screenFrame_ = 0;               // frames since the current screen came up
     long runStartFrame_ = 0;
