@@ -10,7 +10,9 @@ args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 export BUILD_DIR=build
 if [ "${1:-}" = "--sanitize" ]; then
   export BUILD_DIR=build-sanitize
-  args+=(-DRUNNER_SANITIZE=ON -DRUNNER_BUILD_BENCH=OFF)
+  # Warnings are held to by the normal build; GCC's instrumented code draws false
+  # "may be used uninitialized" warnings (inside <regex>, for one), so they do not fail this one.
+  args+=(-DRUNNER_SANITIZE=ON -DRUNNER_BUILD_BENCH=OFF -DRUNNER_WERROR=OFF)
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fi
