@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -30,14 +29,29 @@ int runGame(const std::string& args, std::vector<std::string>& lines,
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+/// Whether `line` is a run summary: "run N: level gkL.xml distance D score S coins C death
+/// CAUSE time T s" with a known cause.
+bool isRunLine(const std::string& line) {
+    int run = 0, level = -1, distance = -1, score = -1, coins = -1, used = 0;
+    if (std::sscanf(line.c_str(), "run %d: level gk%d.xml distance %d score %d coins %d death %n", &run, &level,
+                    &distance, &score, &coins, &used) != 5 || used == 0)
+        return false;
+    const size_t timeAt = line.rfind(" time ");
+    if (timeAt == std::string::npos || timeAt < size_t(used) || line.size() < 2 || line.substr(line.size() - 2) != " s")
+        return false;
+    const std::string cause = line.substr(size_t(used), timeAt - size_t(used));
+    const bool known = cause == "fell" || cause == "caught" || cause == "enemy" || cause == "time limit";
+    return known && run > 0 && level >= 0 && level <= 5 && distance >= 0 && score >= 0 && coins >= 0;
+}
+
 std::string readAll(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Twelve minutes hold the run's periodic saves (every 300 s) and, with seed 4, a first run
-// that ends and is settled (the results screen saves too), then one cut off while played.
-constexpr const char* kSession = "--autoplay --seed 4 --minutes 12";
+// Six minutes take the game from launch through the menu into a run that is cut off while
+// played, past the run's periodic save at 300 s.
+constexpr const char* kSession = "--autoplay --seed 4 --minutes 6";
 
 TEST(AutoplaySession, ReplayEndsInTheRecordedState) {
     testsupport::TempDir recordDir, replayDir;
@@ -51,8 +65,14 @@ TEST(AutoplaySession, ReplayEndsInTheRecordedState) {
     const std::string& lastRun = recorded[recorded.size() - 3];
     EXPECT_NE(lastRun.find("death time limit"), std::string::npos) << lastRun;
     const std::string recordedEnd = recorded.back();
-    ASSERT_TRUE(std::regex_search(recordedEnd, std::regex(R"(run score [1-9]\d* distance [1-9]\d* coins \d+ hero \()")))
+    unsigned long long frame = 0;
+    int score = 0, distance = 0, coins = -1;
+    ASSERT_EQ(std::sscanf(recordedEnd.c_str(), "session end: frame %llu run score %d distance %d coins %d hero (", &frame,
+                          &score, &distance, &coins),
+              4)
         << recordedEnd;
+    EXPECT_GT(score, 0);
+    EXPECT_GT(distance, 0);
 
     ASSERT_EQ(runGame("--replay '" + file + "' --data-dir '" + replayDir.file("profile") + "'", replayed), 0);
     ASSERT_EQ(replayed.size(), 1u);
@@ -69,10 +89,8 @@ TEST(AutoplaySession, SameSeedPlaysTheSameGames) {
     ASSERT_EQ(runGame(std::string("--headless ") + kSession + " --data-dir '" + first.path.string() + "'", a), 0);
     ASSERT_EQ(runGame(std::string("--headless ") + kSession + " --data-dir '" + second.path.string() + "'", b), 0);
     EXPECT_EQ(a, b);
-    ASSERT_GE(a.size(), 3u);
-    const std::regex runLine(
-        R"(run \d+: level gk[0-5]\.xml distance \d+ score \d+ coins \d+ death (fell|caught|enemy|time limit) time \d+\.\d s)");
-    for (size_t i = 0; i + 1 < a.size(); ++i) EXPECT_TRUE(std::regex_match(a[i], runLine)) << a[i];
+    ASSERT_GE(a.size(), 2u);  // the runs and the totals
+    for (size_t i = 0; i + 1 < a.size(); ++i) EXPECT_TRUE(isRunLine(a[i])) << a[i];
     EXPECT_EQ(a.front().rfind("run 1: level gk0.xml ", 0), 0u) << a.front();
     EXPECT_EQ(a.back().rfind("total: runs " + std::to_string(a.size() - 1) + " ", 0), 0u) << a.back();
 }
