@@ -19,11 +19,7 @@ constexpr const char* kMap = R"(<?xml version="1.0" encoding="UTF-8"?>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const FuzzWorkspace& workspace = FuzzWorkspace::get();
-    static const bool mapWritten = [&] {
-        workspace.write("map/fuzz-tileset.tmx", reinterpret_cast<const uint8_t*>(kMap), std::char_traits<char>::length(kMap));
-        return true;
-    }();
-    (void)mapWritten;
+    workspace.write("map/fuzz-tileset.tmx", reinterpret_cast<const uint8_t*>(kMap), std::char_traits<char>::length(kMap));
     workspace.write("map/fuzz.tsx", data, size);
     if (eng::TMXTiledMap* map = eng::TMXTiledMap::create("map/fuzz-tileset.tmx")) workspace.draw(map);
     workspace.settle();
