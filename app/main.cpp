@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
         files.setWritablePath(dataDir);
         if (options.dataDir.empty()) std::fprintf(stderr, "runner: replaying into the new profile folder %s\n", dataDir.c_str());
         eng::Clock::useVirtual(std::time_t(session.seed));
-        eng::TextureCache::getInstance().setFrameExact(true);
+        eng::TextureCache::getInstance().setDecodeInline(true);
         SessionSnapshot snapshot;
         snapshot.start();
         AppDelegate game;
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     const long seed = options.seed ? *options.seed : long(std::time(nullptr));
     if (options.seed || !options.recordFile.empty()) {
         eng::Clock::useVirtual(std::time_t(seed));
-        eng::TextureCache::getInstance().setFrameExact(true);
+        eng::TextureCache::getInstance().setDecodeInline(true);
     }
     std::unique_ptr<eng::InputRecorder> recorder;
     std::unique_ptr<SessionSnapshot> snapshot;

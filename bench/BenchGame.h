@@ -40,7 +40,7 @@ inline void prepareGame(const ProfileFolder& profile) {
     files.setAssetRoot(std::string(RUNNER_SOURCE_DIR) + "/assets");
     files.setWritablePath(profile.path);
     eng::Clock::useVirtual(kSeed);
-    eng::TextureCache::getInstance().setFrameExact(true);
+    eng::TextureCache::getInstance().setDecodeInline(true);
 }
 
 inline double microsSince(std::chrono::steady_clock::time_point start) {

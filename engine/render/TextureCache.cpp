@@ -60,7 +60,6 @@ struct TextureCache::AsyncLoader {
 
     std::mutex mutex;
     std::condition_variable wake;
-    std::condition_variable finished;  // a decode was added to `decoded`
     std::deque<Job> jobs;          // guarded by mutex
     std::vector<Decoded> decoded;  // guarded by mutex
     bool stopping = false;         // guarded by mutex
@@ -107,19 +106,6 @@ struct TextureCache::AsyncLoader {
                 std::lock_guard<std::mutex> lock(mutex);
                 decoded.push_back(std::move(result));
             }
-            finished.notify_all();
-        }
-    }
-
-    /// Blocks until every request has its decode (main thread).
-    void waitForAll() {
-        for (;;) {
-            collect();
-            bool all = true;
-            for (const Request& r : requests) all = all && r.decoded;
-            if (all) return;
-            std::unique_lock<std::mutex> lock(mutex);
-            finished.wait(lock, [this] { return !decoded.empty(); });
         }
     }
 
@@ -220,7 +206,6 @@ void TextureCache::ensurePumpScheduled() {
 }
 
 void TextureCache::processFinishedLoads() {
-    if (frameExact_) loader_->waitForAll();
     loader_->collect();
     // Requests finish in request order, so callbacks arrive in the order the loads were asked for.
     while (!loader_->requests.empty() && loader_->requests.front().decoded) {

@@ -44,18 +44,14 @@ public:
     void removeAllTextures();
     /// With `inline` on (and always under the virtual clock), asynchronous adds decode at once on
     /// the calling thread; their callbacks still come during the next frame, in request order.
-    /// Seeded, headless and offscreen runs use it so the images arrive at the same frame every
-    /// time, whatever the machine's speed.
+    /// Seeded, recorded, replayed, headless and offscreen runs use it so the images arrive at the
+    /// same frame every time, whatever the machine's speed.
     void setDecodeInline(bool on) { decodeInline_ = on; }
     bool isDecodeInline() const { return decodeInline_; }
     /// Asynchronous requests whose callback has not run yet.
     size_t pendingAsyncCount() const;
     /// Finishes the decoded asynchronous loads now (main thread). The frame loop calls it.
     void processFinishedLoads();
-    /// When on, each frame waits for the outstanding decodes, so every callback comes in the
-    /// first frame after its request whatever the worker's speed: recorded sessions replay
-    /// frame for frame. Off by default.
-    void setFrameExact(bool on) { frameExact_ = on; }
 
 private:
     TextureCache();
@@ -66,7 +62,6 @@ private:
     struct AsyncLoader;
     std::map<std::string, Texture2D*> textures_;  // retained, by full path
     std::unique_ptr<AsyncLoader> loader_;
-    bool frameExact_ = false;
 };
 
 }  // namespace eng
