@@ -12,8 +12,10 @@ namespace eng {
 
 /// Renderer on an SDL_Renderer. Design units map to the output with exact fit (each axis
 /// scaled on its own, y flipped). Consecutive triangles of one texture and blend mode go out as
-/// one SDL_RenderGeometry call. On the software renderer, axis-aligned, unmirrored, unmodulated
-/// sprite quads go through SDL_RenderCopy instead, which stays on SDL's fast blitters.
+/// one SDL_RenderGeometry call. On the software renderer, a fast path can send axis-aligned,
+/// unmirrored, unmodulated sprite quads through SDL_RenderCopy instead, which stays on SDL's
+/// fast blitters. It is off by default: SDL 2.26 already blits such quads inside a geometry
+/// batch, so the path costs the same time and a draw call per quad (docs/performance.md).
 /// Uploads textures on first use and frees those copies when either side goes away.
 class SdlRenderer final : public Renderer, public TextureDeviceOwner {
 public:
@@ -35,7 +37,7 @@ public:
     SDL_Texture* deviceTexture(Texture2D* texture);
     void releaseDeviceTexture(Texture2D* texture) override;
     bool isSoftware() const { return software_; }
-    /// Turns the software fast path off or on (benchmarks compare both).
+    /// Turns the software fast path on or off (off by default; benchmarks compare both).
     void setFastPathEnabled(bool on) { fastPath_ = on; }
     SDL_Renderer* getSdlRenderer() const { return renderer_; }
 
@@ -68,7 +70,7 @@ private:
     Size design_;
     float scaleX_ = 1, scaleY_ = 1, outputHeight_ = 0;
     bool software_ = false;
-    bool fastPath_ = true;
+    bool fastPath_ = false;
     int drawCalls_ = 0;
     std::unordered_map<Texture2D*, DeviceCopies> uploaded_;
     // The batch being built: one texture, one blend mode.
