@@ -43,14 +43,14 @@ bool drawsIn(const eng::OffscreenCanvas& canvas, const eng::Rect& r, eng::Color4
     return false;
 }
 
-struct SheetSpec {
+struct ContactSheet {
     const char* armature;
     float cell;     // square cell, pixels
     float originY;  // skeleton origin above the cell's bottom, pixels
 };
 
 // The hero, the bandit and the pets stand on a line; effects and obstacles are centred.
-const SheetSpec kSheets[] = {
+const ContactSheet kSheets[] = {
     {"hero", 110, 50},  {"doubi", 110, 50},     {"enemy", 120, 52},
     {"texiao1", 130, 65}, {"zhangaiwu", 160, 80}, {"chongwu", 90, 45},
 };
@@ -69,57 +69,57 @@ protected:
 
 TEST_F(AssetPictureTest, ContactSheetShowsEveryMovementOfEveryArmature) {
     startRun("flat");
-    for (const SheetSpec& spec : kSheets) {
-        SCOPED_TRACE(spec.armature);
-        eng::Armature* probe = eng::Armature::create(spec.armature);
+    for (const ContactSheet& sheet : kSheets) {
+        SCOPED_TRACE(sheet.armature);
+        eng::Armature* probe = eng::Armature::create(sheet.armature);
         ASSERT_NE(probe, nullptr);
         const auto& movements = probe->getArmatureData()->movements;
-        const float width = kLabelColumn + spec.cell * kSheetSamples;
-        const float height = spec.cell * float(movements.size());
+        const float width = kLabelColumn + sheet.cell * kSheetSamples;
+        const float height = sheet.cell * float(movements.size());
 
         eng::RefPtr<eng::Node> sheet(eng::Node::create());
         sheet->addChild(eng::LayerColor::create(kSheetBackground, width, height), -2);
         std::vector<std::vector<eng::Rect>> cells(movements.size());
         for (size_t row = 0; row < movements.size(); ++row) {
             const auto& movement = movements[row];
-            const float top = height - spec.cell * float(row);
+            const float top = height - sheet.cell * float(row);
             // rule between rows and the line the feet stand on
             auto* rule = eng::LayerColor::create(eng::Color4B{70, 90, 116, 255}, width, 1);
-            rule->setPosition(0, top - spec.cell);
+            rule->setPosition(0, top - sheet.cell);
             sheet->addChild(rule, -1);
             auto* ground = eng::LayerColor::create(eng::Color4B{140, 170, 120, 255}, width - kLabelColumn, 1);
-            ground->setPosition(kLabelColumn, top - spec.cell + spec.originY - 42);
+            ground->setPosition(kLabelColumn, top - sheet.cell + sheet.originY - 42);
             sheet->addChild(ground, -1);
 
             eng::Label* name = eng::Label::createWithSystemFont(movement.name, "", 17);
             ASSERT_NE(name, nullptr);
             name->setAnchorPoint(eng::Vec2(0, 0.5f));
-            name->setPosition(8, top - spec.cell / 2);
+            name->setPosition(8, top - sheet.cell / 2);
             sheet->addChild(name);
             for (int k = 0; k < kSheetSamples; ++k) {
                 const int frame = int(std::lround(float(k) * float(movement.length - 1) / float(kSheetSamples - 1)));
-                eng::Armature* pose = eng::Armature::create(spec.armature);
+                eng::Armature* pose = eng::Armature::create(sheet.armature);
                 ASSERT_NE(pose, nullptr);
                 pose->getAnimation()->play(movement.name, 0, 0);
                 pose->update(float(frame) / 60.0f);
-                const float left = kLabelColumn + spec.cell * float(k);
-                pose->setPosition(left + spec.cell / 2, top - spec.cell + spec.originY);
+                const float left = kLabelColumn + sheet.cell * float(k);
+                pose->setPosition(left + sheet.cell / 2, top - sheet.cell + sheet.originY);
                 sheet->addChild(pose);
                 eng::Label* index = eng::Label::createWithSystemFont(std::to_string(frame), "", 11);
                 index->setAnchorPoint(eng::Vec2(1, 0));
-                index->setPosition(left + spec.cell - 3, top - spec.cell + 2);
+                index->setPosition(left + sheet.cell - 3, top - sheet.cell + 2);
                 sheet->addChild(index, 1);
-                cells[row].push_back(eng::Rect(left + 3, top - spec.cell + 16, spec.cell - 6, spec.cell - 19));
+                cells[row].push_back(eng::Rect(left + 3, top - sheet.cell + 16, sheet.cell - 6, sheet.cell - 19));
             }
         }
         eng::OffscreenCanvas canvas(int(width), int(height), eng::Size(width, height));
         ASSERT_TRUE(canvas.isValid());
         canvas.render(sheet.get());
-        keep(canvas, std::string("armature_") + spec.armature + ".png");
+        keep(canvas, std::string("armature_") + sheet.armature + ".png");
 
         // Every movement shows something, except the effect armature's idle one, which is empty.
         for (size_t row = 0; row < movements.size(); ++row) {
-            const bool empty = std::string(spec.armature) == "texiao1" && movements[row].name == "kongxian";
+            const bool empty = std::string(sheet.armature) == "texiao1" && movements[row].name == "kongxian";
             const bool drawn = std::any_of(cells[row].begin(), cells[row].end(),
                                            [&](const eng::Rect& r) { return drawsIn(canvas, r, kSheetBackground); });
             EXPECT_EQ(drawn, !empty) << movements[row].name;
