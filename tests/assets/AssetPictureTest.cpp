@@ -69,57 +69,57 @@ protected:
 
 TEST_F(AssetPictureTest, ContactSheetShowsEveryMovementOfEveryArmature) {
     startRun("flat");
-    for (const ContactSheet& sheet : kSheets) {
-        SCOPED_TRACE(sheet.armature);
-        eng::Armature* probe = eng::Armature::create(sheet.armature);
+    for (const ContactSheet& layout : kSheets) {
+        SCOPED_TRACE(layout.armature);
+        eng::Armature* probe = eng::Armature::create(layout.armature);
         ASSERT_NE(probe, nullptr);
         const auto& movements = probe->getArmatureData()->movements;
-        const float width = kLabelColumn + sheet.cell * kSheetSamples;
-        const float height = sheet.cell * float(movements.size());
+        const float width = kLabelColumn + layout.cell * kSheetSamples;
+        const float height = layout.cell * float(movements.size());
 
         eng::RefPtr<eng::Node> sheet(eng::Node::create());
         sheet->addChild(eng::LayerColor::create(kSheetBackground, width, height), -2);
         std::vector<std::vector<eng::Rect>> cells(movements.size());
         for (size_t row = 0; row < movements.size(); ++row) {
             const auto& movement = movements[row];
-            const float top = height - sheet.cell * float(row);
+            const float top = height - layout.cell * float(row);
             // rule between rows and the line the feet stand on
             auto* rule = eng::LayerColor::create(eng::Color4B{70, 90, 116, 255}, width, 1);
-            rule->setPosition(0, top - sheet.cell);
+            rule->setPosition(0, top - layout.cell);
             sheet->addChild(rule, -1);
             auto* ground = eng::LayerColor::create(eng::Color4B{140, 170, 120, 255}, width - kLabelColumn, 1);
-            ground->setPosition(kLabelColumn, top - sheet.cell + sheet.originY - 42);
+            ground->setPosition(kLabelColumn, top - layout.cell + layout.originY - 42);
             sheet->addChild(ground, -1);
 
             eng::Label* name = eng::Label::createWithSystemFont(movement.name, "", 17);
             ASSERT_NE(name, nullptr);
             name->setAnchorPoint(eng::Vec2(0, 0.5f));
-            name->setPosition(8, top - sheet.cell / 2);
+            name->setPosition(8, top - layout.cell / 2);
             sheet->addChild(name);
             for (int k = 0; k < kSheetSamples; ++k) {
                 const int frame = int(std::lround(float(k) * float(movement.length - 1) / float(kSheetSamples - 1)));
-                eng::Armature* pose = eng::Armature::create(sheet.armature);
+                eng::Armature* pose = eng::Armature::create(layout.armature);
                 ASSERT_NE(pose, nullptr);
                 pose->getAnimation()->play(movement.name, 0, 0);
                 pose->update(float(frame) / 60.0f);
-                const float left = kLabelColumn + sheet.cell * float(k);
-                pose->setPosition(left + sheet.cell / 2, top - sheet.cell + sheet.originY);
+                const float left = kLabelColumn + layout.cell * float(k);
+                pose->setPosition(left + layout.cell / 2, top - layout.cell + layout.originY);
                 sheet->addChild(pose);
                 eng::Label* index = eng::Label::createWithSystemFont(std::to_string(frame), "", 11);
                 index->setAnchorPoint(eng::Vec2(1, 0));
-                index->setPosition(left + sheet.cell - 3, top - sheet.cell + 2);
+                index->setPosition(left + layout.cell - 3, top - layout.cell + 2);
                 sheet->addChild(index, 1);
-                cells[row].push_back(eng::Rect(left + 3, top - sheet.cell + 16, sheet.cell - 6, sheet.cell - 19));
+                cells[row].push_back(eng::Rect(left + 3, top - layout.cell + 16, layout.cell - 6, layout.cell - 19));
             }
         }
         eng::OffscreenCanvas canvas(int(width), int(height), eng::Size(width, height));
         ASSERT_TRUE(canvas.isValid());
         canvas.render(sheet.get());
-        keep(canvas, std::string("armature_") + sheet.armature + ".png");
+        keep(canvas, std::string("armature_") + layout.armature + ".png");
 
         // Every movement shows something, except the effect armature's idle one, which is empty.
         for (size_t row = 0; row < movements.size(); ++row) {
-            const bool empty = std::string(sheet.armature) == "texiao1" && movements[row].name == "kongxian";
+            const bool empty = std::string(layout.armature) == "texiao1" && movements[row].name == "kongxian";
             const bool drawn = std::any_of(cells[row].begin(), cells[row].end(),
                                            [&](const eng::Rect& r) { return drawsIn(canvas, r, kSheetBackground); });
             EXPECT_EQ(drawn, !empty) << movements[row].name;
