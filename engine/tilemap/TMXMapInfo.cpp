@@ -56,17 +56,20 @@ void readTilesetBody(const XMLElement* e, const std::string& folder, TMXTilesetI
     ts.margin = intAttribute(e, "margin", 0);
     ts.columns = intAttribute(e, "columns", 0);
     ts.tileCount = intAttribute(e, "tilecount", 0);
-    if (ts.tileSize.width <= 0 || ts.tileSize.height <= 0) fail("tileset without a tile size");
+    if (!(ts.tileSize.width > 0) || !(ts.tileSize.height > 0)) fail("tileset without a tile size");  // NaN too
     if (const XMLElement* image = e->FirstChildElement("image")) {
         const char* source = image->Attribute("source");
         if (!source || !*source) fail("tileset image without a source");
         ts.imageFile = folder + source;
         ts.imageSize = Size(image->FloatAttribute("width"), image->FloatAttribute("height"));
     }
-    if (ts.columns <= 0 && ts.imageSize.width > 0)
-        ts.columns = std::max(1, static_cast<int>((ts.imageSize.width - 2.0f * static_cast<float>(ts.margin) +
-                                                  static_cast<float>(ts.spacing)) /
-                                                 (ts.tileSize.width + static_cast<float>(ts.spacing))));
+    if (ts.columns <= 0 && ts.imageSize.width > 0) {
+        const float fit = (ts.imageSize.width - 2.0f * static_cast<float>(ts.margin) + static_cast<float>(ts.spacing)) /
+                          (ts.tileSize.width + static_cast<float>(ts.spacing));
+        // A corrupt width or spacing must not overflow the conversion; more columns than a layer
+        // can hold tiles are meaningless anyway.
+        ts.columns = fit >= 1 ? static_cast<int>(std::min(fit, static_cast<float>(kMaxTilesPerLayer))) : 1;
+    }
 }
 
 TMXTilesetInfo readTileset(const XMLElement* e, const std::string& folder) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -50,6 +51,15 @@ const std::map<std::string, Loader>& loaders() {
         {"tilemap", {"map/", [](const std::string& name, const std::string&) {
              eng::TMXTiledMap::create(name);
              MyTiledMap::create(name);
+         }}},
+        {"tileset", {"map/", [](const std::string& name, const std::string&) {
+             // Read through a map that names the tile set, as the fuzz target did.
+             const std::string map = name + ".tmx";
+             std::ofstream(eng::FileUtils::getInstance().getAssetRoot() + "/" + map)
+                 << "<map orientation=\"orthogonal\" width=\"2\" height=\"1\" tilewidth=\"32\" tileheight=\"32\">"
+                 << "<tileset firstgid=\"1\" source=\"" << fs::path(name).filename().string() << "\"/>"
+                 << "<layer name=\"a\" width=\"2\" height=\"1\"><data encoding=\"csv\">1,2</data></layer></map>";
+             eng::TMXTiledMap::create(map);
          }}},
         {"atlas", {"gamelayer/", [](const std::string& name, const std::string&) {
              eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(name);
