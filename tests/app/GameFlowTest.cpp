@@ -6,7 +6,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/GameGlobal.h"
-#include "engine/render/TextureCache.h"
+#include "engine/base/Clock.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/SettingsStore.h"
@@ -25,12 +25,14 @@ protected:
     void SetUp() override {
         eng::Director::reset();
         eng::FileUtils::getInstance().setAssetRoot(RUNNER_SOURCE_DIR "/assets");
-        eng::TextureCache::getInstance().setDecodeInline(true);
+        eng::Clock::useVirtual(kSeed);  // the same level and the same run every time
     }
     void TearDown() override {
-        eng::TextureCache::getInstance().setDecodeInline(false);
+        eng::Clock::useWallClock();
         eng::Director::reset();
     }
+
+    static constexpr std::time_t kSeed = 7;
 
     eng::Node* screen() const {
         eng::Scene* scene = eng::Director::getInstance().getRunningScene();
@@ -82,6 +84,10 @@ TEST_F(GameFlow, LaunchMenuRunResultsAndBackToTheMenu) {
     // Nobody plays: sooner or later the hero falls, is caught or hits an enemy.
     ASSERT_TRUE(stepUntil([&] { return GameOver::MyThis && GameOver::MyThis->isVisible(); }, 120));
     const int shownScore = InfiniteLayer::MyThis->getSroce();
+    // A tomato in the same pass as the fatal hit leaves the run's gift bag over the overlay.
+    for (eng::Node* child : screen()->getChildren()) {
+        if (child->getLocalZOrder() == 1000) closeGiftBag(static_cast<BigGilfLayer*>(child));
+    }
     tap(find(GameOver::MyThis, GameOver::kCloseTag, [](eng::Node* n) { return n->getParent()->getTag() == GameOver::kMenuTag; }));
     ASSERT_TRUE(stepUntil([&] { return find(screen(), JieSuan::kCloseTag) != nullptr; }, 2));
     auto* results = static_cast<JieSuan*>(screen());
