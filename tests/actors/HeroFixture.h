@@ -10,6 +10,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/FileUtils.h"
+#include "tests/support/EventRecorder.h"
 
 /// A running scene over the actor fixtures (tests/data/actors), stepped at 1/60 s, with a
 /// recorder of posted events.
@@ -34,7 +35,7 @@ protected:
     }
 
     void TearDown() override {
-        for (const std::string& name : observed_) eng::NotificationCenter::getInstance().removeObserver(&token_, name);
+        recorder_.stop();
         eng::Director::reset();
     }
 
@@ -43,18 +44,9 @@ protected:
     }
 
     /// Records every post of the given names into `posted`.
-    void recordEvents(const std::vector<std::string>& names) {
-        for (const std::string& name : names) {
-            observed_.push_back(name);
-            eng::NotificationCenter::getInstance().addObserver(&token_, [this, name] { posted.push_back(name); }, name);
-        }
-    }
+    void recordEvents(const std::vector<std::string>& names) { recorder_.listen(names); }
 
     eng::Scene* scene = nullptr;
-    std::vector<std::string> posted;
-
-private:
-    struct Token : eng::Ref {};
-    Token token_;
-    std::vector<std::string> observed_;
+    EventRecorder recorder_;
+    std::vector<std::string>& posted = recorder_.posted;
 };

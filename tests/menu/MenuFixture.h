@@ -11,6 +11,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/FileUtils.h"
+#include "tests/support/EventRecorder.h"
 #include "engine/storage/SettingsStore.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "profile/ProfileStore.h"
@@ -40,7 +41,7 @@ protected:
     }
 
     void TearDown() override {
-        for (const std::string& name : observed_) eng::NotificationCenter::getInstance().removeObserver(&token_, name);
+        recorder_.stop();
         eng::Director::reset();
         eng::SettingsStore::getInstance().open(eng::FileUtils::getInstance().getWritablePath() + "/" +
                                                eng::SettingsStore::kFileName);
@@ -179,20 +180,11 @@ protected:
     }
 
     /// Records every post of the given names into `posted`.
-    void recordEvents(const std::vector<std::string>& names) {
-        for (const std::string& name : names) {
-            observed_.push_back(name);
-            eng::NotificationCenter::getInstance().addObserver(&token_, [this, name] { posted.push_back(name); }, name);
-        }
-    }
+    void recordEvents(const std::vector<std::string>& names) { recorder_.listen(names); }
 
     testsupport::TempDir dataDir;
     eng::HeadlessDriver driver;
     MainScene* menu = nullptr;
-    std::vector<std::string> posted;
-
-private:
-    struct Token : eng::Ref {};
-    Token token_;
-    std::vector<std::string> observed_;
+    EventRecorder recorder_;
+    std::vector<std::string>& posted = recorder_.posted;
 };

@@ -14,6 +14,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/FileUtils.h"
+#include "tests/support/EventRecorder.h"
 
 /// A running scene over the world fixtures (tests/data/world), stepped at 1/60 s, with every
 /// prop frame registered at 40 × 30, a recorder of posted events and of log lines.
@@ -37,7 +38,7 @@ protected:
     }
 
     void TearDown() override {
-        for (const std::string& name : observed_) eng::NotificationCenter::getInstance().removeObserver(&token_, name);
+        recorder_.stop();
         eng::setLogSink({});
         eng::Director::reset();
     }
@@ -47,12 +48,7 @@ protected:
     }
 
     /// Records every post of the given names into `posted`.
-    void recordEvents(const std::vector<std::string>& names) {
-        for (const std::string& name : names) {
-            observed_.push_back(name);
-            eng::NotificationCenter::getInstance().addObserver(&token_, [this, name] { posted.push_back(name); }, name);
-        }
-    }
+    void recordEvents(const std::vector<std::string>& names) { recorder_.listen(names); }
 
     /// Number of log lines holding every one of `parts`.
     int countLogLines(const std::vector<std::string>& parts) const {
@@ -70,7 +66,8 @@ protected:
     }
 
     eng::Scene* scene = nullptr;
-    std::vector<std::string> posted;
+    EventRecorder recorder_;
+    std::vector<std::string>& posted = recorder_.posted;
     std::vector<std::string> logLines;
 
 private:
@@ -88,7 +85,4 @@ private:
         }
     }
 
-    struct Token : eng::Ref {};
-    Token token_;
-    std::vector<std::string> observed_;
 };
