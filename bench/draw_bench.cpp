@@ -14,6 +14,7 @@
 #include "app/Autopilot.h"
 #include "app/GameGlobal.h"
 #include "bench/BenchGame.h"
+#include "bench/DrawComparison.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "platform/sdl/OffscreenCanvas.h"
@@ -93,11 +94,7 @@ void compareDrawing(benchmark::State& state, bool fastPath) {
         sceneSeconds += std::chrono::duration<double>(t1 - t0).count();
         rawSeconds += std::chrono::duration<double>(t2 - t1).count();
     }
-    const double frames = double(state.iterations());
-    state.counters["scene_ms"] = sceneSeconds / frames * 1e3;
-    state.counters["raw_ms"] = rawSeconds / frames * 1e3;
-    state.counters["ratio"] = rawSeconds > 0 ? sceneSeconds / rawSeconds : 0;
-    state.counters["draw_calls"] = drawCalls;
+    bench::reportDrawComparison(state, sceneSeconds, rawSeconds, drawCalls);
     state.counters["raw_batches"] = double(recorder.batches.size());
     state.counters["triangles"] = double(triangles);
 }

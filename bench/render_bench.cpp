@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/DrawComparison.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/TextureCache.h"
@@ -106,11 +107,7 @@ void compare(benchmark::State& state, bool upright, bool fastPath) {
         sceneSeconds += std::chrono::duration<double>(t1 - t0).count();
         rawSeconds += std::chrono::duration<double>(t2 - t1).count();
     }
-    const double frames = double(state.iterations());
-    state.counters["scene_ms"] = sceneSeconds / frames * 1e3;
-    state.counters["raw_ms"] = rawSeconds / frames * 1e3;
-    state.counters["ratio"] = rawSeconds > 0 ? sceneSeconds / rawSeconds : 0;
-    state.counters["draw_calls"] = drawCalls;
+    bench::reportDrawComparison(state, sceneSeconds, rawSeconds, drawCalls);
 }
 
 void BM_TurnedFadedSprites(benchmark::State& state) { compare(state, false, true); }
