@@ -1,5 +1,8 @@
 #include "platform/headless/HeadlessAudio.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
 
@@ -18,13 +21,19 @@ bool HeadlessAudio::exists(const std::string& file) const {
     return false;
 }
 
+void HeadlessAudio::record(AudioCall call) {
+    // Dropping the older half at once keeps the record a vector at amortised constant cost.
+    if (calls_.size() == 2 * kKeptCalls) calls_.erase(calls_.begin(), calls_.begin() + kKeptCalls);
+    calls_.push_back(std::move(call));
+}
+
 void HeadlessAudio::preloadBackgroundMusic(const std::string& file) {
-    calls_.push_back({"preloadBackgroundMusic", file});
+    record({"preloadBackgroundMusic", file});
     exists(file);
 }
 
 void HeadlessAudio::playBackgroundMusic(const std::string& file, bool loop) {
-    calls_.push_back({"playBackgroundMusic", file, loop});
+    record({"playBackgroundMusic", file, loop});
     backgroundPlaying_ = false;
     backgroundPaused_ = false;
     backgroundFile_.clear();
@@ -35,25 +44,25 @@ void HeadlessAudio::playBackgroundMusic(const std::string& file, bool loop) {
 }
 
 void HeadlessAudio::stopBackgroundMusic() {
-    calls_.push_back({"stopBackgroundMusic", ""});
+    record({"stopBackgroundMusic", ""});
     backgroundPlaying_ = false;
     backgroundPaused_ = false;
 }
 
 void HeadlessAudio::pauseBackgroundMusic() {
-    calls_.push_back({"pauseBackgroundMusic", ""});
+    record({"pauseBackgroundMusic", ""});
     if (backgroundPlaying_) backgroundPaused_ = true;
 }
 
 void HeadlessAudio::resumeBackgroundMusic() {
-    calls_.push_back({"resumeBackgroundMusic", ""});
+    record({"resumeBackgroundMusic", ""});
     backgroundPaused_ = false;
 }
 
 bool HeadlessAudio::isBackgroundMusicPlaying() const { return backgroundPlaying_ && !backgroundPaused_ && !allPaused_; }
 
 void HeadlessAudio::preloadEffect(const std::string& file) {
-    calls_.push_back({"preloadEffect", file});
+    record({"preloadEffect", file});
     if (exists(file)) ++loadedEffects_[file];
 }
 
@@ -62,35 +71,40 @@ unsigned HeadlessAudio::playEffect(const std::string& file, bool loop, float pit
     if (exists(file)) {
         call.id = nextEffectId_++;
         loadedEffects_.emplace(file, 1);
-        playingEffects_[call.id] = file;
+        if (!loop && playingEffects_.size() >= kChannels) {
+            const auto oldestOneShot =
+                std::find_if(playingEffects_.begin(), playingEffects_.end(), [](const auto& e) { return !e.second.loop; });
+            if (oldestOneShot != playingEffects_.end()) playingEffects_.erase(oldestOneShot);
+        }
+        playingEffects_[call.id] = {file, loop};
     }
-    calls_.push_back(call);
+    record(call);
     return call.id;
 }
 
 void HeadlessAudio::stopEffect(unsigned id) {
-    calls_.push_back({"stopEffect", "", false, 1, 0, 1, id});
+    record({"stopEffect", "", false, 1, 0, 1, id});
     playingEffects_.erase(id);
 }
 
 void HeadlessAudio::unloadEffect(const std::string& file) {
-    calls_.push_back({"unloadEffect", file});
+    record({"unloadEffect", file});
     loadedEffects_.erase(file);
-    std::erase_if(playingEffects_, [&](const auto& entry) { return entry.second == file; });
+    std::erase_if(playingEffects_, [&](const auto& entry) { return entry.second.file == file; });
 }
 
 void HeadlessAudio::pauseAll() {
-    calls_.push_back({"pauseAll", ""});
+    record({"pauseAll", ""});
     allPaused_ = true;
 }
 
 void HeadlessAudio::resumeAll() {
-    calls_.push_back({"resumeAll", ""});
+    record({"resumeAll", ""});
     allPaused_ = false;
 }
 
 void HeadlessAudio::end() {
-    calls_.push_back({"end", ""});
+    record({"end", ""});
     backgroundFile_.clear();
     backgroundPlaying_ = false;
     backgroundPaused_ = false;

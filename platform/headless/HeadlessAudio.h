@@ -18,12 +18,17 @@ struct AudioCall {
 };
 
 /// Audio without a device: keeps the state a real backend would (the one background track, the
-/// loaded effects, paused or not) and records every call so tests can check the sequence. A file
-/// FileUtils cannot find logs one line and plays nothing, as on a device.
+/// loaded effects, paused or not) and records the recent calls so tests can check the sequence.
+/// A file FileUtils cannot find logs one line and plays nothing, as on a device. Everything kept
+/// is bounded, so a session of hours holds as much as one of minutes: the call record keeps at
+/// least the last kKeptCalls calls, and like a mixer with kChannels channels a new one-shot effect takes
+/// the channel of the oldest one-shot still playing (there is no clock here to end it).
 class HeadlessAudio final : public AudioEngine {
 public:
     /// The process-wide instance AudioEngine::getInstance falls back to.
     static HeadlessAudio& getDefault();
+    static constexpr size_t kKeptCalls = 4096;
+    static constexpr size_t kChannels = 32;
 
     void preloadBackgroundMusic(const std::string& file) override;
     void playBackgroundMusic(const std::string& file, bool loop) override;
@@ -42,6 +47,7 @@ public:
     void resumeAll() override;
     void end() override;
 
+    /// The calls since the last clear, or at least the last kKeptCalls of them.
     const std::vector<AudioCall>& getCalls() const { return calls_; }
     /// Just the method names, in order.
     std::vector<std::string> getOps() const;
@@ -53,11 +59,12 @@ public:
     const std::string& getBackgroundMusic() const { return backgroundFile_; }
     bool isBackgroundMusicLooping() const { return backgroundLoop_; }
     bool isEffectLoaded(const std::string& file) const { return loadedEffects_.count(file) != 0; }
-    /// Effects started and not stopped or unloaded since.
+    /// Effects started and not stopped, unloaded or pushed off their channel since.
     size_t getPlayingEffectCount() const { return playingEffects_.size(); }
 
 private:
     bool exists(const std::string& file) const;
+    void record(AudioCall call);
 
     std::vector<AudioCall> calls_;
     std::string backgroundFile_;
@@ -66,7 +73,11 @@ private:
     bool backgroundPaused_ = false;
     bool allPaused_ = false;
     std::map<std::string, int> loadedEffects_;
-    std::map<unsigned, std::string> playingEffects_;
+    struct PlayingEffect {
+        std::string file;
+        bool loop = false;
+    };
+    std::map<unsigned, PlayingEffect> playingEffects_;  // ids only grow, so the first is the oldest
     unsigned nextEffectId_ = 1;
 };
 

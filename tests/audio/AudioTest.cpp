@@ -70,6 +70,20 @@ TEST_F(AudioTest, HeadlessMissingFileIsLoggedAndPlaysNothing) {
     EXPECT_EQ(audio.getCalls().size(), 2u);  // still recorded
 }
 
+TEST_F(AudioTest, HeadlessKeepsBoundedStateOverALongSession) {
+    auto& audio = eng::HeadlessAudio::getDefault();
+    const unsigned loop = audio.playEffect("audio/tone.wav", true);
+    unsigned last = 0;
+    for (size_t i = 0; i < 3 * eng::HeadlessAudio::kKeptCalls; ++i) last = audio.playEffect("audio/tone.wav");
+
+    EXPECT_GE(audio.getCalls().size(), eng::HeadlessAudio::kKeptCalls);
+    EXPECT_LT(audio.getCalls().size(), 2 * eng::HeadlessAudio::kKeptCalls);
+    EXPECT_EQ(audio.getCalls().back().id, last);  // the newest calls are the ones kept
+    EXPECT_EQ(audio.getPlayingEffectCount(), eng::HeadlessAudio::kChannels);
+    audio.stopEffect(loop);  // the loop kept its channel while one-shots took turns
+    EXPECT_EQ(audio.getPlayingEffectCount(), eng::HeadlessAudio::kChannels - 1);
+}
+
 TEST_F(AudioTest, InstalledBackendReplacesTheDefault) {
     eng::SdlAudio sdl;
     eng::AudioEngine::setInstance(&sdl);
