@@ -12,6 +12,7 @@
 #include "engine/base/Clock.h"
 #include "engine/render/TextureCache.h"
 #include "engine/storage/FileUtils.h"
+#include "platform/headless/HeadlessPlatform.h"
 
 namespace bench {
 
@@ -34,8 +35,10 @@ public:
     std::string path;
 };
 
-/// Points the engine at the repository's assets and `profile`, and fixes the clock.
+/// Installs the start-up services, points the engine at the repository's assets and
+/// `profile`, and fixes the clock.
 inline void prepareGame(const ProfileFolder& profile) {
+    eng::installDefaultPlatformServices();
     eng::FileUtils& files = eng::FileUtils::getInstance();
     files.setAssetRoot(std::string(RUNNER_SOURCE_DIR) + "/assets");
     files.setWritablePath(profile.path);

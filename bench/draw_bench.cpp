@@ -11,12 +11,13 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
-#include "app/Autopilot.h"
+#include "cli/Autopilot.h"
 #include "app/GameGlobal.h"
 #include "bench/BenchGame.h"
 #include "bench/DrawComparison.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
+#include "platform/headless/HeadlessDriver.h"
 #include "platform/sdl/OffscreenCanvas.h"
 
 namespace {
@@ -109,7 +110,8 @@ void drawRunFrame(benchmark::State& state, bool fastPath) {
     bench::prepareGame(profile);
     eng::Director::reset();
     eng::Director& director = eng::Director::getInstance();
-    Autopilot pilot({0, kRunMinutes}, nullptr);
+    eng::HeadlessDriver fingers;
+    Autopilot pilot({0, kRunMinutes}, fingers, nullptr);
     pilot.start();
     game().applicationDidFinishLaunching();
     // The bot stops the clock in the middle of its first run: that frame is drawn.

@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
-#include "app/Autopilot.h"
+#include "cli/Autopilot.h"
 #include "bench/BenchGame.h"
 #include "engine/scene/Director.h"
+#include "platform/headless/HeadlessDriver.h"
 
 namespace {
 
@@ -31,7 +32,8 @@ void BM_RunFrameTenMinutes(benchmark::State& state) {
         bench::prepareGame(profile);
         eng::Director::reset();
         eng::Director& director = eng::Director::getInstance();
-        Autopilot pilot({0, kMinutes}, nullptr);
+        eng::HeadlessDriver fingers;
+        Autopilot pilot({0, kMinutes}, fingers, nullptr);
         pilot.start();
         AppDelegate game;
         game.applicationDidFinishLaunching();

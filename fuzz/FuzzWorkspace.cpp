@@ -12,6 +12,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Node.h"
 #include "engine/storage/FileUtils.h"
+#include "platform/headless/HeadlessPlatform.h"
 #include "platform/headless/HeadlessRenderer.h"
 
 namespace fs = std::filesystem;
@@ -43,6 +44,7 @@ FuzzWorkspace::FuzzWorkspace() {
     }
     root_ = pattern;
     workspaceRoot() = root_;
+    eng::installDefaultPlatformServices();
     std::atexit(removeWorkspace);
     fs::copy(RUNNER_ASSET_DIR, root_, fs::copy_options::recursive);
     eng::FileUtils::getInstance().setAssetRoot(root_);

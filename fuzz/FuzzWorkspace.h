@@ -13,7 +13,8 @@ class Node;
 class FuzzWorkspace final {
 public:
     /// The process-wide workspace, made on first use: assets copied into a fresh folder under
-    /// $TMPDIR (removed at exit), that folder made the asset root, log lines dropped.
+    /// $TMPDIR (removed at exit), that folder made the asset root, the start-up platform services
+    /// installed, log lines dropped.
     static FuzzWorkspace& get();
 
     /// Writes `size` bytes to `name` (relative to the asset root), replacing it.

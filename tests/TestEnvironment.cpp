@@ -1,16 +1,19 @@
 // Every test process gets its own empty data folder, so no test touches the player's profile
-// and tests never see each other's saves.
+// and tests never see each other's saves; and the services a program installs at start-up.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "platform/headless/HeadlessPlatform.h"
+
 namespace {
 
 class DataFolderEnvironment final : public testing::Environment {
 public:
     void SetUp() override {
+        eng::installDefaultPlatformServices();
         std::string pattern = (std::filesystem::temp_directory_path() / "runner-test-XXXXXX").string();
         if (const char* made = mkdtemp(pattern.data())) {
             folder_ = made;

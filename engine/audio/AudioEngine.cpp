@@ -1,16 +1,39 @@
 #include "engine/audio/AudioEngine.h"
 
 namespace eng {
-
-// Defined by the headless backend (platform/headless), which is linked into every program.
-AudioEngine& defaultAudioEngine();
-
 namespace {
+
+/// Plays nothing: what a program hears before it installs its backends.
+class SilentAudio final : public AudioEngine {
+public:
+    void preloadBackgroundMusic(const std::string&) override {}
+    void playBackgroundMusic(const std::string&, bool) override {}
+    void stopBackgroundMusic() override {}
+    void pauseBackgroundMusic() override {}
+    void resumeBackgroundMusic() override {}
+    bool isBackgroundMusicPlaying() const override { return false; }
+    void preloadEffect(const std::string&) override {}
+    unsigned playEffect(const std::string&, bool, float, float, float) override { return 0; }
+    void stopEffect(unsigned) override {}
+    void unloadEffect(const std::string&) override {}
+    void pauseAll() override {}
+    void resumeAll() override {}
+    void end() override {}
+};
+
 AudioEngine* g_instance = nullptr;
+AudioEngine* g_fallback = nullptr;
+
 }  // namespace
 
-AudioEngine& AudioEngine::getInstance() { return g_instance ? *g_instance : defaultAudioEngine(); }
+AudioEngine& AudioEngine::getInstance() {
+    static SilentAudio silent;
+    if (g_instance) return *g_instance;
+    return g_fallback ? *g_fallback : silent;
+}
 
 void AudioEngine::setInstance(AudioEngine* engine) { g_instance = engine; }
+
+void AudioEngine::setFallback(AudioEngine* engine) { g_fallback = engine; }
 
 }  // namespace eng

@@ -8,10 +8,14 @@ namespace eng {
 /// headless one that opens no device and records the calls for tests.
 class AudioEngine {
 public:
-    /// The process-wide backend (the headless one until a platform installs another).
+    /// The process-wide backend: the installed one, else the fallback, else a silent one.
     static AudioEngine& getInstance();
-    /// Installs the backend the platform created; not owned (lives for the process).
+    /// Installs the backend the platform created; not owned (lives for the process). nullptr
+    /// goes back to the fallback.
     static void setInstance(AudioEngine* engine);
+    /// The backend used while none is installed (the start-up services put in the headless
+    /// one); not owned.
+    static void setFallback(AudioEngine* engine);
     virtual ~AudioEngine() = default;
 
     virtual void preloadBackgroundMusic(const std::string& file) = 0;

@@ -2,8 +2,32 @@
 
 #include <mutex>
 
+#include "engine/base/Log.h"
+
 namespace eng {
 namespace {
+
+// What the engine uses before a program installs its services: safe refusals, said once each.
+class NoDecoder final : public ImageDecoder {
+public:
+    bool decode(const std::vector<uint8_t>&, Image&) const override {
+        static std::once_flag said;
+        std::call_once(said, [] { log("Platform: no image decoder installed"); });
+        return false;
+    }
+};
+class NoRasterizer final : public TextRasterizer {
+public:
+    bool rasterize(const std::string&, const std::string&, float, Image&) override {
+        static std::once_flag said;
+        std::call_once(said, [] { log("Platform: no text rasterizer installed"); });
+        return false;
+    }
+};
+class NoDialogs final : public DialogHost {
+public:
+    bool confirm(const std::string&, const std::string&) override { return false; }
+};
 
 struct Services {
     std::mutex mutex;  // the decoder is read from the loader's worker thread
@@ -17,25 +41,20 @@ Services& services() {
     return s;
 }
 
-template <class T>
-T ensured(T Services::*field) {
-    {
-        std::lock_guard<std::mutex> lock(services().mutex);
-        if (services().*field) return services().*field;
-    }
-    static std::once_flag once;
-    std::call_once(once, [] { installDefaultPlatformServices(); });
+template <class T, class Fallback>
+std::shared_ptr<T> current(std::shared_ptr<T> Services::*field) {
+    static const std::shared_ptr<T> fallback = std::make_shared<Fallback>();
     std::lock_guard<std::mutex> lock(services().mutex);
-    return services().*field;
+    return services().*field ? services().*field : fallback;
 }
 
 }  // namespace
 
-std::shared_ptr<const ImageDecoder> Platform::imageDecoder() { return ensured(&Services::decoder); }
+std::shared_ptr<const ImageDecoder> Platform::imageDecoder() { return current<const ImageDecoder, NoDecoder>(&Services::decoder); }
 
-TextRasterizer& Platform::textRasterizer() { return *ensured(&Services::rasterizer); }
+TextRasterizer& Platform::textRasterizer() { return *current<TextRasterizer, NoRasterizer>(&Services::rasterizer); }
 
-DialogHost& Platform::dialogHost() { return *ensured(&Services::dialogs); }
+DialogHost& Platform::dialogHost() { return *current<DialogHost, NoDialogs>(&Services::dialogs); }
 
 void Platform::setImageDecoder(std::shared_ptr<const ImageDecoder> decoder) {
     std::lock_guard<std::mutex> lock(services().mutex);

@@ -7,8 +7,9 @@
 
 namespace eng {
 
-/// The services the engine needs from the platform. Until a platform installs its own, the
-/// headless ones are used (installed on first use by `installDefaultPlatformServices`).
+/// The services the engine needs from the platform. The program installs them at start-up
+/// (the platform library's `installDefaultPlatformServices` gives the headless ones); until
+/// then images fail to decode, text fails to draw and dialogs are answered "cancel".
 /// Set them on the main thread before any loading starts.
 class Platform {
 public:
@@ -24,9 +25,5 @@ public:
     static void setMissing(std::shared_ptr<const ImageDecoder> decoder, std::shared_ptr<TextRasterizer> rasterizer,
                            std::shared_ptr<DialogHost> host);
 };
-
-/// Defined by the platform library: installs the headless services (real image decoding and
-/// text rasterising, no window, dialogs answered "cancel").
-void installDefaultPlatformServices();
 
 }  // namespace eng

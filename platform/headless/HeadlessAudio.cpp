@@ -8,8 +8,6 @@
 
 namespace eng {
 
-AudioEngine& defaultAudioEngine() { return HeadlessAudio::getDefault(); }
-
 HeadlessAudio& HeadlessAudio::getDefault() {
     static HeadlessAudio instance;
     return instance;

@@ -25,7 +25,7 @@ struct AudioCall {
 /// the channel of the oldest one-shot still playing (there is no clock here to end it).
 class HeadlessAudio final : public AudioEngine {
 public:
-    /// The process-wide instance AudioEngine::getInstance falls back to.
+    /// The process-wide instance the start-up services make the fallback backend.
     static HeadlessAudio& getDefault();
     static constexpr size_t kKeptCalls = 4096;
     static constexpr size_t kChannels = 32;

@@ -39,11 +39,6 @@ void HeadlessDriver::touchCancel(int id) {
     Director::getInstance().queueInput([id] { Director::getInstance().getEventDispatcher().touchCancelled(id); });
 }
 
-void HeadlessDriver::tap(Vec2 location, int id) {
-    touchBegin(id, location);
-    touchEnd(id, location);
-}
-
 void HeadlessDriver::keyPress(KeyCode key) {
     InputRecorder::noteKey(InputRecord::Kind::KeyPressed, key);
     Director::getInstance().queueInput([key] { Director::getInstance().getEventDispatcher().dispatchKeyPressed(key); });

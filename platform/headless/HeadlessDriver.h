@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/base/Geometry.h"
+#include "engine/events/InputSink.h"
 #include "engine/events/Touch.h"
 
 namespace eng {
@@ -9,7 +10,7 @@ class Renderer;
 /// Drives the director without a window: fixed frames of 1/60 s and input injected at design
 /// coordinates (origin bottom-left). Input is queued through Director::queueInput and handled
 /// in the input phase of the next frame run.
-class HeadlessDriver final {
+class HeadlessDriver final : public InputSink {
 public:
     static constexpr float kFrameSeconds = 1.0f / 60.0f;
 
@@ -22,12 +23,10 @@ public:
     /// Steps frames until at least `seconds` of game time have passed.
     void runSeconds(float seconds);
 
-    void touchBegin(int id, Vec2 location);
+    void touchBegin(int id, Vec2 location) override;
     void touchMove(int id, Vec2 location);
-    void touchEnd(int id, Vec2 location);
+    void touchEnd(int id, Vec2 location) override;
     void touchCancel(int id);
-    /// Touch began and ended at one point, both handled in the next frame.
-    void tap(Vec2 location, int id = 0);
 
     void keyPress(KeyCode key);
     void keyRelease(KeyCode key);

@@ -1,7 +1,10 @@
-// The services the engine falls back on when no platform installed its own.
+#include "platform/headless/HeadlessPlatform.h"
+
 #include <memory>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/platform/Platform.h"
+#include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/HeadlessDialogHost.h"
 #include "platform/sdl/SdlImageDecoder.h"
 #include "platform/sdl/SdlTextRasterizer.h"
@@ -12,6 +15,8 @@ void installDefaultPlatformServices() {
     // Decoding and text need no display, so headless runs get real sizes and pixels.
     Platform::setMissing(std::make_shared<SdlImageDecoder>(), std::make_shared<SdlTextRasterizer>(),
                          std::make_shared<HeadlessDialogHost>());
+    // Silent but recording, so tests can hear what the game played.
+    AudioEngine::setFallback(&HeadlessAudio::getDefault());
 }
 
 }  // namespace eng

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/AutopilotPlanner.h"
+#include "cli/AutopilotPlanner.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CommandLine.h"
+#include "cli/CommandLine.h"
 #include "engine/app/FrameStepper.h"
 #include "engine/platform/Platform.h"
 

@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "app/AppDelegate.h"
-#include "app/Autopilot.h"
+#include "cli/Autopilot.h"
 #include "app/EventNames.h"
 #include "app/GameGlobal.h"
 #include "engine/base/Clock.h"
@@ -60,11 +60,11 @@ int savedCoins(const std::string& path) {
     eng::SettingsStore::getInstance().open(profile);
     eng::TextureCache::getInstance().setDecodeInline(true);  // no decoder thread in a forked child
     eng::Clock::useVirtual(std::time_t(seed));
-    Autopilot pilot(Autopilot::Options{}, nullptr);
+    eng::HeadlessDriver driver;
+    Autopilot pilot(Autopilot::Options{}, driver, nullptr);
     pilot.start();
     AppDelegate app;
     app.applicationDidFinishLaunching();
-    eng::HeadlessDriver driver;
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> framesToSave(1, kMostFramesBetweenSaves);
     std::string last = testsupport::readFile(profile);

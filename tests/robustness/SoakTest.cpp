@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/AppDelegate.h"
-#include "app/Autopilot.h"
+#include "cli/Autopilot.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/render/TextureCache.h"
@@ -62,11 +62,11 @@ TEST(Soak, AutopilotRunsKeepResidentMemoryFlat) {
     // Lines are dropped, not kept: a growing capture would be counted as the game's memory.
     eng::setLogSink([](const std::string&) {});
 
-    Autopilot pilot(Autopilot::Options{kRuns, 0}, nullptr);
+    eng::HeadlessDriver driver;
+    Autopilot pilot(Autopilot::Options{kRuns, 0}, driver, nullptr);
     pilot.start();
     AppDelegate app;
     ASSERT_TRUE(app.applicationDidFinishLaunching());
-    eng::HeadlessDriver driver;
     const auto deadline = std::chrono::steady_clock::now() + kWallClockLimit;
     long warm = 0;
     while (pilot.getRuns().size() < static_cast<size_t>(kRuns) && std::chrono::steady_clock::now() < deadline) {

@@ -1,6 +1,6 @@
-#include "app/DemoApplication.h"
+#include "cli/DemoApplication.h"
 
-#include "app/EngineDemos.h"
+#include "cli/EngineDemos.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
-#include "platform/headless/HeadlessDriver.h"
+#include "engine/events/InputSink.h"
 
 namespace eng { class Node; class Scene; }
 class GameScene;
@@ -31,8 +31,9 @@ public:
         double seconds = 0; // game time from the run's first frame to its end
     };
 
-    /// Writes its lines to `out` (not owned; may be nullptr for silence).
-    Autopilot(Options options, std::FILE* out);
+    /// Touches `fingers` and writes its lines to `out` (neither owned; both must outlive the
+    /// bot; `out` may be nullptr for silence).
+    Autopilot(Options options, eng::InputSink& fingers, std::FILE* out);
     ~Autopilot();
     Autopilot(const Autopilot&) = delete;
     Autopilot& operator=(const Autopilot&) = delete;
@@ -65,7 +66,7 @@ private:
 
     Options options_;
     std::FILE* out_;
-    eng::HeadlessDriver driver_;
+    eng::InputSink& fingers_;
     eng::Node* timerTarget_ = nullptr;  // retained; owns the per-frame timer
     Screen screen_ = Screen::Loading;
     // Not retained; compared only. A new scene is made while the old one still runs, and the

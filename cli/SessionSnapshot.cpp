@@ -1,4 +1,4 @@
-#include "app/SessionSnapshot.h"
+#include "cli/SessionSnapshot.h"
 
 #include <cstdio>
 

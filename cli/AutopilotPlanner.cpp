@@ -1,4 +1,4 @@
-#include "app/AutopilotPlanner.h"
+#include "cli/AutopilotPlanner.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "app/EngineDemos.h"
+#include "cli/EngineDemos.h"
 
 #include <functional>
 #include <map>

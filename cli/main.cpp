@@ -2,15 +2,17 @@
 #include <cstdlib>
 
 #include "app/AppDelegate.h"
-#include "app/Autopilot.h"
-#include "app/SessionSnapshot.h"
-#include "app/CommandLine.h"
-#include "app/DemoApplication.h"
+#include "cli/Autopilot.h"
+#include "cli/SessionSnapshot.h"
+#include "cli/CommandLine.h"
+#include "cli/DemoApplication.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/render/TextureCache.h"
 #include "engine/storage/FileUtils.h"
+#include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/HeadlessMainLoop.h"
+#include "platform/headless/HeadlessPlatform.h"
 #include "platform/record/InputRecorder.h"
 #include "platform/record/InputReplay.h"
 #include "platform/sdl/SdlAudio.h"
@@ -51,6 +53,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "runner: %s\n%s", options.error.c_str(), CommandLine::usage());
         return 2;
     }
+    eng::installDefaultPlatformServices();
     eng::FileUtils& files = eng::FileUtils::getInstance();
     files.setAssetRoot(findAssets(options.assetsDir, argv[0]));
     if (!options.replayFile.empty()) {
@@ -106,10 +109,11 @@ int main(int argc, char** argv) {
     else app = std::make_unique<DemoApplication>(options.demo);
     eng::LoopOptions loop = options.loop;
     std::unique_ptr<Autopilot> pilot;
+    eng::HeadlessDriver fingers;
     if (options.autoplay && options.demo.empty()) {
         Autopilot::Options play{options.runs, options.minutes};
         if (play.runs == 0 && play.minutes == 0) play.runs = kDefaultAutoplayRuns;
-        pilot = std::make_unique<Autopilot>(play, stdout);
+        pilot = std::make_unique<Autopilot>(play, fingers, stdout);
         pilot->start();
         // Headless play has nobody watching: it runs flat out until the bot quits.
         if (options.headless && loop.frames < 0) loop.frames = INT_MAX;

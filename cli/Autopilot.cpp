@@ -1,4 +1,4 @@
-#include "app/Autopilot.h"
+#include "cli/Autopilot.h"
 
 #include <algorithm>
 #include <chrono>
@@ -8,7 +8,7 @@
 #include "actors/BaseEnemy.h"
 #include "actors/BaseHero.h"
 #include "actors/EnemyBrid.h"
-#include "app/AutopilotPlanner.h"
+#include "cli/AutopilotPlanner.h"
 #include "app/GameGlobal.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/MenuItem.h"
@@ -127,7 +127,8 @@ std::string baseName(const std::string& path) {
 
 }  // namespace
 
-Autopilot::Autopilot(Options options, std::FILE* out) : options_(options), out_(out) {}
+Autopilot::Autopilot(Options options, eng::InputSink& fingers, std::FILE* out)
+    : options_(options), out_(out), fingers_(fingers) {}
 
 Autopilot::~Autopilot() {
     if (timerTarget_) {
@@ -303,17 +304,17 @@ void Autopilot::playRun(GameScene* run) {
         }
     }
     if (move == Move::Jump) {
-        driver_.tap(centreOf(jump), kJumpFinger);
+        fingers_.tap(centreOf(jump), kJumpFinger);
         nextPressFrame_ = frame_ + 2;
     } else if (move == Move::Fly) {
-        driver_.touchBegin(kFlyFinger, centreOf(fly));
+        fingers_.touchBegin(kFlyFinger, centreOf(fly));
         flyHeld_ = true;
         nextPressFrame_ = frame_ + 2;
     }
 }
 
 void Autopilot::releaseFly(const eng::Node* fly) {
-    driver_.touchEnd(kFlyFinger, centreOf(fly));
+    fingers_.touchEnd(kFlyFinger, centreOf(fly));
     flyHeld_ = false;
     nextPressFrame_ = frame_ + 2;
 }
@@ -352,7 +353,7 @@ void Autopilot::stepResults(eng::Node* layer) {
 }
 
 void Autopilot::tapNode(const eng::Node* node) {
-    if (node) driver_.tap(centreOf(node), kButtonFinger);
+    if (node) fingers_.tap(centreOf(node), kButtonFinger);
 }
 
 void Autopilot::stopAll() {

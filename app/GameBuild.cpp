@@ -1,2 +1,0 @@
-// Anchors the game library while its subsystems are being built.
-namespace runner { int gameLibraryVersion() { return 1; } }
