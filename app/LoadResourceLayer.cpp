@@ -11,6 +11,7 @@
 #include "engine/anim/ArmatureAnimation.h"
 #include "engine/anim/ArmatureDataManager.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -49,6 +50,7 @@ constexpr int kDotCount = 4;
 constexpr float kDotInterval = 0.2f;  // seconds
 constexpr float kJumpDelay = 1.0f;    // seconds after the bar is full
 constexpr float kBarMaximum = 100;
+constexpr int kAtlasesToFill = 5;  // each atlas moves the bar a fifth of the way
 constexpr float kProgressOffset = 15;  // the progress picture sits this far right of the frame
 constexpr int kBarZ = 10;
 constexpr int kHeroZ = 11;
@@ -135,11 +137,19 @@ bool LoadResourceLayer::init() {
     loads->screen = this;
     for (const char* image : kAtlasImages) {
         std::shared_ptr<LoadState> state = loads;
-        eng::TextureCache::getInstance().addImageAsync(image, [state](eng::Texture2D* texture) {
-            if (!texture) return;
-            const std::string plist = getPath(texture->getContentSize());
-            if (plist.empty()) return;
-            eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(plist, texture);
+        eng::TextureCache::getInstance().addImageAsync(image, [state, image](eng::Texture2D* texture) {
+            // A failed atlas counts as done: its frames are absent, and the menu comes up anyway.
+            // The texture cache has named a missing or unreadable image already.
+            if (texture) {
+                const std::string plist = getPath(texture->getContentSize());
+                if (plist.empty()) {
+                    eng::log("LoadResourceLayer: atlas image \"%s\" has the unknown size %g x %g; its frames are absent",
+                             image, static_cast<double>(texture->getContentSize().width),
+                             static_cast<double>(texture->getContentSize().height));
+                } else {
+                    eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(plist, texture);
+                }
+            }
             ++state->arrived;
             if (state->screen) state->screen->addFrame(texture);
         });
@@ -177,14 +187,17 @@ void LoadResourceLayer::addFrame(eng::Texture2D*) {
 }
 
 void LoadResourceLayer::progress() {
-    if (!progressBar) return;
-    const float maximum = progressBar->getMaximumValue();
-    progressBar->setValue(progressBar->getValue() + maximum / 5);
-    if (percentLabel) {
-        percentLabel->setString(std::to_string(static_cast<int>(progressBar->getValue())));
-        placePercentSign();
+    if (progressBar) {
+        const float maximum = progressBar->getMaximumValue();
+        progressBar->setValue(progressBar->getValue() + maximum / kAtlasesToFill);
+        if (percentLabel) {
+            percentLabel->setString(std::to_string(static_cast<int>(progressBar->getValue())));
+            placePercentSign();
+        }
     }
-    if (progressBar->getValue() >= maximum - 5 && !jumpScheduled) {
+    // Counted, not read off the bar: without its pictures there is no bar, and the menu must
+    // still follow.
+    if (loads->arrived >= kAtlasesToFill && !jumpScheduled) {
         jumpScheduled = true;
         if (percentLabel) percentLabel->setString("100");
         placePercentSign();
@@ -203,7 +216,8 @@ void LoadResourceLayer::update_dian(float) {
 }
 
 void LoadResourceLayer::jumpScene(float) {
-    // The menu uses every atlas: wait for the last one rather than build it without its frames.
+    // The menu uses every atlas: wait for the last one to arrive or fail rather than build it
+    // while frames are still on their way.
     if (loads->arrived < kAtlasCount) {
         waitingForAtlases = true;
         return;

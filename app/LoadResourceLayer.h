@@ -29,7 +29,7 @@ public:
 
     /// Loads the profile from the settings store.
     void readUserData();
-    /// An atlas image has arrived: its frames were registered; advances the bar.
+    /// An atlas image has arrived (its frames registered) or failed; advances the bar.
     void addFrame(eng::Texture2D* texture);
     /// The atlas description for a texture size; "" when the size is not an atlas's.
     static std::string getPath(const eng::Size& size);

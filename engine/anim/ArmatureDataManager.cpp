@@ -16,6 +16,24 @@ using nlohmann::json;
 constexpr int kFormatVersion = 1;
 constexpr float kDefaultFrameRate = 60.0f;
 constexpr float kOpaque = 255.0f;
+/// The most one file's armatures may take in memory. Every movement keeps a keyframe list per
+/// bone, so a few bytes naming many bones and movements imply gigabytes; the game's largest file
+/// needs about 60 KB.
+constexpr size_t kMaxFileBytes = 16u * 1024u * 1024u;
+
+/// The memory the file's armatures will take, charged before each allocation is made.
+class MemoryBudget {
+public:
+    void charge(size_t count, size_t bytesEach) {
+        if (count > (kMaxFileBytes - used_) / bytesEach)
+            throw std::runtime_error("its armatures need more than " + std::to_string(kMaxFileBytes >> 20) +
+                                     " MB (bones, movements and keyframes)");
+        used_ += count * bytesEach;
+    }
+
+private:
+    size_t used_ = 0;
+};
 
 std::string folderOf(const std::string& file) {
     const auto slash = file.find_last_of('/');
@@ -87,7 +105,7 @@ DisplayData readDisplay(const json& object, const std::string& folder) {
     return d;
 }
 
-MovementData readMovement(const json& object, const ArmatureData& armature) {
+MovementData readMovement(const json& object, const ArmatureData& armature, MemoryBudget& budget) {
     if (!object.is_object()) throw std::runtime_error("a movement is not an object");
     MovementData m;
     m.name = text(object, "name", "", true);
@@ -95,6 +113,8 @@ MovementData readMovement(const json& object, const ArmatureData& armature) {
     if (m.length < 1) throw std::runtime_error("movement '" + m.name + "' needs a length of at least 1");
     m.loop = boolean(object, "loop", true);
     m.tweenIn = std::max(0, integer(object, "tweenIn", 0));
+    budget.charge(1, sizeof(MovementData));
+    budget.charge(armature.bones.size(), sizeof(std::vector<KeyFrame>));
     m.boneFrames.resize(armature.bones.size());
     const auto bones = object.find("bones");
     if (bones == object.end()) return m;
@@ -107,6 +127,7 @@ MovementData readMovement(const json& object, const ArmatureData& armature) {
         auto& out = m.boneFrames[static_cast<size_t>(index)];
         for (const json& f : frames) {
             if (!f.is_object()) throw std::runtime_error("a keyframe is not an object");
+            budget.charge(1, sizeof(KeyFrame));
             KeyFrame k;
             k.frame = integer(f, "frame", -1);
             if (k.frame < 0 || k.frame >= m.length)
@@ -123,13 +144,15 @@ MovementData readMovement(const json& object, const ArmatureData& armature) {
     return m;
 }
 
-std::shared_ptr<ArmatureData> readArmature(const json& object, float frameRate, const std::string& folder) {
+std::shared_ptr<ArmatureData> readArmature(const json& object, float frameRate, const std::string& folder,
+                                           MemoryBudget& budget) {
     if (!object.is_object()) throw std::runtime_error("an armature is not an object");
     auto armature = std::make_shared<ArmatureData>();
     armature->name = text(object, "name", "", true);
     armature->frameRate = frameRate;
     for (const json& b : array(object, "bones")) {
         if (!b.is_object()) throw std::runtime_error("a bone is not an object");
+        budget.charge(1, sizeof(BoneData));
         BoneData bone;
         bone.name = text(b, "name", "", true);
         if (armature->boneIndex(bone.name) >= 0) throw std::runtime_error("bone '" + bone.name + "' appears twice");
@@ -145,7 +168,7 @@ std::shared_ptr<ArmatureData> readArmature(const json& object, float frameRate, 
         armature->bones.push_back(std::move(bone));
     }
     for (const json& m : array(object, "movements")) {
-        MovementData movement = readMovement(m, *armature);
+        MovementData movement = readMovement(m, *armature, budget);
         if (armature->movementIndex(movement.name) >= 0)
             throw std::runtime_error("movement '" + movement.name + "' appears twice");
         armature->movements.push_back(std::move(movement));
@@ -181,7 +204,8 @@ bool ArmatureDataManager::addArmatureFileInfo(const std::string& file) {
             atlases.push_back(folder + a.get<std::string>());
         }
         if (!root.contains("armatures")) throw std::runtime_error("missing 'armatures'");
-        for (const json& a : array(root, "armatures")) parsed.push_back(readArmature(a, frameRate, folder));
+        MemoryBudget budget;
+        for (const json& a : array(root, "armatures")) parsed.push_back(readArmature(a, frameRate, folder, budget));
     } catch (const std::exception& e) {
         log("ArmatureDataManager: bad armature file '%s': %s", file.c_str(), e.what());
         return false;

@@ -8,6 +8,7 @@
 #include "engine/base/Codec.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/platform/ImageHeader.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/PropertyList.h"
 #include "engine/render/Texture2D.h"
@@ -140,6 +141,7 @@ bool ParticleSystem::loadTexture(const std::string& plistFile, const std::string
     TextureCache& cache = TextureCache::getInstance();
     FileUtils& files = FileUtils::getInstance();
     Texture2D* tex = nullptr;
+    std::string refusal;  // why the embedded image was not decoded
     // a bare name is looked for beside the list first, then through the search paths
     if (!textureFile.empty()) {
         const std::string beside = folderOf(plistFile) + textureFile;
@@ -153,12 +155,13 @@ bool ParticleSystem::loadTexture(const std::string& plistFile, const std::string
             const std::vector<uint8_t> bytes = inflateIfCompressed(embedded);
             Image image;
             const auto decoder = Platform::imageDecoder();
-            if (!bytes.empty() && decoder && decoder->decode(bytes, image)) tex = cache.addImage(std::move(image), key);
+            refusal = imageRefusal(bytes.data(), bytes.size());
+            if (refusal.empty() && decoder && decoder->decode(bytes, image)) tex = cache.addImage(std::move(image), key);
         }
     }
     if (!tex) {
-        log("ParticleSystem: %s has no readable texture (\"%s\"); its particles are not drawn", plistFile.c_str(),
-            textureFile.c_str());
+        log("ParticleSystem: %s has no readable texture (\"%s\"%s%s); its particles are not drawn", plistFile.c_str(),
+            textureFile.c_str(), refusal.empty() ? "" : ", embedded image ", refusal.c_str());
         return false;
     }
     tex->retain();

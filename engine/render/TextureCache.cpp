@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/platform/ImageHeader.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/FileUtils.h"
@@ -28,9 +29,19 @@ bool readWholeFile(const std::string& path, std::vector<uint8_t>& out) {
     return !in.bad();
 }
 
-bool decodeFile(const std::string& path, const ImageDecoder* decoder, Image& out) {
+constexpr const char* kUndecodable = "could not be decoded";
+
+/// Decodes an image file into `out`; on failure returns why, for the log line ("" on success).
+/// The size is read from the header first, so a hostile file cannot make the decoder allocate.
+std::string decodeFile(const std::string& path, const ImageDecoder* decoder, Image& out) {
     std::vector<uint8_t> bytes;
-    return decoder && readWholeFile(path, bytes) && decoder->decode(bytes, out);
+    if (!decoder || !readWholeFile(path, bytes)) return kUndecodable;
+    if (std::string refusal = imageRefusal(bytes.data(), bytes.size()); !refusal.empty()) return "refused: " + refusal;
+    return decoder->decode(bytes, out) ? "" : kUndecodable;
+}
+
+void logFailure(const std::string& file, const std::string& why) {
+    log("TextureCache: image \"%s\" %s", file.c_str(), why.c_str());
 }
 
 }  // namespace
@@ -44,7 +55,7 @@ struct TextureCache::AsyncLoader {
     };
     struct Decoded {
         uint64_t id;
-        bool ok;
+        std::string failure;  // "" when decoded
         Image image;
     };
     struct Request {
@@ -54,7 +65,7 @@ struct TextureCache::AsyncLoader {
         std::function<void(Texture2D*)> done;
         RefPtr<Node> boundTo;
         bool decoded = false;  // set on the main thread when its result arrives
-        bool ok = false;
+        std::string failure = kUndecodable;
         Image image;
     };
 
@@ -100,8 +111,8 @@ struct TextureCache::AsyncLoader {
                 job = std::move(jobs.front());
                 jobs.pop_front();
             }
-            Decoded result{job.id, false, {}};
-            result.ok = decodeFile(job.path, job.decoder.get(), result.image);
+            Decoded result{job.id, {}, {}};
+            result.failure = decodeFile(job.path, job.decoder.get(), result.image);
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 decoded.push_back(std::move(result));
@@ -120,7 +131,7 @@ struct TextureCache::AsyncLoader {
             for (Request& r : requests) {
                 if (r.id != d.id) continue;
                 r.decoded = true;
-                r.ok = d.ok;
+                r.failure = std::move(d.failure);
                 r.image = std::move(d.image);
                 break;
             }
@@ -151,8 +162,8 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     if (auto it = textures_.find(key); it != textures_.end()) return it->second;
     Image image;
     const auto decoder = Platform::imageDecoder();
-    if (!decodeFile(key, decoder.get(), image)) {
-        log("TextureCache: image \"%s\" could not be decoded", file.c_str());
+    if (const std::string failure = decodeFile(key, decoder.get(), image); !failure.empty()) {
+        logFailure(file, failure);
         return nullptr;
     }
     return addImage(std::move(image), key);
@@ -184,10 +195,10 @@ void TextureCache::addImageAsync(const std::string& file, std::function<void(Tex
         request.decoded = true;
     } else if (textures_.count(request.key)) {
         request.decoded = true;
-        request.ok = true;
+        request.failure.clear();
     } else if (decodeInline_ || Clock::isVirtual()) {
         request.decoded = true;
-        request.ok = decodeFile(request.key, Platform::imageDecoder().get(), request.image);
+        request.failure = decodeFile(request.key, Platform::imageDecoder().get(), request.image);
     } else {
         loader_->submit({request.id, request.key, Platform::imageDecoder()});
     }
@@ -214,10 +225,10 @@ void TextureCache::processFinishedLoads() {
         Texture2D* texture = nullptr;
         if (auto it = textures_.find(request.key); !request.key.empty() && it != textures_.end()) {
             texture = it->second;
-        } else if (request.ok) {
+        } else if (request.failure.empty()) {
             texture = addImage(std::move(request.image), request.key);
         } else if (!request.key.empty()) {
-            log("TextureCache: image \"%s\" could not be decoded", request.file.c_str());
+            logFailure(request.file, request.failure);
         }
         // Only our reference left: the node was released while it waited.
         const bool abandoned = request.boundTo && request.boundTo->getReferenceCount() == 1;

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "engine/base/Codec.h"
+#include "engine/render/Renderer.h"
 #include "engine/storage/FileUtils.h"
 
 namespace eng {
@@ -16,6 +17,12 @@ using tinyxml2::XMLElement;
 
 /// Decoded tiles can never exceed this; it bounds what a corrupt size field can make us allocate.
 constexpr size_t kMaxTilesPerLayer = 16u * 1024u * 1024u;
+/// What one cell can cost once the map is built and drawn: its id in the parsed map and in the
+/// layer, four vertices in the layer's batch and four more in the per-frame copy, six indices.
+constexpr size_t kBytesPerCell = 2 * sizeof(uint32_t) + 8 * sizeof(Vertex) + 6 * sizeof(int);
+/// The most a map's cells may cost together: a small file can name millions of them. The
+/// game's largest map needs about 0.4 MB.
+constexpr size_t kMaxMapCellBytes = 64u * 1024u * 1024u;
 
 std::string folderOf(const std::string& file) {
     const auto slash = file.find_last_of('/');
@@ -172,6 +179,11 @@ private:
         if (layer.width <= 0 || layer.height <= 0 ||
             static_cast<size_t>(layer.width) * static_cast<size_t>(layer.height) > kMaxTilesPerLayer)
             fail("layer '" + layer.name + "' has a bad size");
+        cells_ += static_cast<size_t>(layer.width) * static_cast<size_t>(layer.height);
+        if (cells_ > kMaxMapCellBytes / kBytesPerCell)
+            fail("layer '" + layer.name + "' brings the map to " + std::to_string(cells_) + " cells, " +
+                 std::to_string(cells_ * kBytesPerCell >> 20) + " MB once drawn; the limit is " +
+                 std::to_string(kMaxMapCellBytes >> 20) + " MB");
         layer.visible = state.visible;
         layer.opacity = std::clamp(state.opacity, 0.0f, 1.0f);
         layer.offset = state.offset;
@@ -214,6 +226,7 @@ private:
     }
 
     TMXMapInfo& map_;
+    size_t cells_ = 0;  // in the layers read so far
 };
 
 }  // namespace

@@ -3,8 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <cstring>
-
+#include "engine/platform/ImageHeader.h"
 #include "platform/sdl/SdlSurfaceImage.h"
 
 namespace eng {
@@ -15,11 +14,17 @@ SdlImageDecoder::SdlImageDecoder() {
 }
 
 bool SdlImageDecoder::decode(const std::vector<uint8_t>& bytes, Image& out) const {
-    if (bytes.empty()) return false;
+    // The size is checked before the library sees the data: it allocates whatever a header asks.
+    if (!imageRefusal(bytes.data(), bytes.size()).empty()) return false;
+    const std::optional<ImageHeader> header = readImageHeader(bytes.data(), bytes.size());
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!rw) return false;
+    // Only the format the header was checked for; IMG_Load would try every format it knows.
+    SDL_Surface* loaded = header->format == ImageHeader::Format::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_RWclose(rw);
     if (!loaded) return false;
-    const bool ok = imageFromSurface(loaded, out);
+    const bool sameSize = uint32_t(loaded->w) == header->width && uint32_t(loaded->h) == header->height;
+    const bool ok = sameSize && imageFromSurface(loaded, out);
     SDL_FreeSurface(loaded);
     return ok && !out.empty();
 }

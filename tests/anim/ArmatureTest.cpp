@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/FileUtils.h"
 #include "platform/sdl/OffscreenCanvas.h"
+#include "tests/engine/StorageTestSupport.h"
 
 namespace {
 
@@ -256,6 +257,25 @@ TEST_F(ArmatureTest, DataFilesFailWithOneLineAndRegisterOnce) {
         EXPECT_NE(logs[0].find(file), std::string::npos) << logs[0];
     }
     EXPECT_EQ(manager.getArmatureData("bad"), nullptr);  // nothing of a broken file is kept
+}
+
+// Every movement keeps a keyframe list per bone: 2,000 bones and 2,000 movements take 100 KB
+// on disk and would take about 100 MB in memory.
+TEST_F(ArmatureTest, AFileWhoseArmaturesNeedTooMuchMemoryIsRefusedWithOneLine) {
+    std::string bones, movements;
+    for (int i = 0; i < 2000; ++i) {
+        bones += (i ? ",{\"name\":\"b" : "{\"name\":\"b") + std::to_string(i) + "\"}";
+        movements += (i ? ",{\"name\":\"m" : "{\"name\":\"m") + std::to_string(i) + "\",\"length\":1}";
+    }
+    testsupport::TempDir dir;
+    dir.write("wide.ExportJson", "{\"armatures\":[{\"name\":\"wide\",\"bones\":[" + bones + "],\"movements\":[" +
+                                     movements + "]}]}");
+    eng::FileUtils::getInstance().setAssetRoot(dir.path.string());
+    EXPECT_FALSE(eng::ArmatureDataManager::getInstance().addArmatureFileInfo("wide.ExportJson"));
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_NE(logs[0].find("wide.ExportJson"), std::string::npos) << logs[0];
+    EXPECT_NE(logs[0].find("MB"), std::string::npos) << logs[0];
+    EXPECT_EQ(eng::ArmatureDataManager::getInstance().getArmatureData("wide"), nullptr);
 }
 
 }  // namespace

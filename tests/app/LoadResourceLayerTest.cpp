@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
 #include <thread>
 
 #include "app/AppDelegate.h"
 #include "app/LoadResourceLayer.h"
+#include "engine/anim/ArmatureDataManager.h"
 #include "engine/render/Label.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
@@ -12,6 +16,8 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/ui/ControlSlider.h"
 #include "platform/headless/HeadlessDriver.h"
+#include "tests/engine/StorageTestSupport.h"
+#include "tests/support/ImageBytes.h"
 
 namespace {
 
@@ -50,6 +56,39 @@ TEST_F(LoadingScreen, EachAtlasAddsTwentyAndTheMenuFollowsOnceAllAreRegistered) 
     EXPECT_NE(eng::SpriteFrameCache::getInstance().getSpriteFrameByName("dalibao-1.png"), nullptr);
     driver.runSeconds(1.1f);
     EXPECT_NE(eng::Director::getInstance().getRunningScene(), scene);
+}
+
+// Damaged atlas images: undecodable, missing, of a size no atlas has, and one whose header
+// claims a size past the limits. Each counts as done, is named once, and the menu follows.
+TEST_F(LoadingScreen, FailedAtlasesCountAsDoneAndTheMenuComesUpAnyway) {
+    namespace fs = std::filesystem;
+    testsupport::TempDir assets;
+    fs::copy(RUNNER_SOURCE_DIR "/assets", assets.path, fs::copy_options::recursive);
+    const std::vector<std::string> damaged = {"gamelayer/daoju.png", "ui/fuhuo/gameover.png", "ui/jiesuan/jiesuan.png",
+                                              "gamelayer/pause/pause.png"};
+    assets.write(damaged[0], "not an image");
+    fs::remove(assets.path / damaged[1]);
+    assets.write(damaged[2], imagebytes::asString(imagebytes::png(10, 10)));
+    assets.write(damaged[3], imagebytes::asString(imagebytes::pngClaiming(60000, 60000)));
+    eng::FileUtils::getInstance().setAssetRoot(assets.path.string());
+
+    testsupport::LogCapture log;
+    eng::Scene* scene = LoadResourceLayer::createScene();
+    auto* screen = static_cast<LoadResourceLayer*>(scene->getChildren().front());
+    eng::Director::getInstance().runWithScene(scene);
+    stepUntilLoaded();
+    EXPECT_EQ(screen->getProgressBar()->getValue(), 100);
+    for (const std::string& file : damaged) EXPECT_EQ(log.countContaining(file), 1u) << file;
+    driver.runSeconds(1.1f);
+    EXPECT_NE(eng::Director::getInstance().getRunningScene(), scene);
+    // The atlases that did load gave their frames.
+    EXPECT_NE(eng::SpriteFrameCache::getInstance().getSpriteFrameByName("dalibao-1.png"), nullptr);
+
+    // Nothing loaded from the damaged copy may stand in for the real assets later.
+    eng::Director::reset();
+    eng::ArmatureDataManager::getInstance().clear();
+    eng::SpriteFrameCache::getInstance().removeSpriteFrames();
+    eng::TextureCache::getInstance().removeAllTextures();
 }
 
 TEST_F(LoadingScreen, TipIsOneOfSixteenAndDotsBlinkInTurn) {

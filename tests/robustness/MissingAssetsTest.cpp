@@ -1,6 +1,6 @@
 // The game with its asset folder empty: every image, atlas, font, map, armature and sound is
-// missing at once. Each screen is still built, with the missing nodes absent, and nothing is
-// logged again while frames run on.
+// missing at once. Each screen is still built, with the missing nodes absent, the loading
+// screen still hands over to the menu, and nothing is logged again while frames run on.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,7 +12,6 @@
 #include "engine/storage/SettingsStore.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "run/GameScene.h"
-#include "ui/menu/MainScene.h"
 #include "tests/engine/StorageTestSupport.h"
 
 namespace {
@@ -21,6 +20,9 @@ using testsupport::TempDir;
 
 constexpr int kSettleFrames = 60;   // scene transitions and first updates
 constexpr int kQuietFrames = 180;
+constexpr int kLoadingQuietFrom = 5;     // the atlases have failed by then
+constexpr int kLoadingQuietFrames = 40;  // and the menu follows a second after
+constexpr int kMaxLoadingFrames = 600;
 
 /// Counts every log line while alive; restores stderr afterwards.
 class CountingLog {
@@ -33,7 +35,7 @@ public:
     size_t lines = 0;
 };
 
-TEST(MissingAssets, LoadingMenuAndRunAreBuiltAndNothingIsLoggedPerFrame) {
+TEST(MissingAssets, LoadingLeadsToTheMenuAndARunIsBuiltAndNothingIsLoggedPerFrame) {
     TempDir emptyAssets, data;
     eng::Director::reset();
     eng::FileUtils::getInstance().setAssetRoot(emptyAssets.path.string());
@@ -43,23 +45,26 @@ TEST(MissingAssets, LoadingMenuAndRunAreBuiltAndNothingIsLoggedPerFrame) {
     CountingLog log;
     eng::HeadlessDriver driver;
 
-    // Without atlases the loading bar never fills, so the screen stays: the menu is opened
-    // directly, then a run.
+    // Failed atlases count as loaded, so the loading screen hands over to the menu by itself
+    // (a second after its bar is full); then a run is opened.
     AppDelegate app;
     ASSERT_TRUE(app.applicationDidFinishLaunching());
+    eng::Scene* loading = eng::Director::getInstance().getRunningScene();
     const auto quietWhileRunning = [&](const char* screen) {
         driver.runFrames(kSettleFrames);
         const size_t before = log.lines;
         driver.runFrames(kQuietFrames);
         EXPECT_EQ(log.lines, before) << screen << ": lines logged while frames ran on";
     };
-    quietWhileRunning("loading screen");
-
-    eng::Scene* menu = MainScene::createScene();
-    ASSERT_NE(menu, nullptr);
-    eng::Director::getInstance().replaceScene(menu);
+    // The loading screen is up for about a second: a shorter quiet stretch inside it.
+    driver.runFrames(kLoadingQuietFrom);
+    const size_t beforeLoadingQuiet = log.lines;
+    driver.runFrames(kLoadingQuietFrames);
+    EXPECT_EQ(log.lines, beforeLoadingQuiet) << "loading screen: lines logged while frames ran on";
+    for (int i = 0; i < kMaxLoadingFrames && eng::Director::getInstance().getRunningScene() == loading; ++i)
+        driver.runFrames(1);
+    ASSERT_NE(eng::Director::getInstance().getRunningScene(), loading) << "the menu did not come up";
     quietWhileRunning("menu");
-    EXPECT_EQ(eng::Director::getInstance().getRunningScene(), menu);
 
     eng::Scene* run = GameScene::createScene();
     ASSERT_NE(run, nullptr);

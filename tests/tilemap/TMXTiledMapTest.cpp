@@ -218,6 +218,41 @@ TEST_F(TMXTiledMapTest, RejectsWhatItCannotDraw) {
     }
 }
 
+// A map costs memory by its cells once built and drawn; a few bytes can name millions of them,
+// so the sizes of all its layers together are checked before any tile is read.
+TEST_F(TMXTiledMapTest, MapsWhoseCellsNeedTooMuchMemoryAreRefusedBeforeTheirTilesAreRead) {
+    const auto layer = [](int width, int height, bool withTiles) {
+        std::string data;
+        if (withTiles) {
+            for (int i = 0; i < width * height; ++i) data += i ? ",0" : "0";
+        }
+        return "<layer name=\"l\" width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
+               "\"><data encoding=\"csv\">" + data + "</data></layer>";
+    };
+    const struct {
+        const char* what;
+        std::vector<std::pair<int, int>> layers;
+        bool ok;
+    } cases[] = {
+        {"one layer under the limit", {{500, 600}}, true},
+        {"4096 x 4096 in an 87 KB file", {{4096, 4096}}, false},
+        {"two layers each under it, together over", {{500, 600}, {500, 600}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = "<map orientation=\"orthogonal\" width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\">";
+        // The layer that is refused carries no tiles: the refusal must come before they are read.
+        for (size_t i = 0; i < c.layers.size(); ++i)
+            text += layer(c.layers[i].first, c.layers[i].second, c.ok || i + 1 < c.layers.size());
+        text += "</map>";
+        std::string error;
+        EXPECT_EQ(eng::TMXMapInfo::parseText(text, "", error) != nullptr, c.ok) << error;
+        if (!c.ok) {
+            EXPECT_NE(error.find("MB"), std::string::npos) << error;
+        }
+    }
+}
+
 /// Every map in the repository must also open in the editor's own renderer.
 TEST(TMXEditorCompatibility, EveryMapInTheRepoRendersWithTheEditorsRasterizer) {
     const char* tool = "/usr/bin/tmxrasterizer";
