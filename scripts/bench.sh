@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export BUILD_DIR=${BUILD_DIR:-build-release}
-./scripts/setup.sh
+./scripts/setup.sh test
 ./scripts/build.sh -DCMAKE_BUILD_TYPE=Release -DRUNNER_BUILD_BENCH=ON
 results="$BUILD_DIR/bench-results"
 mkdir -p "$results"

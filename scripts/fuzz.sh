@@ -5,7 +5,7 @@
 # Findings land in build-fuzz/findings/<target>/; the script fails when any target found one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/setup.sh --fuzz
+./scripts/setup.sh fuzz
 
 seconds=${1:-60}
 build=${FUZZ_BUILD_DIR:-build-fuzz}

@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and starts the game. Arguments go to runner (see runner --help).
+# Installs what building and playing need, builds the game alone and starts it. Arguments go
+# to runner (see runner --help).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/setup.sh
-./scripts/build.sh -DCMAKE_BUILD_TYPE=Release
+./scripts/setup.sh play
+# A fresh build folder leaves out the suite and the benchmarks, whose frameworks playing does
+# not need; one that scripts/test.sh made keeps its settings.
+args=()
+[ -f build/CMakeCache.txt ] || args=(-DCMAKE_BUILD_TYPE=Release -DRUNNER_BUILD_TESTS=OFF -DRUNNER_BUILD_BENCH=OFF)
+BUILD_TARGET=runner ./scripts/build.sh "${args[@]}"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ $# -eq 0 ]; then
   echo "play: no display found, playing headless"
   exec ./build/runner --headless --autoplay "$@"

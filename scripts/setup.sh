@@ -1,22 +1,43 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs. Safe to run again: it installs only what is missing.
+# Installs the Debian packages one task needs, only those missing; safe to run again.
+#   scripts/setup.sh SET...   sets: play (build and play the game), test (build and run the
+#                             suite and benchmarks), fuzz (scripts/fuzz.sh)
+# A new task adds its own set below: an array set_NAME, listing @OTHER to include another set.
 set -euo pipefail
 
-PACKAGES=(
+# Building the game and playing it: compiler, build tools, libraries, the label fonts.
+set_play=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libtinyxml2-dev nlohmann-json3-dev zlib1g-dev
-  libgtest-dev libbenchmark-dev
   fonts-wqy-microhei fonts-dejavu-core
-  xvfb xauth
 )
-# Used by the tests that check our maps open in the standard editor's renderer.
-PACKAGES+=(tiled)
-# scripts/fuzz.sh passes --fuzz: its targets need clang and clang's libFuzzer runtime.
-[ "${1:-}" = "--fuzz" ] && PACKAGES+=(clang libclang-rt-14-dev)
+# The suite and the benchmarks: their frameworks, a display server for the window tests, the
+# map editor whose renderer opens our maps, the desktop-file and AppStream validators.
+set_test=(
+  @play
+  libgtest-dev libbenchmark-dev
+  xvfb xauth
+  tiled
+  desktop-file-utils appstream
+)
+# The fuzz targets: clang and its libFuzzer runtime.
+set_fuzz=(@test clang libclang-rt-14-dev)
+
+[ $# -gt 0 ] || { echo "usage: scripts/setup.sh SET... (play, test, fuzz)" >&2; exit 2; }
+
+wanted=()
+add_set() {
+  declare -p "set_$1" >/dev/null 2>&1 || { echo "setup: no package set named $1" >&2; exit 2; }
+  local -n set=set_$1
+  for p in "${set[@]}"; do
+    if [[ $p == @* ]]; then add_set "${p#@}"; else wanted+=("$p"); fi
+  done
+}
+for name in "$@"; do add_set "$name"; done
 
 missing=()
-for p in "${PACKAGES[@]}"; do
+for p in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
@@ -24,5 +45,7 @@ done
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 echo "setup: installing ${missing[*]}"
-$SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Waits for another package manager run to finish instead of failing on its lock.
+apt_get() { DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=600 "$@"; }
+apt_get update -qq
+apt_get install -y -qq --no-install-recommends "${missing[@]}"

@@ -3,9 +3,9 @@
 #   --sanitize   build into build-sanitize with AddressSanitizer and UndefinedBehaviorSanitizer
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/setup.sh
+./scripts/setup.sh test
 
-args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUNNER_BUILD_TESTS=ON)
 [ -n "${CI:-}" ] && args+=(-DRUNNER_WERROR=ON)
 export BUILD_DIR=build
 if [ "${1:-}" = "--sanitize" ]; then
