@@ -45,7 +45,8 @@ const char* CommandLine::usage() {
            "  --fullscreen        fill the screen\n"
            "  --seed N            start the game clock at second N and advance it with the steps\n"
            "  --data-dir DIR      profile folder (default: $RUNNER_DATA_DIR)\n"
-           "  --assets DIR        asset folder (default: assets)\n"
+           "  --assets DIR        asset folder (default: $RUNNER_ASSETS, else the installed one,\n"
+           "                      else the source tree's for a build, else ./assets)\n"
            "  --demo NAME         show an engine demo: sprites, labels\n"
            "  --autoplay          let the game play itself (fast when headless)\n"
            "  --runs N            with --autoplay: quit after N runs\n"
@@ -54,6 +55,7 @@ const char* CommandLine::usage() {
            "  --replay FILE       play a recorded session again, headless, frame for frame\n"
            "  --show-boxes        draw the collision rectangles over the run\n"
            "  --check-levels      prove every level passable, print the report and quit (1 on failure)\n"
+           "  --version           print the version and quit\n"
            "  --help              this text\n"
            "\n"
            "keys (in a run): Space or Up hold the jump button, F or Right-Shift hold the fly button,\n"
@@ -74,6 +76,7 @@ CommandLine CommandLine::parse(int argc, const char* const* argv, const char* en
         };
         long n = 0;
         if (arg == "--help" || arg == "-h") c.help = true;
+        else if (arg == "--version") c.version = true;
         else if (arg == "--headless") c.headless = true;
         else if (arg == "--fullscreen") c.loop.fullscreen = true;
         else if (arg == "--autoplay") c.autoplay = true;

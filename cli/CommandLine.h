@@ -7,6 +7,7 @@
 /// The runner's options. Parsing never exits: errors are reported in `error`.
 struct CommandLine {
     bool help = false;
+    bool version = false;
     bool headless = false;
     bool autoplay = false;      // the game plays itself (used by headless play-throughs)
     bool showBoxes = false;     // draw the collision rectangles over the run

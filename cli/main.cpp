@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "app/AppDelegate.h"
+#include "cli/AssetSearch.h"
 #include "cli/Autopilot.h"
 #include "cli/SessionSnapshot.h"
 #include "cli/CommandLine.h"
@@ -25,14 +26,16 @@
 #include <memory>
 
 namespace {
-/// The asset folder: as given, else "assets" here, else the one beside the build folder.
-std::string findAssets(const std::string& given, const char* argv0) {
-    if (!given.empty()) return given;
-    if (std::filesystem::is_directory("assets")) return "assets";
-    std::error_code ignored;
-    const auto exe = std::filesystem::canonical(argv0, ignored);
-    const auto besideBuild = exe.parent_path().parent_path() / "assets";
-    return std::filesystem::is_directory(besideBuild) ? besideBuild.string() : "assets";
+/// The asset folder search for this executable; the build fills in where it installs and builds.
+AssetSearch assetSearch(const std::string& option, const char* argv0) {
+    AssetSearch search;
+    search.option = option;
+    if (const char* env = std::getenv("RUNNER_ASSETS")) search.environment = env;
+    search.executableDir = AssetSearch::runningExecutableDir(argv0);
+    search.installedFromBin = RUNNER_DATA_FROM_BIN;
+    search.buildDir = RUNNER_BUILD_DIR;
+    search.sourceAssets = RUNNER_SOURCE_ASSETS;
+    return search;
 }
 constexpr int kDefaultAutoplayRuns = 10;  // when neither --runs nor --minutes is given
 
@@ -53,9 +56,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "runner: %s\n%s", options.error.c_str(), CommandLine::usage());
         return 2;
     }
+    if (options.version) {
+        std::printf("runner %s\n", RUNNER_VERSION);
+        return 0;
+    }
+    const AssetSearch::Result assets = assetSearch(options.assetsDir, argv[0]).find();
+    if (!assets.error.empty()) {
+        std::fprintf(stderr, "runner: %s\n", assets.error.c_str());
+        return 2;
+    }
+    if (assets.root.empty()) {
+        std::fprintf(stderr, "runner: cannot find the game's files; name their folder with --assets DIR\n");
+        return 1;
+    }
     eng::installDefaultPlatformServices();
     eng::FileUtils& files = eng::FileUtils::getInstance();
-    files.setAssetRoot(findAssets(options.assetsDir, argv[0]));
+    files.setAssetRoot(assets.root);
     if (!options.replayFile.empty()) {
         eng::InputSession session;
         std::string error;

@@ -24,4 +24,5 @@ cd tools/assets
 "$PY" make_images.py ../../assets
 "$PY" make_armatures.py ../../assets
 "$PY" make_sounds.py ../../assets
+"$PY" make_icons.py ../../assets
 echo "make-assets: done"

@@ -61,20 +61,22 @@ def font(size, kind="zh"):
 class Pen:
     """A supersampled RGBA canvas; every primitive is composited on its own layer."""
 
-    def __init__(self, w, h, bg=(0, 0, 0, 0)):
-        self.w, self.h = w, h
-        self.img = Image.new("RGBA", (w * SS, h * SS), bg)
+    def __init__(self, w, h, bg=(0, 0, 0, 0), zoom=1):
+        """A w × h drawing that comes out `zoom` times larger (the icons reuse sprite drawings)."""
+        self.w, self.h = w * zoom, h * zoom
+        self.ss = SS * zoom
+        self.img = Image.new("RGBA", (w * self.ss, h * self.ss), bg)
 
     # -- internals
     def _s(self, v):
-        return v * SS
+        return v * self.ss
 
     def _box(self, box):
         x0, y0, x1, y1 = box
-        return [x0 * SS, y0 * SS, x1 * SS, y1 * SS]
+        return [x0 * self.ss, y0 * self.ss, x1 * self.ss, y1 * self.ss]
 
     def _pts(self, pts):
-        return [(x * SS, y * SS) for x, y in pts]
+        return [(x * self.ss, y * self.ss) for x, y in pts]
 
     def _layer(self):
         layer = Image.new("RGBA", self.img.size, (0, 0, 0, 0))
@@ -91,14 +93,14 @@ class Pen:
 
     def rrect(self, box, r, fill=None, outline=OUTLINE, width=2.0):
         layer, d = self._layer()
-        d.rounded_rectangle(self._box(box), radius=r * SS, fill=fill,
-                            outline=outline if width else None, width=int(width * SS))
+        d.rounded_rectangle(self._box(box), radius=r * self.ss, fill=fill,
+                            outline=outline if width else None, width=int(width * self.ss))
         self._put(layer)
 
     def ellipse(self, box, fill=None, outline=OUTLINE, width=2.0):
         layer, d = self._layer()
         d.ellipse(self._box(box), fill=fill, outline=outline if width else None,
-                  width=int(width * SS))
+                  width=int(width * self.ss))
         self._put(layer)
 
     def circle(self, cx, cy, r, fill=None, outline=OUTLINE, width=2.0):
@@ -110,25 +112,25 @@ class Pen:
         if fill is not None:
             d.polygon(p, fill=fill)
         if width and outline is not None:
-            d.line(p + [p[0]], fill=outline, width=int(width * SS), joint="curve")
+            d.line(p + [p[0]], fill=outline, width=int(width * self.ss), joint="curve")
             for x, y in p:
-                r = width * SS / 2
+                r = width * self.ss / 2
                 d.ellipse([x - r, y - r, x + r, y + r], fill=outline)
         self._put(layer)
 
     def line(self, pts, fill=OUTLINE, width=2.0, round_caps=True):
         layer, d = self._layer()
         p = self._pts(pts)
-        d.line(p, fill=fill, width=int(width * SS), joint="curve")
+        d.line(p, fill=fill, width=int(width * self.ss), joint="curve")
         if round_caps:
-            r = width * SS / 2
+            r = width * self.ss / 2
             for x, y in (p[0], p[-1]):
                 d.ellipse([x - r, y - r, x + r, y + r], fill=fill)
         self._put(layer)
 
     def arc(self, box, start, end, fill=OUTLINE, width=2.0):
         layer, d = self._layer()
-        d.arc(self._box(box), start, end, fill=fill, width=int(width * SS))
+        d.arc(self._box(box), start, end, fill=fill, width=int(width * self.ss))
         self._put(layer)
 
     def gradient(self, box, top, bottom, shape="rrect", r=8, outline=OUTLINE, width=2.0):
@@ -149,7 +151,7 @@ class Pen:
         if shape == "ellipse":
             md.ellipse([0, 0, w - 1, h - 1], fill=255)
         else:
-            md.rounded_rectangle([0, 0, w - 1, h - 1], radius=r * SS, fill=255)
+            md.rounded_rectangle([0, 0, w - 1, h - 1], radius=r * self.ss, fill=255)
         layer = Image.new("RGBA", self.img.size, (0, 0, 0, 0))
         layer.paste(grad, (int(x0), int(y0)), mask)
         self._put(layer)
@@ -167,26 +169,26 @@ class Pen:
     def text(self, cx, cy, s, size, fill=WHITE, stroke=OUTLINE, sw=2.0, kind="zh"):
         """Text centred on (cx, cy) with an outline."""
         layer, d = self._layer()
-        f = font(int(size * SS), kind)
-        sws = int(sw * SS)
+        f = font(int(size * self.ss), kind)
+        sws = int(sw * self.ss)
         l, t, r, b = d.textbbox((0, 0), s, font=f, stroke_width=sws)
-        x = cx * SS - (l + r) / 2
-        y = cy * SS - (t + b) / 2
+        x = cx * self.ss - (l + r) / 2
+        y = cy * self.ss - (t + b) / 2
         d.text((x, y), s, font=f, fill=fill, stroke_width=sws, stroke_fill=stroke)
         self._put(layer)
 
     def text_on_baseline(self, cx, base_y, s, size, fill=WHITE, stroke=OUTLINE, sw=2.0, kind="zh"):
         """Text centred on cx and standing on base_y, so a string of glyphs shares one baseline."""
         layer, d = self._layer()
-        d.text((cx * SS, base_y * SS), s, font=font(int(size * SS), kind), fill=fill, anchor="ms",
-               stroke_width=int(sw * SS), stroke_fill=stroke)
+        d.text((cx * self.ss, base_y * self.ss), s, font=font(int(size * self.ss), kind), fill=fill, anchor="ms",
+               stroke_width=int(sw * self.ss), stroke_fill=stroke)
         self._put(layer)
 
     def paste(self, img, x, y):
         """Pastes a finished (final-size) image at (x, y) in final pixels."""
-        big = img.resize((img.width * SS, img.height * SS), Image.LANCZOS)
+        big = img.resize((img.width * self.ss, img.height * self.ss), Image.LANCZOS)
         layer = Image.new("RGBA", self.img.size, (0, 0, 0, 0))
-        layer.paste(big, (int(x * SS), int(y * SS)))
+        layer.paste(big, (int(x * self.ss), int(y * self.ss)))
         self._put(layer)
 
     def done(self):

@@ -22,8 +22,8 @@ FPS = 60
 
 
 # ---------------------------------------------------------------- drawing the parts
-def head_img(skin, hair, style, dizzy=False):
-    p = Pen(46, 44)
+def head_img(skin, hair, style, dizzy=False, zoom=1):
+    p = Pen(46, 44, zoom=zoom)
     cx, cy, r = 23, 24, 18
     p.circle(cx, cy, r, fill=skin, width=2.4)
     if style == "hero":
@@ -388,9 +388,11 @@ def write_data(rel_dir, name, atlas_frames, armatures):
     return [f.name for f in atlas_frames]
 
 
+HERO_HEAD = ((255, 214, 170, 255), (90, 50, 30, 255), "hero")  # skin, hair, style; the icons draw it too
+
+
 def hero_file():
-    hero = role_parts("hero", (255, 214, 170, 255), (90, 50, 30, 255), "hero", (230, 60, 50), (255, 220, 90),
-                      (60, 90, 170), (250, 250, 250))
+    hero = role_parts("hero", *HERO_HEAD, (230, 60, 50), (255, 220, 90), (60, 90, 170), (250, 250, 250))
     doubi = role_parts("doubi", (255, 220, 180, 255), (250, 170, 30, 255), "doubi", (250, 200, 40), (60, 160, 230),
                        (90, 170, 90), (200, 80, 40))
     armatures = [

@@ -1,0 +1,42 @@
+"""Draws the application icon in the desktop's icon sizes under assets/icon/.
+
+Usage: make_icons.py ASSET_ROOT
+The hero's own head on the run's sky, drawn once large and scaled down to each size, so every
+size shows the same picture.
+"""
+import os
+import sys
+
+from PIL import Image
+
+import icons as I
+from art import PALETTE, Pen, rgba, save_png
+from make_armatures import HERO_HEAD, head_img
+
+ROOT = sys.argv[1] if len(sys.argv) > 1 else "assets"
+SIZES = (16, 24, 32, 48, 64, 128, 256)  # the hicolor theme's usual sizes; the window uses 64
+UNITS = 64   # the drawing's own size
+ZOOM = 8     # the large drawing is UNITS * ZOOM pixels square
+
+
+def master():
+    p = Pen(UNITS, UNITS, zoom=ZOOM)
+    top, bottom = PALETTE["sky"]
+    p.gradient((2, 2, UNITS - 2, UNITS - 2), rgba(top), rgba(bottom), r=12, width=2.4)
+    p.rrect((3.5, 46, UNITS - 3.5, UNITS - 3.5), 10, fill=(110, 200, 80, 255), width=0)
+    p.rect((3.5, 46, UNITS - 3.5, 52), (110, 200, 80, 255))
+    I.coin(p, 50, 14, 7)
+    img = p.done()
+    head = head_img(*HERO_HEAD, zoom=ZOOM)
+    img.alpha_composite(head, ((img.width - head.width) // 2 - 2 * ZOOM, img.height - head.height - 8 * ZOOM))
+    return img
+
+
+def main():
+    big = master()
+    for size in SIZES:
+        save_png(big.resize((size, size), Image.LANCZOS), os.path.join(ROOT, "icon", f"runner-{size}.png"))
+
+
+if __name__ == "__main__":
+    main()
