@@ -1,9 +1,12 @@
 #include "cli/CommandLine.h"
 
+#include <getopt.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -11,6 +14,7 @@ constexpr long kMaxFrames = 100'000'000;  // about 19 days of steps; more is a t
 constexpr long kMaxWindowSide = 16384;    // pixels
 constexpr long kMaxRuns = 1'000'000;
 constexpr long kMaxMinutes = 100'000;     // about 70 days of game time
+constexpr int kHelpColumn = 22;           // where the option descriptions start in --help
 
 bool parseLong(const char* text, long min, long max, long& out) {
     if (!text || !*text) return false;
@@ -34,90 +38,171 @@ bool parseWindowSize(const char* text, int& w, int& h) {
     return true;
 }
 
+/// One option: its name, the name of its value (nullptr for a switch), its --help line (a
+/// "\n" continues it on the next line) and what it does to the parsed line. `apply` returns
+/// "" or the problem with the value.
+struct Option {
+    const char* name;
+    const char* value;
+    const char* help;
+    std::string (*apply)(CommandLine& c, const char* value);
+};
+
+std::string badValue(const char* option, const char* what, const char* value) {
+    return std::string("--") + option + ": not " + what + ": " + value;
+}
+
+// The order is the order of --help. A new option is one row here and a field in CommandLine.
+const Option kOptions[] = {
+    {"headless", nullptr, "no window; drawing is skipped", [](CommandLine& c, const char*) {
+         c.headless = true;
+         return std::string();
+     }},
+    {"frames", "N", "run N logic steps (1/60 s each), then quit", [](CommandLine& c, const char* v) {
+         long n = 0;
+         if (!parseLong(v, 0, kMaxFrames, n)) return badValue("frames", "a frame count", v);
+         c.loop.frames = int(n);
+         return std::string();
+     }},
+    {"screenshot", "FILE", "draw the last step offscreen and write it as PNG (no display needed)",
+     [](CommandLine& c, const char* v) {
+         c.loop.screenshot = v;
+         return std::string();
+     }},
+    {"window", "WxH", "window size in pixels (default 800x480)", [](CommandLine& c, const char* v) {
+         if (!parseWindowSize(v, c.loop.windowWidth, c.loop.windowHeight)) return badValue("window", "a size WxH", v);
+         return std::string();
+     }},
+    {"fullscreen", nullptr, "fill the screen", [](CommandLine& c, const char*) {
+         c.loop.fullscreen = true;
+         return std::string();
+     }},
+    {"seed", "N", "start the game clock at second N and advance it with the steps",
+     [](CommandLine& c, const char* v) {
+         long n = 0;
+         if (!parseLong(v, 0, 0x7fffffffL, n)) return badValue("seed", "a non-negative number", v);
+         c.seed = n;
+         return std::string();
+     }},
+    {"data-dir", "DIR",
+     "profile folder (default: $RUNNER_DATA_DIR, else $XDG_DATA_HOME/runner,\nelse ~/.local/share/runner)",
+     [](CommandLine& c, const char* v) {
+         c.dataDir = v;
+         return std::string();
+     }},
+    {"assets", "DIR",
+     "asset folder (default: $RUNNER_ASSETS, else the installed one,\nelse the source tree's for a build, else ./assets)",
+     [](CommandLine& c, const char* v) {
+         c.assetsDir = v;
+         return std::string();
+     }},
+    {"demo", "NAME", "show an engine demo: sprites, labels", [](CommandLine& c, const char* v) {
+         c.demo = v;
+         return std::string();
+     }},
+    {"autoplay", nullptr, "let the game play itself (fast when headless)", [](CommandLine& c, const char*) {
+         c.autoplay = true;
+         return std::string();
+     }},
+    {"runs", "N", "with --autoplay: quit after N runs", [](CommandLine& c, const char* v) {
+         long n = 0;
+         if (!parseLong(v, 1, kMaxRuns, n)) return badValue("runs", "a run count", v);
+         c.runs = int(n);
+         return std::string();
+     }},
+    {"minutes", "M", "with --autoplay: quit after M minutes of game time", [](CommandLine& c, const char* v) {
+         long n = 0;
+         if (!parseLong(v, 1, kMaxMinutes, n)) return badValue("minutes", "a number of minutes", v);
+         c.minutes = double(n);
+         return std::string();
+     }},
+    {"record", "FILE", "write the seed and every input with its frame number to FILE",
+     [](CommandLine& c, const char* v) {
+         c.recordFile = v;
+         return std::string();
+     }},
+    {"replay", "FILE", "play a recorded session again, headless, frame for frame", [](CommandLine& c, const char* v) {
+         c.replayFile = v;
+         return std::string();
+     }},
+    {"show-boxes", nullptr, "draw the collision rectangles over the run", [](CommandLine& c, const char*) {
+         c.showBoxes = true;
+         return std::string();
+     }},
+    {"check-levels", nullptr, "prove every level passable, print the report and quit", [](CommandLine& c, const char*) {
+         c.checkLevels = true;
+         return std::string();
+     }},
+    {"version", nullptr, "print the version and quit", [](CommandLine& c, const char*) {
+         c.version = true;
+         return std::string();
+     }},
+    {"help", nullptr, "this text (also -h)", [](CommandLine& c, const char*) {
+         c.help = true;
+         return std::string();
+     }},
+};
+
+constexpr int kHelpShort = 'h';
+constexpr int kFirstOption = 0x100;  // getopt_long's code of kOptions[0]; above every short option and 0
+
+/// The row of a getopt_long code, or nullptr (0 is what an unknown long option reports).
+const Option* optionOf(int code) {
+    const int i = code - kFirstOption;
+    return i >= 0 && i < int(std::size(kOptions)) ? &kOptions[i] : nullptr;
+}
+
+std::string buildUsage() {
+    std::string out = "usage: runner [options]   (--opt VALUE and --opt=VALUE are the same)\n";
+    for (const Option& o : kOptions) {
+        std::string head = std::string("  --") + o.name + (o.value ? std::string(" ") + o.value : "");
+        head.resize(std::max<size_t>(head.size() + 1, kHelpColumn), ' ');
+        out += head;
+        for (const char* c = o.help; *c; ++c) {
+            out += *c;
+            if (*c == '\n') out.append(kHelpColumn, ' ');
+        }
+        out += '\n';
+    }
+    out += "\n"
+           "keys (in a run): Space or Up hold the jump button, F or Right-Shift hold the fly button,\n"
+           "  S the skill button, 1 2 3 the backpack items, P pause, Escape asks whether to quit;\n"
+           "  a mouse click is a touch everywhere\n"
+           "\n"
+           "exit status: 0 done, 1 the game or a check failed, 2 the command line or a named file\n"
+           "  or folder is wrong\n";
+    return out;
+}
+
 }  // namespace
 
 const char* CommandLine::usage() {
-    return "usage: runner [options]\n"
-           "  --headless          no window; drawing is skipped\n"
-           "  --frames N          run N logic steps (1/60 s each), then quit\n"
-           "  --screenshot FILE   draw the last step offscreen and write it as PNG (no display needed)\n"
-           "  --window WxH        window size in pixels (default 800x480)\n"
-           "  --fullscreen        fill the screen\n"
-           "  --seed N            start the game clock at second N and advance it with the steps\n"
-           "  --data-dir DIR      profile folder (default: $RUNNER_DATA_DIR)\n"
-           "  --assets DIR        asset folder (default: $RUNNER_ASSETS, else the installed one,\n"
-           "                      else the source tree's for a build, else ./assets)\n"
-           "  --demo NAME         show an engine demo: sprites, labels\n"
-           "  --autoplay          let the game play itself (fast when headless)\n"
-           "  --runs N            with --autoplay: quit after N runs\n"
-           "  --minutes M         with --autoplay: quit after M minutes of game time\n"
-           "  --record FILE       write the seed and every input with its frame number to FILE\n"
-           "  --replay FILE       play a recorded session again, headless, frame for frame\n"
-           "  --show-boxes        draw the collision rectangles over the run\n"
-           "  --check-levels      prove every level passable, print the report and quit (1 on failure)\n"
-           "  --version           print the version and quit\n"
-           "  --help              this text\n"
-           "\n"
-           "keys (in a run): Space or Up hold the jump button, F or Right-Shift hold the fly button,\n"
-           "  S the skill button, 1 2 3 the backpack items, P pause, Escape asks whether to quit;\n"
-           "  a mouse click is a touch everywhere\n";
+    static const std::string text = buildUsage();
+    return text.c_str();
 }
 
 CommandLine CommandLine::parse(int argc, const char* const* argv, const char* envDataDir) {
     CommandLine c;
     if (envDataDir) c.dataDir = envDataDir;
-    for (int i = 1; i < argc && c.error.empty(); ++i) {
-        const std::string_view arg = argv[i];
-        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        auto needValue = [&](const char* what) {
-            if (value) { ++i; return true; }
-            c.error = std::string(arg) + " needs " + what;
-            return false;
-        };
-        long n = 0;
-        if (arg == "--help" || arg == "-h") c.help = true;
-        else if (arg == "--version") c.version = true;
-        else if (arg == "--headless") c.headless = true;
-        else if (arg == "--fullscreen") c.loop.fullscreen = true;
-        else if (arg == "--autoplay") c.autoplay = true;
-        else if (arg == "--check-levels") c.checkLevels = true;
-        else if (arg == "--show-boxes") c.showBoxes = true;
-        else if (arg == "--frames") {
-            if (!needValue("a number of frames")) break;
-            if (parseLong(value, 0, kMaxFrames, n)) c.loop.frames = int(n);
-            else c.error = "--frames: not a frame count: " + std::string(value);
-        } else if (arg == "--seed") {
-            if (!needValue("a number")) break;
-            if (parseLong(value, 0, 0x7fffffffL, n)) c.seed = n;
-            else c.error = "--seed: not a non-negative number: " + std::string(value);
-        } else if (arg == "--runs") {
-            if (!needValue("a number of runs")) break;
-            if (parseLong(value, 1, kMaxRuns, n)) c.runs = int(n);
-            else c.error = "--runs: not a run count: " + std::string(value);
-        } else if (arg == "--minutes") {
-            if (!needValue("a number of minutes")) break;
-            if (parseLong(value, 1, kMaxMinutes, n)) c.minutes = double(n);
-            else c.error = "--minutes: not a number of minutes: " + std::string(value);
-        } else if (arg == "--record") {
-            if (needValue("a file name")) c.recordFile = value;
-        } else if (arg == "--replay") {
-            if (needValue("a file name")) c.replayFile = value;
-        } else if (arg == "--window") {
-            if (!needValue("a size WxH")) break;
-            if (!parseWindowSize(value, c.loop.windowWidth, c.loop.windowHeight))
-                c.error = "--window: not a size WxH: " + std::string(value);
-        } else if (arg == "--screenshot") {
-            if (needValue("a file name")) c.loop.screenshot = value;
-        } else if (arg == "--data-dir") {
-            if (needValue("a folder")) c.dataDir = value;
-        } else if (arg == "--assets") {
-            if (needValue("a folder")) c.assetsDir = value;
-        } else if (arg == "--demo") {
-            if (needValue("a demo name")) c.demo = value;
-        } else {
-            c.error = "unknown option: " + std::string(arg);
-        }
+    std::vector<option> table;
+    for (const Option& o : kOptions)
+        table.push_back({o.name, o.value ? required_argument : no_argument, nullptr, kFirstOption + int(&o - kOptions)});
+    table.push_back({nullptr, 0, nullptr, 0});
+    // "+": stop at the first word that is not an option and never reorder argv, which is why
+    // the const_cast is safe; ":": report a missing value apart from an unknown option.
+    char* const* args = const_cast<char* const*>(argv);
+    optind = 0;  // a fresh scan on every call
+    opterr = 0;  // problems are reported through `error`
+    for (int got; c.error.empty() && (got = getopt_long(argc, args, "+:h", table.data(), nullptr)) != -1;) {
+        const char* word = argv[optind - 1];
+        const Option* known = optionOf(got == '?' || got == ':' ? optopt : got);
+        if (got == kHelpShort) c.help = true;
+        else if (got == ':' && known) c.error = std::string(word) + " needs a value (" + known->value + ")";
+        else if (got == '?' && known) c.error = std::string(word) + ": this option takes no value";
+        else if (known) c.error = known->apply(c, optarg);
+        else c.error = "unknown or ambiguous option: " + std::string(word);
     }
+    if (c.error.empty() && optind < argc) c.error = "unexpected argument: " + std::string(argv[optind]);
     if (c.error.empty() && !c.recordFile.empty() && !c.replayFile.empty())
         c.error = "--record and --replay cannot be used together";
     if (c.error.empty() && c.autoplay && !c.replayFile.empty())

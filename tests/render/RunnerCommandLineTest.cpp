@@ -37,6 +37,27 @@ TEST(RunnerOptions, ParsesEveryOption) {
     EXPECT_EQ(c.demo, "labels");
 }
 
+TEST(RunnerOptions, AValueMayFollowAnEqualsSignOrComeAsTheNextWord) {
+    const CommandLine spaced = parse({"--frames", "120", "--window", "1280x720", "--seed", "42", "--data-dir", "/tmp/p",
+                                      "--assets", "a", "--runs", "3", "--record", "r.txt"});
+    const CommandLine joined = parse({"--frames=120", "--window=1280x720", "--seed=42", "--data-dir=/tmp/p", "--assets=a",
+                                      "--runs=3", "--record=r.txt"});
+    for (const CommandLine* c : {&spaced, &joined}) {
+        EXPECT_EQ(c->error, "");
+        EXPECT_EQ(c->loop.frames, 120);
+        EXPECT_EQ(c->loop.windowWidth, 1280);
+        EXPECT_EQ(c->loop.windowHeight, 720);
+        EXPECT_EQ(c->seed, 42);
+        EXPECT_EQ(c->dataDir, "/tmp/p");
+        EXPECT_EQ(c->assetsDir, "a");
+        EXPECT_EQ(c->runs, 3);
+        EXPECT_EQ(c->recordFile, "r.txt");
+    }
+    EXPECT_EQ(parse({"--assets=x=y"}).assetsDir, "x=y");  // only the first '=' splits
+    EXPECT_TRUE(parse({"--version"}).version);
+    EXPECT_TRUE(parse({"-h"}).help);
+}
+
 TEST(RunnerOptions, DataDirComesFromTheEnvironmentUnlessGiven) {
     EXPECT_EQ(parse({}, "/env/dir").dataDir, "/env/dir");
     EXPECT_EQ(parse({"--data-dir", "/arg"}, "/env/dir").dataDir, "/arg");
@@ -52,12 +73,18 @@ TEST(RunnerOptions, RejectsMalformedValues) {
         {"--frames"},           {"--frames", "ten"},      {"--frames", "-1"},   {"--frames", "12x"},
         {"--window", "800"},    {"--window", "0x480"},    {"--window", "x"},    {"--window", "99999x10"},
         {"--seed", "-3"},       {"--screenshot"},         {"--bogus"},          {"--seed", "99999999999999999999"},
+        {"--headless=yes"},     {"--seed="},              {"--frames=-1"},      {"--re", "x"},  // ambiguous
+        {"--headless", "stray"}, {"--bogus=1"},
     };
     for (const auto& args : bad) {
         SCOPED_TRACE(args[0] + std::string(" ") + (args.size() > 1 ? args[1] : ""));
-        EXPECT_NE(parse(args).error, "");
+        const CommandLine c = parse(args);
+        EXPECT_NE(c.error, "");
+        EXPECT_FALSE(c.help);
     }
     EXPECT_TRUE(parse({"--help"}).help);
+    // Parsing twice in one process starts afresh each time.
+    EXPECT_EQ(parse({"--frames", "7"}).loop.frames, 7);
 }
 
 TEST(FrameStepping, DisplaysOfAnyRateGetSixtyStepsASecondAndStallsNoBurst) {
