@@ -1,15 +1,16 @@
 #include "engine/storage/SettingsStore.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <tinyxml2.h>
 
 #include "engine/base/Log.h"
@@ -22,6 +23,46 @@ namespace {
 constexpr const char* kRootElement = "settings";
 constexpr const char* kEntryElement = "entry";
 constexpr const char* kKeyAttribute = "key";
+constexpr const char* kTemporaryInfix = ".tmp-";  // then the writer's process id
+
+constexpr const char* kSpace = " \t\r\n";
+
+std::string trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(kSpace);
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
+}
+
+// Whole numbers as people and other tools write them: surrounding space, a sign, and a
+// fraction of zeros ("12345.0").
+std::optional<int> parseInteger(const std::string& raw) {
+    const std::string text = trimmed(raw);
+    if (text.empty()) return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    const long long v = std::strtoll(text.c_str(), &end, 10);
+    if (end == text.c_str() || errno == ERANGE || v < INT32_MIN || v > INT32_MAX) return std::nullopt;
+    if (*end == '.' && end[1] != '\0' && std::strspn(end + 1, "0") == std::strlen(end + 1)) end += std::strlen(end);
+    if (*end != '\0') return std::nullopt;
+    return static_cast<int>(v);
+}
+
+std::optional<bool> parseBool(const std::string& raw) {
+    std::string text = trimmed(raw);
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (text == "true" || text == "1") return true;
+    if (text == "false" || text == "0") return false;
+    return std::nullopt;
+}
+
+// A new name every time, so an older file kept aside is never overwritten.
+std::string unusedAsideName(const std::string& path) {
+    const std::string base = path + ".unreadable-" + std::to_string(std::time(nullptr));
+    std::string aside = base;
+    std::error_code ec;
+    for (int n = 1; fs::exists(fs::symlink_status(aside, ec)); ++n) aside = base + "-" + std::to_string(n);
+    return aside;
+}
 
 // Writes every byte, retrying short writes and interrupts.
 bool writeAll(int fd, const std::string& data) {
@@ -57,19 +98,41 @@ void SettingsStore::ensureOpen() const {
 
 void SettingsStore::load() const {
     values_.clear();
-    std::error_code ec;
-    if (!fs::exists(path_, ec)) return;  // a fresh install: defaults, nothing to report
+    fromFile_.clear();
+    reported_.clear();
+    partlyUnread_ = false;
+    memoryOnly_ = false;
+    removeStaleTemporaries();
 
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) {
-        moveAside(std::strerror(errno));
-        return;
+    std::error_code ec;
+    const fs::file_status entry = fs::symlink_status(path_, ec);
+    if (entry.type() == fs::file_type::not_found) return;  // a fresh install: defaults, nothing to report
+    const fs::file_status target = fs::status(path_, ec);
+    if (target.type() == fs::file_type::not_found) return keepInMemoryOnly("is a link to nothing");
+    if (fs::is_directory(target)) return keepInMemoryOnly("is a folder");
+    if (!fs::is_regular_file(target)) return keepInMemoryOnly("is not a regular file");
+
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return keepInMemoryOnly(std::string("cannot be opened (") + std::strerror(errno) + ")");
+    std::string text;
+    char buffer[8192];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            text.append(buffer, static_cast<size_t>(n));
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            const std::string reason = std::string("cannot be read (") + std::strerror(errno) + ")";
+            ::close(fd);
+            return keepInMemoryOnly(reason);
+        }
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        moveAside("read error");
-        return;
-    }
+    ::close(fd);
+    loadText(text);
+}
+
+void SettingsStore::loadText(const std::string& text) const {
     tinyxml2::XMLDocument doc;
     if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
         moveAside(doc.ErrorStr());
@@ -84,16 +147,13 @@ void SettingsStore::load() const {
         const char* key = e->Attribute(kKeyAttribute);
         if (!key) continue;
         const char* value = e->GetText();
-        values_.emplace(key, value ? value : "");
+        if (values_.emplace(key, value ? value : "").second) fromFile_.insert(key);
     }
 }
 
 void SettingsStore::moveAside(const std::string& reason) const {
-    // A new name every time, so an older bad file kept aside is never overwritten.
-    const std::string base = path_ + ".unreadable-" + std::to_string(std::time(nullptr));
-    std::string aside = base;
+    const std::string aside = unusedAsideName(path_);
     std::error_code ec;
-    for (int n = 1; fs::exists(aside, ec); ++n) aside = base + "-" + std::to_string(n);
     fs::rename(path_, aside, ec);
     if (ec) {
         log("SettingsStore: %s cannot be read (%s) nor moved aside (%s); using defaults", path_.c_str(),
@@ -104,25 +164,56 @@ void SettingsStore::moveAside(const std::string& reason) const {
     }
 }
 
+void SettingsStore::keepInMemoryOnly(const std::string& reason) const {
+    memoryOnly_ = true;
+    log("SettingsStore: %s %s; it is left as it is and this session's progress is not saved", path_.c_str(),
+        reason.c_str());
+}
+
+void SettingsStore::removeStaleTemporaries() const {
+    const fs::path file(path_);
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    const std::string prefix = file.filename().string() + kTemporaryInfix;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string digits = name.substr(prefix.size());
+        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) continue;
+        const pid_t owner = static_cast<pid_t>(std::stol(digits));
+        // A live process may be flushing through it right now; only a dead writer's is stale.
+        if (owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH) continue;
+        std::error_code ignored;
+        fs::remove(it->path(), ignored);
+    }
+}
+
+void SettingsStore::noteUnreadable(const std::string& key, const std::string& value, const char* expected) const {
+    if (!fromFile_.count(key)) return;  // only what the file holds can be lost by writing over it
+    partlyUnread_ = true;
+    if (!reported_.insert(key).second) return;
+    constexpr size_t kShown = 40;
+    const std::string shown = value.size() > kShown ? value.substr(0, kShown) + "..." : value;
+    log("SettingsStore: %s: the value \"%s\" of \"%s\" is not %s; using the default, and the file is kept aside "
+        "before it is next written",
+        path_.c_str(), shown.c_str(), key.c_str(), expected);
+}
+
 int SettingsStore::getIntegerForKey(const std::string& key, int defaultValue) const {
     ensureOpen();
     auto it = values_.find(key);
     if (it == values_.end()) return defaultValue;
-    errno = 0;
-    char* end = nullptr;
-    const long v = std::strtol(it->second.c_str(), &end, 10);
-    if (end == it->second.c_str() || *end != '\0' || errno == ERANGE || v < INT32_MIN || v > INT32_MAX) {
-        return defaultValue;
-    }
-    return static_cast<int>(v);
+    if (const std::optional<int> v = parseInteger(it->second)) return *v;
+    noteUnreadable(key, it->second, "a whole number within range");
+    return defaultValue;
 }
 
 bool SettingsStore::getBoolForKey(const std::string& key, bool defaultValue) const {
     ensureOpen();
     auto it = values_.find(key);
     if (it == values_.end()) return defaultValue;
-    if (it->second == "true") return true;
-    if (it->second == "false") return false;
+    if (const std::optional<bool> v = parseBool(it->second)) return *v;
+    noteUnreadable(key, it->second, "true or false");
     return defaultValue;
 }
 
@@ -132,19 +223,14 @@ std::string SettingsStore::getStringForKey(const std::string& key, const std::st
     return it == values_.end() ? defaultValue : it->second;
 }
 
-void SettingsStore::setIntegerForKey(const std::string& key, int value) {
-    ensureOpen();
-    values_[key] = std::to_string(value);
-}
+void SettingsStore::setIntegerForKey(const std::string& key, int value) { setStringForKey(key, std::to_string(value)); }
 
-void SettingsStore::setBoolForKey(const std::string& key, bool value) {
-    ensureOpen();
-    values_[key] = value ? "true" : "false";
-}
+void SettingsStore::setBoolForKey(const std::string& key, bool value) { setStringForKey(key, value ? "true" : "false"); }
 
 void SettingsStore::setStringForKey(const std::string& key, const std::string& value) {
     ensureOpen();
     values_[key] = value;
+    fromFile_.erase(key);
 }
 
 bool SettingsStore::hasKey(const std::string& key) const {
@@ -154,6 +240,8 @@ bool SettingsStore::hasKey(const std::string& key) const {
 
 bool SettingsStore::flush() {
     ensureOpen();
+    if (memoryOnly_) return false;
+    if (partlyUnread_ && !keepAsideBeforeWrite()) return false;
     tinyxml2::XMLDocument doc;
     doc.InsertEndChild(doc.NewDeclaration());
     tinyxml2::XMLElement* root = doc.NewElement(kRootElement);
@@ -169,6 +257,24 @@ bool SettingsStore::flush() {
     return writeAtomically(std::string(printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1)));
 }
 
+bool SettingsStore::keepAsideBeforeWrite() {
+    // A second name for the same file: the original stays in place until the new one replaces
+    // it, so a crash in between loses nothing.
+    const std::string aside = unusedAsideName(path_);
+    std::error_code ec;
+    fs::create_hard_link(path_, aside, ec);
+    if (ec) fs::copy_file(path_, aside, ec);
+    if (ec) {
+        log("SettingsStore: flush of %s refused: it holds values that could not be read and cannot be kept aside "
+            "as %s (%s)",
+            path_.c_str(), aside.c_str(), ec.message().c_str());
+        return false;
+    }
+    log("SettingsStore: %s kept as %s before it is written over", path_.c_str(), aside.c_str());
+    partlyUnread_ = false;
+    return true;
+}
+
 bool SettingsStore::writeAtomically(const std::string& content) const {
     const fs::path target(path_);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
@@ -176,7 +282,7 @@ bool SettingsStore::writeAtomically(const std::string& content) const {
     fs::create_directories(folder, ec);
 
     // One temporary per process, so two processes flushing the same file never share one.
-    const std::string temp = path_ + ".tmp-" + std::to_string(::getpid());
+    const std::string temp = path_ + kTemporaryInfix + std::to_string(::getpid());
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         log("SettingsStore: flush of %s failed: cannot create %s (%s)", path_.c_str(), temp.c_str(),

@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <set>
 #include <string>
 
 namespace eng {
@@ -7,7 +8,14 @@ namespace eng {
 /// Key-value store of integers, booleans and strings (defaults 0 / false / "") kept in one
 /// small XML file in the user's data folder. A flush is atomic: it writes a temporary file,
 /// syncs it and renames it over the old one, so the file on disk is always the previous or the
-/// new content. A file that cannot be read is moved aside (one log line) and defaults are used.
+/// new content. No value is lost without a word:
+/// - a file that is not a settings file is moved aside (one log line) and defaults are used;
+/// - a value read back as a number or a boolean that is neither (past surrounding space, `1`/`0`,
+///   any case of true/false, `12345.0`) gives the caller's default with one log line per key,
+///   and the file is kept aside before the next flush writes over it;
+/// - a path that is a folder, a link to nothing or a file that cannot be read is left alone
+///   (one log line): the values live in memory only and flushes write nothing.
+/// Temporaries left by a process killed during a flush are removed when the file is opened.
 class SettingsStore {
 public:
     /// Name of the store's file inside the user's data folder.
@@ -28,18 +36,29 @@ public:
     void setStringForKey(const std::string& key, const std::string& value);
     bool hasKey(const std::string& key) const;
 
-    /// Writes the file. Returns false (and logs) when it could not be written.
+    /// Writes the file. Returns false (and logs) when it could not be written; false without a
+    /// line when the store lives in memory only (its path could not be read).
     bool flush();
 
 private:
     void ensureOpen() const;
     void load() const;
+    void loadText(const std::string& text) const;
     void moveAside(const std::string& reason) const;
+    void keepInMemoryOnly(const std::string& reason) const;
+    void removeStaleTemporaries() const;
+    /// A value of the file that its getter could not read: logged once per key.
+    void noteUnreadable(const std::string& key, const std::string& value, const char* expected) const;
+    bool keepAsideBeforeWrite();
     bool writeAtomically(const std::string& content) const;
 
     // Mutable so the first read can open the default file lazily.
     mutable std::string path_;
     mutable std::map<std::string, std::string> values_;
+    mutable std::set<std::string> fromFile_;    // keys still holding the value read from the file
+    mutable std::set<std::string> reported_;    // keys already logged as unreadable
+    mutable bool partlyUnread_ = false;         // the file holds a value a getter could not read
+    mutable bool memoryOnly_ = false;           // the path could not be read: never write to it
 };
 
 }  // namespace eng

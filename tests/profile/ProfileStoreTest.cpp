@@ -78,6 +78,31 @@ TEST_F(ProfileStoreFixture, GiftAlreadyTakenKeepsZeroCoins) {
     EXPECT_EQ(user.goldenNumber, 0);
 }
 
+// The player's file after an XML pretty-printer or another tool went over it: every value on
+// its own indented line, flags written 1 or TRUE, a score as 488906.0. Nothing of it is lost.
+TEST_F(ProfileStoreFixture, AProfileRewrittenByAnotherToolKeepsEveryValue) {
+    for (const char* giftFlag : {"1", "TRUE"}) {
+        SCOPED_TRACE(giftFlag);
+        const auto entry = [](const char* key, const char* value) {
+            return std::string("  <entry key=\"") + key + "\">\n    " + value + "\n  </entry>\n";
+        };
+        dir.write("settings.xml", "<?xml version=\"1.0\"?>\n<settings>\n" + entry("goldenNumber", "12345") +
+                                      entry("isGet_lb", giftFlag) + entry("LsScore", "488906.0") +
+                                      entry("petLevel_4", "5") + entry("propNumber_2", "4") +
+                                      entry("selectedPet_id", "4") + "</settings>\n");
+        LogCapture log;
+        store.open(path);
+        user.init();
+        load();
+        EXPECT_EQ(user.goldenNumber, 12345);
+        EXPECT_EQ(user.getLsSroce(), 488906);
+        EXPECT_EQ(user.petList[4].getLevl(), 5);
+        EXPECT_EQ(shopList[2].getNumber(), 4);
+        EXPECT_EQ(user.getSelect_Role(), 4);
+        EXPECT_TRUE(log.lines.empty()) << log.lines[0];
+    }
+}
+
 TEST_F(ProfileStoreFixture, SelectedPet) {
     const struct {
         const char* what;

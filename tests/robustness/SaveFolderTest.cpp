@@ -154,4 +154,18 @@ TEST_F(GameOnDataFolder, ValuesNoSessionSavesStillGiveAMenuARunAndASave) {
     EXPECT_TRUE(ProfileStore::save(ProfileStore::SaveKind::Full));
 }
 
+// A folder where the settings file should be used to abort every launch. Now the game plays on
+// a fresh profile kept in memory, says so once, and leaves the folder as it was.
+TEST_F(GameOnDataFolder, SettingsPathThatIsAFolderPlaysInMemoryAndLeavesItAlone) {
+    data.write(std::string(eng::SettingsStore::kFileName) + "/inside", "kept");
+    LogCapture log;
+    launchToMenu();
+    EXPECT_EQ(log.countContaining(settingsPath), 1u);
+    EXPECT_EQ(GameGlobal::getInstance()->user->goldenNumber, ProfileStore::kStartingCoins);
+    playARun();
+    EXPECT_FALSE(ProfileStore::save(ProfileStore::SaveKind::Full));
+    EXPECT_EQ(log.countContaining(settingsPath), 1u);
+    EXPECT_EQ(testsupport::readFile(settingsPath + "/inside"), "kept");
+}
+
 }  // namespace
