@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages one task needs, only those missing; safe to run again.
 #   scripts/setup.sh SET...   sets: play (build and play the game), test (build and run the
-#                             suite and benchmarks), fuzz (scripts/fuzz.sh)
+#                             suite and benchmarks), fuzz (scripts/fuzz.sh), sound
+#                             (scripts/sound-check.sh)
 # A new task adds its own set below: an array set_NAME, listing @OTHER to include another set.
 set -euo pipefail
 
@@ -23,8 +24,10 @@ set_test=(
 )
 # The fuzz targets: clang and its libFuzzer runtime.
 set_fuzz=(@test clang libclang-rt-14-dev)
+# The mix check (scripts/sound-check.sh): sox analyses the recorded session.
+set_sound=(@play sox)
 
-[ $# -gt 0 ] || { echo "usage: scripts/setup.sh SET... (play, test, fuzz)" >&2; exit 2; }
+[ $# -gt 0 ] || { echo "usage: scripts/setup.sh SET... (play, test, fuzz, sound)" >&2; exit 2; }
 
 wanted=()
 add_set() {

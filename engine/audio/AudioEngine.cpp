@@ -16,9 +16,14 @@ public:
     unsigned playEffect(const std::string&, bool, float, float, float) override { return 0; }
     void stopEffect(unsigned) override {}
     void unloadEffect(const std::string&) override {}
+    void setMuted(bool muted) override { muted_ = muted; }
+    bool isMuted() const override { return muted_; }
     void pauseAll() override {}
     void resumeAll() override {}
     void end() override {}
+
+private:
+    bool muted_ = false;
 };
 
 AudioEngine* g_instance = nullptr;

@@ -33,6 +33,10 @@ public:
     virtual void stopEffect(unsigned id) = 0;
     virtual void unloadEffect(const std::string& file) = 0;
 
+    /// Silences every sound while it plays on (unmuting continues where the sounds are now).
+    virtual void setMuted(bool muted) = 0;
+    virtual bool isMuted() const = 0;
+
     virtual void pauseAll() = 0;
     virtual void resumeAll() = 0;
     /// Releases the device and every loaded sound.

@@ -91,6 +91,13 @@ void HeadlessAudio::unloadEffect(const std::string& file) {
     std::erase_if(playingEffects_, [&](const auto& entry) { return entry.second.file == file; });
 }
 
+void HeadlessAudio::setMuted(bool muted) {
+    record({"setMuted", "", muted});
+    muted_ = muted;
+}
+
+bool HeadlessAudio::isMuted() const { return muted_; }
+
 void HeadlessAudio::pauseAll() {
     record({"pauseAll", ""});
     allPaused_ = true;
@@ -119,6 +126,7 @@ std::vector<std::string> HeadlessAudio::getOps() const {
 
 void HeadlessAudio::reset() {
     end();
+    muted_ = false;
     calls_.clear();
     nextEffectId_ = 1;
 }

@@ -11,7 +11,7 @@ namespace eng {
 struct AudioCall {
     std::string op;    ///< the method name, e.g. "playEffect"
     std::string file;  ///< "" for calls without a file
-    bool loop = false;
+    bool loop = false;  ///< for "setMuted": the new state
     float pitch = 1, pan = 0, gain = 1;
     unsigned id = 0;   ///< effect id returned or passed
     bool operator==(const AudioCall&) const = default;
@@ -43,6 +43,9 @@ public:
     void stopEffect(unsigned id) override;
     void unloadEffect(const std::string& file) override;
 
+    void setMuted(bool muted) override;
+    bool isMuted() const override;
+
     void pauseAll() override;
     void resumeAll() override;
     void end() override;
@@ -72,6 +75,7 @@ private:
     bool backgroundPlaying_ = false;
     bool backgroundPaused_ = false;
     bool allPaused_ = false;
+    bool muted_ = false;
     std::map<std::string, int> loadedEffects_;
     struct PlayingEffect {
         std::string file;

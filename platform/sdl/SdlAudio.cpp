@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
@@ -17,8 +18,26 @@ constexpr int kChannels = 2;
 constexpr int kChunkBytes = 1024;
 constexpr int kEffectChannels = 32;
 constexpr int kMaxPanning = 255;
+// Every voice is mixed at a quarter of its volume, so the mixer's own clamp needs four full-scale
+// voices at once; the limiter brings the sum back up and keeps it under the ceiling.
+constexpr float kPreMixScale = 0.25f;
+constexpr float kLimiterCeiling = 0.89f;    // of full scale, about -1 dB
+constexpr float kLimiterRelease = 0.08f;    // seconds
+constexpr int kVoicesPerEffect = 2;         // a sound retriggered faster than it ends stops its oldest copy
+constexpr int kMusicFadeInMs = 30;          // a track starting mid-waveform would click
+
+int mixVolume(float gain) { return int(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME * kPreMixScale)); }
 
 }  // namespace
+
+void SdlAudio::postMix(void* self, Uint8* stream, int bytes) {
+    auto* audio = static_cast<SdlAudio*>(self);
+    if (audio->muted_.load(std::memory_order_relaxed)) {
+        std::memset(stream, 0, size_t(bytes));
+        return;
+    }
+    audio->limiter_->process(reinterpret_cast<int16_t*>(stream), size_t(bytes) / sizeof(int16_t));
+}
 
 SdlAudio::~SdlAudio() { end(); }
 
@@ -37,6 +56,16 @@ bool SdlAudio::ensureDevice() {
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
     Mix_AllocateChannels(kEffectChannels);
     channelOwner_.assign(kEffectChannels, 0);
+    int rate = kSampleRate, channels = kChannels;
+    Uint16 format = MIX_DEFAULT_FORMAT;
+    Mix_QuerySpec(&rate, &format, &channels);
+    if (format == AUDIO_S16SYS) {
+        limiter_ = std::make_unique<MixLimiter>(rate, channels, 1.0f / kPreMixScale, kLimiterCeiling, kLimiterRelease);
+        Mix_SetPostMix(&SdlAudio::postMix, this);
+    } else {
+        log("SdlAudio: device format 0x%x is not 16-bit; the mix is not limited", unsigned(format));
+    }
+    Mix_VolumeMusic(mixVolume(1.0f));
     open_ = true;
     return true;
 }
@@ -90,7 +119,7 @@ void SdlAudio::playBackgroundMusic(const std::string& file, bool loop) {
     Mix_Music* m = music(file);
     if (!m) return;
     // -1 repeats forever; 1 plays once on every mixer version.
-    if (Mix_PlayMusic(m, loop ? -1 : 1) != 0) log("SdlAudio: cannot play music '%s': %s", file.c_str(), Mix_GetError());
+    if (Mix_FadeInMusic(m, loop ? -1 : 1, kMusicFadeInMs) != 0) log("SdlAudio: cannot play music '%s': %s", file.c_str(), Mix_GetError());
 }
 
 void SdlAudio::stopBackgroundMusic() {
@@ -118,17 +147,36 @@ void SdlAudio::preloadEffect(const std::string& file) { chunk(file); }
 unsigned SdlAudio::playEffect(const std::string& file, bool loop, float /*pitch*/, float pan, float gain) {
     Mix_Chunk* c = chunk(file);
     if (!c) return 0;
+    stopOldestCopyIfFull(c);
     const int channel = Mix_PlayChannel(-1, c, loop ? -1 : 0);
     if (channel < 0 || static_cast<size_t>(channel) >= channelOwner_.size()) return 0;  // every channel busy
     const float p = std::clamp(pan, -1.0f, 1.0f);
     const auto left = static_cast<Uint8>(std::lround(kMaxPanning * std::min(1.0f, 1.0f - p)));
     const auto right = static_cast<Uint8>(std::lround(kMaxPanning * std::min(1.0f, 1.0f + p)));
     Mix_SetPanning(channel, left, right);
-    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    Mix_Volume(channel, mixVolume(gain));
     const unsigned id = nextEffectId_++;
     channelOwner_[static_cast<size_t>(channel)] = id;
     return id;
 }
+
+void SdlAudio::stopOldestCopyIfFull(const Mix_Chunk* c) {
+    int copies = 0;
+    size_t oldest = channelOwner_.size();
+    for (size_t channel = 0; channel < channelOwner_.size(); ++channel) {
+        const int ch = static_cast<int>(channel);
+        if (!Mix_Playing(ch) || Mix_GetChunk(ch) != c) continue;
+        ++copies;
+        if (oldest == channelOwner_.size() || channelOwner_[channel] < channelOwner_[oldest]) oldest = channel;
+    }
+    if (copies < kVoicesPerEffect) return;
+    Mix_HaltChannel(static_cast<int>(oldest));
+    channelOwner_[oldest] = 0;
+}
+
+void SdlAudio::setMuted(bool muted) { muted_.store(muted, std::memory_order_relaxed); }
+
+bool SdlAudio::isMuted() const { return muted_.load(std::memory_order_relaxed); }
 
 void SdlAudio::stopEffect(unsigned id) {
     if (!open_ || id == 0) return;
@@ -168,6 +216,7 @@ void SdlAudio::end() {
         Mix_HaltMusic();
         for (auto& [file, c] : chunks_) Mix_FreeChunk(c);
         for (auto& [file, m] : music_) Mix_FreeMusic(m);
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -175,6 +224,7 @@ void SdlAudio::end() {
     chunks_.clear();
     music_.clear();
     channelOwner_.clear();
+    limiter_.reset();
     open_ = false;
     tried_ = false;
     musicPausedByCaller_ = false;

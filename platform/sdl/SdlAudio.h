@@ -1,10 +1,14 @@
 #pragma once
+#include <atomic>
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
+#include "platform/sdl/MixLimiter.h"
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
@@ -14,7 +18,9 @@ namespace eng {
 /// The audio service on SDL2_mixer. The device opens on first use; without one every call is
 /// silent and that is logged once. Sounds are found through FileUtils and cached by name until
 /// unloaded or `end`. A file that is missing or cannot be decoded is logged once and never plays.
-/// The mixer cannot change pitch, so effects play at their own pitch.
+/// The mixer cannot change pitch, so effects play at their own pitch. The mix never clips: the
+/// voices are summed with headroom and limited (MixLimiter); a sound retriggered faster than it
+/// ends keeps at most two copies playing. Mute silences the output while everything plays on.
 class SdlAudio final : public AudioEngine {
 public:
     SdlAudio() = default;
@@ -35,6 +41,9 @@ public:
     void stopEffect(unsigned id) override;
     void unloadEffect(const std::string& file) override;
 
+    void setMuted(bool muted) override;
+    bool isMuted() const override;
+
     void pauseAll() override;
     void resumeAll() override;
     void end() override;
@@ -44,6 +53,9 @@ public:
 
 private:
     bool ensureDevice();
+    /// Runs on the audio thread after every voice has been mixed into `stream`.
+    static void postMix(void* self, std::uint8_t* stream, int bytes);
+    void stopOldestCopyIfFull(const Mix_Chunk* c);
     Mix_Music* music(const std::string& file);
     Mix_Chunk* chunk(const std::string& file);
     /// Full path of `file`, or "" after logging (once per file) that it is missing.
@@ -57,6 +69,8 @@ private:
     std::set<std::string> failed_;   // "music:" or "effect:" + file, already logged as unplayable
     std::vector<unsigned> channelOwner_;  // effect id last started on each channel
     unsigned nextEffectId_ = 1;
+    std::unique_ptr<MixLimiter> limiter_;  // set while a 16-bit device is open; used by postMix only
+    std::atomic<bool> muted_{false};       // read by postMix on the audio thread
 };
 
 }  // namespace eng

@@ -66,10 +66,42 @@ def noise(buf, start, dur, vol, seed, decay=30.0, lowpass=0.3):
         buf[(s0 + i) % L] += prev * vol * math.exp(-decay * t)
 
 
+# Levels in dB of full scale. Effects share one loudness so none jumps out, and the music sits
+# under them; the peaks leave room for one effect over the music, and the mixer's limiter keeps
+# larger sums in range.
+EFFECT_RMS_DB = -16.0
+EFFECT_PEAK_DB = -4.0
+MUSIC_RMS_DB = -20.0
+MUSIC_PEAK_DB = -8.0
+FADE_IN_S = 0.003   # an effect starts and ends at silence, so it never clicks
+FADE_OUT_S = 0.010
+
+
+def db(level):
+    return 10 ** (level / 20)
+
+
+def faded(buf):
+    """The effect with a short ramp up at its start and down at its end."""
+    n_in, n_out = int(FADE_IN_S * RATE), int(FADE_OUT_S * RATE)
+    out = list(buf)
+    for i in range(min(n_in, len(out))):
+        out[i] *= i / n_in
+    for i in range(min(n_out, len(out))):
+        out[-1 - i] *= i / n_out
+    return out
+
+
+def mastered(buf, rms_db, peak_db):
+    """`buf` scaled to the loudness `rms_db`, or lower where its peak would pass `peak_db`."""
+    peak = max(1e-9, max(abs(v) for v in buf))
+    rms = max(1e-9, math.sqrt(sum(v * v for v in buf) / len(buf)))
+    gain = min(db(rms_db) / rms, db(peak_db) / peak)
+    return [v * gain for v in buf]
+
+
 def write_ogg(buf, path, quality=3):
-    peak = max(1e-6, max(abs(v) for v in buf))
-    gain = min(1.0, 0.89 / peak)
-    data = b"".join(struct.pack("<h", int(max(-1.0, min(1.0, v * gain)) * 32767)) for v in buf)
+    data = b"".join(struct.pack("<h", int(round(max(-1.0, min(1.0, v)) * 32767))) for v in buf)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with tempfile.TemporaryDirectory() as tmp:
         wav = os.path.join(tmp, "s.wav")
@@ -179,11 +211,14 @@ def main():
     names = {}
     for name, buf in effects().items():
         path = f"sround/effect/{name}.ogg"
-        write_ogg(buf, f"{ROOT}/{path}")
+        write_ogg(mastered(faded(buf), EFFECT_RMS_DB, EFFECT_PEAK_DB), f"{ROOT}/{path}")
         names[name] = path
     # menus: relaxed, 112 bpm, 16 bars ≈ 34 s; run: driving, 150 bpm, 20 bars = 32 s
-    write_ogg(song(112, 16, [60, 57, 65, 67], 1, "tri", "sine", drums=True), f"{ROOT}/sround/music/musicZJM.ogg", 2)
-    write_ogg(song(150, 20, [62, 62, 67, 69, 65], 2, "pulse", "tri", drums=True), f"{ROOT}/sround/music/music1.ogg", 2)
+    # The loops join seamlessly, so they get no fade: the mixer fades a track in when it starts.
+    menu = song(112, 16, [60, 57, 65, 67], 1, "tri", "sine", drums=True)
+    run = song(150, 20, [62, 62, 67, 69, 65], 2, "pulse", "tri", drums=True)
+    write_ogg(mastered(menu, MUSIC_RMS_DB, MUSIC_PEAK_DB), f"{ROOT}/sround/music/musicZJM.ogg", 2)
+    write_ogg(mastered(run, MUSIC_RMS_DB, MUSIC_PEAK_DB), f"{ROOT}/sround/music/music1.ogg", 2)
     names["musicZJM"] = "sround/music/musicZJM.ogg"
     names["music1"] = "sround/music/music1.ogg"
     lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<music>"]
