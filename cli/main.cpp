@@ -14,6 +14,7 @@
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/HeadlessMainLoop.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/posix/FolderLock.h"
 #include "platform/record/InputRecorder.h"
 #include "platform/record/InputReplay.h"
 #include "platform/sdl/SdlAudio.h"
@@ -38,6 +39,14 @@ AssetSearch assetSearch(const std::string& option, const char* argv0) {
     return search;
 }
 constexpr int kDefaultAutoplayRuns = 10;  // when neither --runs nor --minutes is given
+
+/// Takes the profile folder for this game; false (and one line) when another game plays on it.
+bool holdProfile(eng::FolderLock& lock) {
+    std::string message;
+    if (lock.acquire(eng::FileUtils::getInstance().getWritablePath(), message)) return true;
+    std::fprintf(stderr, "runner: %s\n", message.c_str());
+    return false;
+}
 
 /// A new empty folder for a replay's profile, so a replay never writes over a real one.
 std::string freshProfileFolder() {
@@ -85,6 +94,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         files.setWritablePath(dataDir);
+        eng::FolderLock profileLock;
+        if (!holdProfile(profileLock)) return 1;
         if (options.dataDir.empty()) std::fprintf(stderr, "runner: replaying into the new profile folder %s\n", dataDir.c_str());
         eng::Clock::useVirtual(std::time_t(session.seed));
         eng::TextureCache::getInstance().setDecodeInline(true);
@@ -119,10 +130,15 @@ int main(int argc, char** argv) {
     if (options.checkLevels) return LevelChecker::runCommandLine();
     CollisionBoxes::setEnabled(options.showBoxes);
 
-    // The engine demos stand in for the game when one is asked for.
+    // The engine demos stand in for the game when one is asked for; only the game has a profile.
     std::unique_ptr<eng::Application> app;
-    if (options.demo.empty()) app = std::make_unique<AppDelegate>();
-    else app = std::make_unique<DemoApplication>(options.demo);
+    eng::FolderLock profileLock;
+    if (options.demo.empty()) {
+        if (!holdProfile(profileLock)) return 1;
+        app = std::make_unique<AppDelegate>();
+    } else {
+        app = std::make_unique<DemoApplication>(options.demo);
+    }
     eng::LoopOptions loop = options.loop;
     std::unique_ptr<Autopilot> pilot;
     eng::HeadlessDriver fingers;

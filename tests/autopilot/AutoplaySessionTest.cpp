@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix/FolderLock.h"
 #include "tests/engine/StorageTestSupport.h"
 
 namespace {
@@ -102,6 +103,24 @@ TEST(AutoplaySession, BadReplayFileIsRefusedWithTheReason) {
     EXPECT_EQ(runGame("--replay '" + dir.file("bad.txt") + "'", errors, {"runner: --replay:"}, true), 2);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("no end line"), std::string::npos) << errors[0];
+}
+
+// Two games on one profile would each save over the other's progress: the second is refused.
+TEST(AutoplaySession, ASecondGameOnTheSameProfileIsRefused) {
+    testsupport::TempDir profile;
+    std::vector<std::string> lines;
+    const std::string args = "--headless --frames 3 --data-dir '" + profile.path.string() + "'";
+    {
+        eng::FolderLock playing;  // the first game
+        std::string message;
+        ASSERT_TRUE(playing.acquire(profile.path.string(), message));
+        EXPECT_EQ(runGame(args, lines, {"runner:"}, true), 1);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("another game is already playing"), std::string::npos) << lines[0];
+    }
+    lines.clear();
+    EXPECT_EQ(runGame(args, lines, {"runner:"}, true), 0);
+    EXPECT_TRUE(lines.empty());
 }
 
 }  // namespace

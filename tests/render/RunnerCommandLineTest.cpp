@@ -11,6 +11,7 @@
 #include "cli/CommandLine.h"
 #include "engine/app/FrameStepper.h"
 #include "engine/platform/Platform.h"
+#include "tests/engine/StorageTestSupport.h"
 
 namespace {
 
@@ -140,7 +141,9 @@ TEST(RunnerScreenshot, AnUnknownDemoOrOptionFails) {
     const std::string runner = std::string("SDL_VIDEODRIVER=dummy '") + RUNNER_BINARY + "'";
     EXPECT_NE(std::system((runner + " --demo nosuch --headless --frames 1 2>/dev/null").c_str()), 0);
     EXPECT_NE(std::system((runner + " --frames 2>/dev/null").c_str()), 0);
-    EXPECT_EQ(std::system((runner + " --headless --frames 5").c_str()), 0);
+    // A profile of its own: the player's may be locked by a game being played.
+    const testsupport::TempDir profile;
+    EXPECT_EQ(std::system((runner + " --headless --frames 5 --data-dir '" + profile.path.string() + "'").c_str()), 0);
 }
 
 }  // namespace
