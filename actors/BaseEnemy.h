@@ -3,11 +3,11 @@
 
 #include "engine/anim/Armature.h"
 #include "engine/base/Geometry.h"
-#include "world/Cell.h"
 
 namespace eng {
 class LabelAtlas;
 }
+class Cell;
 
 /// An obstacle placed in a level, drawn by the shared "zhangaiwu" armature. The run scene decides
 /// what touching it does; the enemy itself knows its size, rectangles, looks and reset.

@@ -9,7 +9,6 @@
 #include "engine/base/Log.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/scene/Director.h"
-#include "world/MyTiledMap.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "app/Music.h"
 #include "engine/base/Log.h"
+#include "engine/storage/SettingsStore.h"
 #include "profile/User.h"
 
 namespace {
@@ -72,6 +73,12 @@ float GameGlobal::getSpeed() const {
     sum += moguSpeed;
     sum += jinengAddSpeed;
     return sum;
+}
+
+void GameGlobal::loadProfile() { ProfileStore::load(eng::SettingsStore::getInstance(), *user, roleInfo, shopList); }
+
+bool GameGlobal::saveProfile(ProfileStore::SaveKind kind) {
+    return ProfileStore::save(eng::SettingsStore::getInstance(), *user, roleInfo, shopList, kind);
 }
 
 // The format is always a literal of the calling code, never outside text.

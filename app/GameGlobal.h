@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "profile/ProfileStore.h"
 #include "profile/RoleInfo.h"
 #include "profile/ShopInfo.h"
 
@@ -23,6 +24,11 @@ public:
     /// World scroll speed in units per second: addSpeed + mapSpeed + backgroundSpeed +
     /// moguSpeed + jinengAddSpeed. Callers multiply it by the frame's seconds.
     float getSpeed() const;
+
+    /// Reads the saved keys into the profile, the role record and the shop list.
+    void loadProfile();
+    /// Writes them and flushes; false (logged) when the flush failed.
+    bool saveProfile(ProfileStore::SaveKind kind = ProfileStore::SaveKind::Full);
 
     /// Writes `format` with the value to the log when isLog is on; otherwise nothing.
     void MyLog(const char* format, const std::string& value) const;

@@ -10,7 +10,7 @@
 #include <chrono>
 #include <vector>
 
-#include "app/AppDelegate.h"
+#include "start/AppDelegate.h"
 #include "cli/Autopilot.h"
 #include "app/GameGlobal.h"
 #include "bench/BenchGame.h"

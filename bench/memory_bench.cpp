@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/AppDelegate.h"
+#include "start/AppDelegate.h"
 #include "cli/Autopilot.h"
 #include "bench/BenchGame.h"
 #include "engine/scene/Director.h"

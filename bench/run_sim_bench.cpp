@@ -9,7 +9,7 @@
 #include <numeric>
 #include <vector>
 
-#include "app/AppDelegate.h"
+#include "start/AppDelegate.h"
 #include "cli/Autopilot.h"
 #include "bench/BenchGame.h"
 #include "engine/scene/Director.h"

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <vector>
 
-#include "app/AppDelegate.h"
+#include "start/AppDelegate.h"
 #include "bench/BenchGame.h"
 #include "engine/anim/ArmatureDataManager.h"
 #include "engine/render/SpriteFrameCache.h"

@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/AppDelegate.h"
+#include "start/AppDelegate.h"
 #include "cli/AssetSearch.h"
 #include "cli/Autopilot.h"
 #include "cli/SessionSnapshot.h"

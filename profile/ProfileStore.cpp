@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <string>
 
-#include "app/GameGlobal.h"
 #include "engine/base/Log.h"
 #include "engine/storage/SettingsStore.h"
 #include "profile/User.h"
@@ -28,11 +27,6 @@ size_t shopEntries(const std::vector<ShopInfo>& shopList) {
 }
 
 }  // namespace
-
-void ProfileStore::load() {
-    GameGlobal* global = GameGlobal::getInstance();
-    load(eng::SettingsStore::getInstance(), *global->user, global->roleInfo, global->shopList);
-}
 
 void ProfileStore::load(const eng::SettingsStore& store, User& user, RoleInfo& role,
                         std::vector<ShopInfo>& shopList) {
@@ -77,11 +71,6 @@ void ProfileStore::load(const eng::SettingsStore& store, User& user, RoleInfo& r
     if (static_cast<size_t>(companion) < user.petList.size()) user.petList[static_cast<size_t>(companion)].setLock(true);
     // The run times the companion's skill by this id, so it must follow the loaded choice.
     PetInfo::setSelectPet(companion + 1);
-}
-
-bool ProfileStore::save(SaveKind kind) {
-    GameGlobal* global = GameGlobal::getInstance();
-    return save(eng::SettingsStore::getInstance(), *global->user, global->roleInfo, global->shopList, kind);
 }
 
 bool ProfileStore::save(eng::SettingsStore& store, const User& user, const RoleInfo& role,

@@ -9,8 +9,9 @@ class SettingsStore;
 }
 class User;
 
-/// The one place that reads and writes the player's saved keys. Screens call load() and
-/// save(); the forms taking explicit objects exist so tests can use their own store.
+/// The one place that reads and writes the player's saved keys. Screens go through
+/// GameGlobal::loadProfile and saveProfile, which hand over the shared profile; tests pass
+/// their own store.
 class ProfileStore final {
 public:
     // The saved keys; the two numbered families take a position (%d).
@@ -31,13 +32,10 @@ public:
         Results,  // results screen: every key except the gift-received flag
     };
 
-    /// Reads the saved keys into GameGlobal's profile, role record and shop list.
-    static void load();
+    /// Reads the saved keys into the profile, role record and shop list.
     static void load(const eng::SettingsStore& store, User& user, RoleInfo& role, std::vector<ShopInfo>& shopList);
 
-    /// Writes the saved keys from GameGlobal's state and flushes; false (logged) when the
-    /// flush failed.
-    static bool save(SaveKind kind = SaveKind::Full);
+    /// Writes the saved keys and flushes; false (logged) when the flush failed.
     static bool save(eng::SettingsStore& store, const User& user, const RoleInfo& role,
                      const std::vector<ShopInfo>& shopList, SaveKind kind);
 

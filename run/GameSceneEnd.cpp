@@ -96,4 +96,4 @@ void GameScene::jiesuan_Notification() {
     eng::Director::getInstance().replaceScene(results);
 }
 
-void GameScene::notificaiton_saveUseData_gameScene() { ProfileStore::save(ProfileStore::SaveKind::Full); }
+void GameScene::notificaiton_saveUseData_gameScene() { GameGlobal::getInstance()->saveProfile(ProfileStore::SaveKind::Full); }

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "app/AppDelegate.h"
+#include "start/AppDelegate.h"
 #include "app/GameGlobal.h"
 #include "engine/base/Clock.h"
 #include "engine/scene/Director.h"

@@ -6,8 +6,8 @@
 #include <vector>
 #include <thread>
 
-#include "app/AppDelegate.h"
-#include "app/LoadResourceLayer.h"
+#include "start/AppDelegate.h"
+#include "start/LoadResourceLayer.h"
 #include "engine/anim/ArmatureDataManager.h"
 #include "engine/render/Label.h"
 #include "engine/render/SpriteFrameCache.h"

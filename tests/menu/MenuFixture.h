@@ -69,7 +69,7 @@ protected:
 
     /// Loads the profile as the loading screen does and shows a new main menu.
     void openMenu(bool giftBagDue = false) {
-        ProfileStore::load();
+        GameGlobal::getInstance()->loadProfile();
         GameGlobal::getInstance()->giftBagOnLaunch = giftBagDue;
         eng::Scene* scene = MainScene::createScene();
         ASSERT_NE(scene, nullptr);

@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "app/AppDelegate.h"
+#include "start/AppDelegate.h"
 #include "cli/Autopilot.h"
 #include "app/EventNames.h"
 #include "app/GameGlobal.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/AppDelegate.h"
+#include "start/AppDelegate.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/FileUtils.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "app/AppDelegate.h"
+#include "start/AppDelegate.h"
 #include "app/GameGlobal.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -127,7 +127,7 @@ TEST_F(GameOnDataFolder, ReadOnlyFolderPlaysAndLogsEveryFailedSave) {
     playARun();
     for (auto kind : {ProfileStore::SaveKind::Full, ProfileStore::SaveKind::Results}) {
         const size_t lines = log.countContaining(settingsPath);
-        EXPECT_FALSE(ProfileStore::save(kind));
+        EXPECT_FALSE(GameGlobal::getInstance()->saveProfile(kind));
         EXPECT_EQ(log.countContaining(settingsPath), lines + 1) << "a failed save must say so";
     }
     EXPECT_EQ(testsupport::readFile(settingsPath), before);
@@ -151,7 +151,7 @@ TEST_F(GameOnDataFolder, ValuesNoSessionSavesStillGiveAMenuARunAndASave) {
     EXPECT_GE(selected, 0);
     EXPECT_LT(selected, PetInfo::kPetCount);
     playARun();
-    EXPECT_TRUE(ProfileStore::save(ProfileStore::SaveKind::Full));
+    EXPECT_TRUE(GameGlobal::getInstance()->saveProfile(ProfileStore::SaveKind::Full));
 }
 
 // A folder where the settings file should be used to abort every launch. Now the game plays on

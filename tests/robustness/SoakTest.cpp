@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/AppDelegate.h"
+#include "start/AppDelegate.h"
 #include "cli/Autopilot.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"

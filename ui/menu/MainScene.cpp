@@ -8,6 +8,7 @@
 #include "app/EventNames.h"
 #include "app/GameGlobal.h"
 #include "app/Music.h"
+#include "app/SceneFlow.h"
 #include "engine/actions/Action.h"
 #include "engine/anim/Armature.h"
 #include "engine/anim/ArmatureAnimation.h"
@@ -20,7 +21,6 @@
 #include "engine/ui/Menu.h"
 #include "profile/ProfileStore.h"
 #include "profile/User.h"
-#include "run/GameScene.h"
 #include "ui/menu/BigGilfLayer.h"
 #include "ui/menu/PetSelectLayer.h"
 #include "ui/menu/ShopMoneyLayer.h"
@@ -562,7 +562,7 @@ void MainScene::feflushGoldenNumber() {
     notificaiton_saveUseData_Main();
 }
 
-void MainScene::notificaiton_saveUseData_Main() { ProfileStore::save(ProfileStore::SaveKind::Full); }
+void MainScene::notificaiton_saveUseData_Main() { GameGlobal::getInstance()->saveProfile(ProfileStore::SaveKind::Full); }
 
 void MainScene::shengji(eng::Ref*) {
     if (!flag) return;
@@ -644,5 +644,5 @@ void MainScene::notificaiton_flushPet() {
 void MainScene::callBackStartGame(eng::Ref*) {
     if (!flag) return;
     playEffect("buy");
-    eng::Director::getInstance().replaceScene(GameScene::createScene());
+    eng::Director::getInstance().replaceScene(SceneFlow::createRunScene());
 }

@@ -175,4 +175,4 @@ void JieSuan::Js_menu(eng::Ref* sender) {
     }
 }
 
-void JieSuan::notificaiton_saveUseData_jiesuan() { ProfileStore::save(ProfileStore::SaveKind::Results); }
+void JieSuan::notificaiton_saveUseData_jiesuan() { GameGlobal::getInstance()->saveProfile(ProfileStore::SaveKind::Results); }

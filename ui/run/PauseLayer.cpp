@@ -2,8 +2,8 @@
 
 #include "app/EventNames.h"
 #include "app/GameGlobal.h"
-#include "app/LoadResourceLayer.h"
 #include "app/Music.h"
+#include "app/SceneFlow.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
@@ -63,6 +63,6 @@ void PauseLayer::pause_menu(eng::Ref* sender) {
         if (MyThis) MyThis->setVisible(false);
         notifications.postNotification(EventName::kStartInfiniteTouch);
     } else if (item->getTag() == kLeaveTag) {
-        eng::Director::getInstance().replaceScene(LoadResourceLayer::createScene());
+        eng::Director::getInstance().replaceScene(SceneFlow::createLoadingScene());
     }
 }

@@ -1,4 +1,4 @@
-#include "app/LoadResourceLayer.h"
+#include "start/LoadResourceLayer.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -157,7 +157,7 @@ bool LoadResourceLayer::init() {
     return true;
 }
 
-void LoadResourceLayer::readUserData() { ProfileStore::load(); }
+void LoadResourceLayer::readUserData() { GameGlobal::getInstance()->loadProfile(); }
 
 std::string LoadResourceLayer::getPath(const eng::Size& size) {
     for (const AtlasRow& row : kAtlasTable) {

@@ -1,6 +1,6 @@
-#include "app/AppDelegate.h"
+#include "start/AppDelegate.h"
 
-#include "app/LoadResourceLayer.h"
+#include "start/LoadResourceLayer.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/FileUtils.h"
