@@ -163,7 +163,7 @@ TEST_F(GameOnDataFolder, SettingsPathThatIsAFolderPlaysInMemoryAndLeavesItAlone)
     EXPECT_EQ(log.countContaining(settingsPath), 1u);
     EXPECT_EQ(GameGlobal::getInstance()->user->goldenNumber, ProfileStore::kStartingCoins);
     playARun();
-    EXPECT_FALSE(ProfileStore::save(ProfileStore::SaveKind::Full));
+    EXPECT_FALSE(GameGlobal::getInstance()->saveProfile(ProfileStore::SaveKind::Full));
     EXPECT_EQ(log.countContaining(settingsPath), 1u);
     EXPECT_EQ(testsupport::readFile(settingsPath + "/inside"), "kept");
 }
