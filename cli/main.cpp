@@ -7,6 +7,7 @@
 #include "cli/SessionSnapshot.h"
 #include "cli/CommandLine.h"
 #include "cli/DemoApplication.h"
+#include "cli/ReplayCheck.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/render/TextureCache.h"
@@ -15,6 +16,7 @@
 #include "platform/headless/HeadlessMainLoop.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/posix/FolderLock.h"
+#include "platform/record/AssetFingerprint.h"
 #include "platform/record/InputRecorder.h"
 #include "platform/record/InputReplay.h"
 #include "platform/sdl/SdlAudio.h"
@@ -88,6 +90,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "runner: --replay: %s\n", error.c_str());
             return 2;
         }
+        if (!checkReplayable(session, options.replayFile, assets.root, stderr)) return 2;
         std::string dataDir = options.dataDir.empty() ? freshProfileFolder() : options.dataDir;
         if (dataDir.empty()) {
             std::fprintf(stderr, "runner: --replay: cannot make a profile folder\n");
@@ -121,9 +124,9 @@ int main(int argc, char** argv) {
         snapshot = std::make_unique<SessionSnapshot>();
         snapshot->start();
     }
-    // Writes the recording and its end state once the loop is over.
+    // Ends the recording and prints the end state once the loop is over.
     auto finish = [&](int code) {
-        if (recorder && !recorder->save(options.recordFile)) code = code == 0 ? 1 : code;
+        if (recorder && !recorder->finish()) code = code == 0 ? 1 : code;
         if (snapshot) std::printf("%s\n", snapshot->describe().c_str());
         return code;
     };
@@ -150,6 +153,7 @@ int main(int argc, char** argv) {
         // Headless play has nobody watching: it runs flat out until the bot quits.
         if (options.headless && loop.frames < 0) loop.frames = INT_MAX;
     }
+    if (recorder && !recorder->writeAsItGoes(options.recordFile, eng::fingerprintFiles(assets.root))) return 1;
     if (!loop.screenshot.empty()) return finish(eng::runSdlOffscreen(*app, loop));
     if (options.headless) {
         const int code = eng::runHeadless(*app, loop);

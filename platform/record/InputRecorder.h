@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdio>
 #include <string>
 
 #include "platform/record/InputSession.h"
@@ -21,9 +22,21 @@ public:
     /// Makes this the recorder `note` reports to and starts counting frames (call before the
     /// game launches). Only one recorder is active; the destructor deactivates it.
     void start();
-    /// Writes the session so far (seed, inputs, frames stepped) to `file`; false on failure.
+    /// Writes the session to `file` as it goes, so a crash keeps what was played: the header and
+    /// what was noted so far at once, then every input as it comes, a mark of the steps reached
+    /// every kFlushFrames steps, and everything flushed then and when the window goes to the
+    /// background. `assets` is the fingerprint of the game's files. False (one log line) when the
+    /// file cannot be written.
+    bool writeAsItGoes(const std::string& file, const std::string& assets);
+    /// Ends the file begun by writeAsItGoes with the end line; false (one log line) when any of
+    /// it could not be written.
+    bool finish();
+    /// Writes the whole session so far to `file` at once; false on failure.
     bool save(const std::string& file) const;
     const InputSession& getSession() const { return session_; }
+
+    /// Two seconds of steps at 60 per second.
+    static constexpr uint64_t kFlushFrames = 120;
 
     /// Reports one input about to be queued; stamped with the director's frame count.
     static void note(const InputRecord& input);
@@ -32,7 +45,13 @@ public:
     static void noteWindow(InputRecord::Kind kind);
 
 private:
+    void append(const std::string& text);
+    void flushFile();
+
     InputSession session_;
+    std::string file_;
+    std::FILE* out_ = nullptr;  // while writing as it goes
+    bool writeFailed_ = false;
     Node* frameCounter_ = nullptr;  // retained; owns the per-frame timer that counts steps
 };
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "engine/base/Log.h"
@@ -13,6 +14,7 @@ namespace eng {
 namespace {
 
 constexpr const char* kMagic = "runner-input 1";
+constexpr const char* kReached = "reached";  // a recorder's mark: the session has run this many steps
 constexpr int kMaxTouchId = 1 << 20;
 constexpr float kMaxCoordinate = 1e6f;  // design units; anything beyond is not a screen position
 
@@ -61,28 +63,40 @@ bool parseCoordinate(const std::string& text, float& out) {
 
 }  // namespace
 
+std::string InputSession::headerText(long seed, const std::string& assets) {
+    std::string text = std::string(kMagic) + "\nseed " + std::to_string(seed) + "\n";
+    if (!assets.empty()) text += "assets " + assets + "\n";
+    return text;
+}
+
+std::string InputSession::inputLine(const InputRecord& r) {
+    char line[160];
+    if (isTouch(r.kind)) {
+        // %.9g keeps every float exactly, so the replay touches the same design point.
+        std::snprintf(line, sizeof line, "%llu %s %d %.9g %.9g\n", static_cast<unsigned long long>(r.frame),
+                      nameOf(r.kind), r.id, static_cast<double>(r.location.x), static_cast<double>(r.location.y));
+    } else if (isKey(r.kind)) {
+        std::snprintf(line, sizeof line, "%llu %s %d\n", static_cast<unsigned long long>(r.frame), nameOf(r.kind),
+                      static_cast<int>(r.key));
+    } else {
+        std::snprintf(line, sizeof line, "%llu %s\n", static_cast<unsigned long long>(r.frame), nameOf(r.kind));
+    }
+    return line;
+}
+
+std::string InputSession::reachedLine(uint64_t frame) { return std::string(kReached) + " " + std::to_string(frame) + "\n"; }
+
+std::string InputSession::endLine(uint64_t frame) { return "end " + std::to_string(frame) + "\n"; }
+
 bool InputSession::save(const std::string& file) const {
     std::ofstream out(file, std::ios::trunc);
     if (!out) {
         log("InputSession: cannot write \"%s\"", file.c_str());
         return false;
     }
-    out << kMagic << "\n" << "seed " << seed << "\n";
-    char line[160];
-    for (const InputRecord& r : inputs) {
-        if (isTouch(r.kind)) {
-            // %.9g keeps every float exactly, so the replay touches the same design point.
-            std::snprintf(line, sizeof line, "%llu %s %d %.9g %.9g\n", static_cast<unsigned long long>(r.frame),
-                          nameOf(r.kind), r.id, static_cast<double>(r.location.x), static_cast<double>(r.location.y));
-        } else if (isKey(r.kind)) {
-            std::snprintf(line, sizeof line, "%llu %s %d\n", static_cast<unsigned long long>(r.frame), nameOf(r.kind),
-                          static_cast<int>(r.key));
-        } else {
-            std::snprintf(line, sizeof line, "%llu %s\n", static_cast<unsigned long long>(r.frame), nameOf(r.kind));
-        }
-        out << line;
-    }
-    out << "end " << endFrame << "\n";
+    out << headerText(seed, assets);
+    for (const InputRecord& r : inputs) out << inputLine(r);
+    out << endLine(endFrame);
     out.flush();
     if (!out) {
         log("InputSession: cannot write \"%s\"", file.c_str());
@@ -92,20 +106,32 @@ bool InputSession::save(const std::string& file) const {
 }
 
 bool InputSession::load(const std::string& file, InputSession& out, std::string& error) {
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = "cannot read \"" + file + "\"";
         return false;
     }
+    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < all.size();) {
+        const size_t newline = all.find('\n', at);
+        lines.push_back(all.substr(at, newline == std::string::npos ? std::string::npos : newline - at));
+        at = newline == std::string::npos ? all.size() : newline + 1;
+    }
+    // A writer killed mid-line leaves its last line without a newline.
+    const bool lastLineTorn = !all.empty() && all.back() != '\n';
+
     out = InputSession{};
-    std::string text;
     int lineNo = 0;
     auto fail = [&](const std::string& what) {
         error = file + ":" + std::to_string(lineNo) + ": " + what;
         return false;
     };
-    bool seenSeed = false, seenEnd = false;
-    while (std::getline(in, text)) {
+    bool seenSeed = false, seenEnd = false, seenAssets = false;
+    uint64_t reached = 0;
+    bool seenReached = false;
+    std::string tornError;  // the parse error of a torn last line, kept in case the file has an end
+    for (const std::string& text : lines) {
         ++lineNo;
         if (lineNo == 1) {
             if (text != kMagic) return fail("not a recorded session (expected \"" + std::string(kMagic) + "\")");
@@ -113,53 +139,98 @@ bool InputSession::load(const std::string& file, InputSession& out, std::string&
         }
         if (text.empty()) continue;
         if (seenEnd) return fail("text after the end line");
-        std::istringstream words(text);
-        std::string first, second;
-        words >> first >> second;
-        if (first == "seed") {
-            uint64_t seed = 0;
-            if (seenSeed || !parseUnsigned(second, seed) || seed > 0x7fffffffULL) return fail("bad seed line");
-            out.seed = static_cast<long>(seed);
-            seenSeed = true;
-            continue;
-        }
-        if (first == "end") {
-            if (!parseUnsigned(second, out.endFrame)) return fail("bad end line");
-            seenEnd = true;
-            continue;
-        }
-        InputRecord r;
-        if (!parseUnsigned(first, r.frame)) return fail("expected a frame number");
-        if (!out.inputs.empty() && r.frame < out.inputs.back().frame) return fail("frame numbers go backwards");
-        bool known = false;
-        for (const KindName& k : kKinds) {
-            if (second == k.name) {
-                r.kind = k.kind;
-                known = true;
+        std::string lineError;
+        const auto bad = [&](const std::string& what) {
+            lineError = what;
+            return false;
+        };
+        const auto parseLine = [&]() -> bool {
+            std::istringstream words(text);
+            std::string first, second, rest;
+            words >> first >> second;
+            if (first == "seed") {
+                uint64_t seed = 0;
+                if (seenSeed || !parseUnsigned(second, seed) || seed > 0x7fffffffULL) return bad("bad seed line");
+                out.seed = static_cast<long>(seed);
+                seenSeed = true;
+                return true;
             }
+            if (first == "assets") {
+                words >> rest;
+                if (seenAssets || second.empty() || !rest.empty() ||
+                    second.find_first_not_of("0123456789abcdef") != std::string::npos)
+                    return bad("bad assets line");
+                out.assets = second;
+                seenAssets = true;
+                return true;
+            }
+            if (first == kReached) {
+                uint64_t frame = 0;
+                if (!parseUnsigned(second, frame) || frame < reached || frame > kMaxFrames) return bad("bad reached line");
+                reached = frame;
+                seenReached = true;
+                return true;
+            }
+            if (first == "end") {
+                if (!parseUnsigned(second, out.endFrame)) return bad("bad end line");
+                if (out.endFrame > kMaxFrames)
+                    return bad("the end frame " + second + " is past the longest session a recording holds (" +
+                               std::to_string(kMaxFrames) + " steps)");
+                seenEnd = true;
+                return true;
+            }
+            InputRecord r;
+            if (!parseUnsigned(first, r.frame)) return bad("expected a frame number");
+            if (!out.inputs.empty() && r.frame < out.inputs.back().frame) return bad("frame numbers go backwards");
+            bool known = false;
+            for (const KindName& k : kKinds) {
+                if (second == k.name) {
+                    r.kind = k.kind;
+                    known = true;
+                }
+            }
+            if (!known) return bad("unknown input \"" + second + "\"");
+            std::string a, b, c, extra;
+            words >> a >> b >> c >> extra;
+            if (isTouch(r.kind)) {
+                uint64_t id = 0;
+                if (!parseUnsigned(a, id) || id > kMaxTouchId) return bad("bad touch id");
+                r.id = static_cast<int>(id);
+                if (!parseCoordinate(b, r.location.x) || !parseCoordinate(c, r.location.y)) return bad("bad touch location");
+                if (!extra.empty()) return bad("text after the touch");
+            } else if (isKey(r.kind)) {
+                uint64_t key = 0;
+                if (!parseUnsigned(a, key) || key > static_cast<uint64_t>(KeyCode::Other)) return bad("bad key code");
+                r.key = static_cast<KeyCode>(key);
+                if (!b.empty()) return bad("text after the key");
+            } else if (!a.empty()) {
+                return bad("text after the window event");
+            }
+            out.inputs.push_back(r);
+            return true;
+        };
+        if (!parseLine()) {
+            if (lastLineTorn && static_cast<size_t>(lineNo) == lines.size()) {
+                tornError = lineError;
+                break;
+            }
+            return fail(lineError);
         }
-        if (!known) return fail("unknown input \"" + second + "\"");
-        std::string a, b, c, extra;
-        words >> a >> b >> c >> extra;
-        if (isTouch(r.kind)) {
-            uint64_t id = 0;
-            if (!parseUnsigned(a, id) || id > kMaxTouchId) return fail("bad touch id");
-            r.id = static_cast<int>(id);
-            if (!parseCoordinate(b, r.location.x) || !parseCoordinate(c, r.location.y)) return fail("bad touch location");
-            if (!extra.empty()) return fail("text after the touch");
-        } else if (isKey(r.kind)) {
-            uint64_t key = 0;
-            if (!parseUnsigned(a, key) || key > static_cast<uint64_t>(KeyCode::Other)) return fail("bad key code");
-            r.key = static_cast<KeyCode>(key);
-            if (!b.empty()) return fail("text after the key");
-        } else if (!a.empty()) {
-            return fail("text after the window event");
-        }
-        out.inputs.push_back(r);
     }
     if (lineNo == 0) return fail("empty file");
     if (!seenSeed) return fail("no seed line");
-    if (!seenEnd) return fail("no end line (the recording was cut short)");
+    if (!seenEnd) {
+        if (!seenReached) {
+            if (!tornError.empty()) return fail(tornError);
+            return fail("no end line (the recording was cut short)");
+        }
+        // What the writer flushed before it died: the steps it reached and the inputs they handled.
+        out.cutShort = true;
+        out.endFrame = reached;
+        while (!out.inputs.empty() && out.inputs.back().frame > reached) out.inputs.pop_back();
+        return true;
+    }
+    if (!tornError.empty()) return fail(tornError);
     if (!out.inputs.empty() && out.inputs.back().frame > out.endFrame) return fail("an input after the end frame");
     return true;
 }

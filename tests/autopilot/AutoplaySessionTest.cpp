@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -121,6 +128,73 @@ TEST(AutoplaySession, ASecondGameOnTheSameProfileIsRefused) {
     lines.clear();
     EXPECT_EQ(runGame(args, lines, {"runner:"}, true), 0);
     EXPECT_TRUE(lines.empty());
+}
+
+// A replay is faithful only on the files it was recorded with: one changed level file and it
+// is refused, with one line, instead of playing a different game and exiting 0.
+TEST(AutoplaySession, AReplayOnChangedGameFilesIsRefused) {
+    testsupport::TempDir dir;
+    const std::filesystem::path assets = dir.path / "assets";
+    std::filesystem::copy(RUNNER_SOURCE_DIR "/assets", assets, std::filesystem::copy_options::recursive);
+    const std::string file = dir.file("session.txt");
+    const std::string on = " --assets '" + assets.string() + "'";
+    std::vector<std::string> lines;
+    ASSERT_EQ(runGame("--headless --frames 60 --seed 2 --record '" + file + "' --data-dir '" + dir.file("p1") + "'" + on,
+                      lines),
+              0);
+    const std::string replay = "--replay '" + file + "'" + on;
+    lines.clear();
+    ASSERT_EQ(runGame(replay + " --data-dir '" + dir.file("p2") + "'", lines, {"runner: --replay:"}, true), 0);
+    EXPECT_TRUE(lines.empty()) << lines[0];
+
+    std::ofstream(assets / "map/config/gk0.xml", std::ios::app) << "\n";
+    lines.clear();
+    EXPECT_EQ(runGame(replay + " --data-dir '" + dir.file("p3") + "'", lines, {"runner"}, true), 2);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("recorded on other game files"), std::string::npos) << lines[0];
+}
+
+// The recording is written as the session goes: a game killed while it plays leaves a file
+// that still replays the steps it reached.
+TEST(AutoplaySession, ARecordingOfAKilledGameStillReplays) {
+    testsupport::TempDir dir;
+    const std::string file = dir.file("session.txt");
+    const std::string profile = dir.file("p1");
+    const char* const argv[] = {RUNNER_BINARY, "--headless", "--autoplay", "--seed", "4", "--minutes", "6", "--record",
+                                file.c_str(), "--data-dir", profile.c_str(), nullptr};
+    const char* const env[] = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", nullptr};
+    const pid_t game = fork();
+    ASSERT_GE(game, 0);
+    if (game == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        execve(RUNNER_BINARY, const_cast<char* const*>(argv), const_cast<char* const*>(env));
+        _exit(127);
+    }
+    // Killed once the file shows a few marks, long before the session would end by itself.
+    const auto marks = [&] {
+        const std::string text = readAll(file);
+        size_t n = 0;
+        for (size_t at = text.find("\nreached "); at != std::string::npos; at = text.find("\nreached ", at + 1)) ++n;
+        return n;
+    };
+    int status = 0;
+    bool exited = false;
+    while (marks() < 3 && !exited) {
+        exited = waitpid(game, &status, WNOHANG) == game;
+        usleep(10000);
+    }
+    ASSERT_FALSE(exited) << "the game ended before it was killed";
+    kill(game, SIGKILL);
+    waitpid(game, &status, 0);
+
+    std::vector<std::string> lines;
+    EXPECT_EQ(runGame("--replay '" + file + "' --data-dir '" + dir.file("p2") + "'", lines, {"runner: --replay:", "session end:"},
+                      true),
+              0);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("was cut short"), std::string::npos) << lines[0];
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ TEST(InputSession, SavesAndLoadsEveryKindExactly) {
     testsupport::TempDir dir;
     eng::InputSession session;
     session.seed = 2147483647;
+    session.assets = "0123456789abcdef";
     session.endFrame = 900;
     const std::vector<eng::InputRecord> inputs = {
         {3, Kind::TouchBegan, 1, {0.1f, 479.99997f}, eng::KeyCode::None},
@@ -46,7 +47,9 @@ TEST(InputSession, SavesAndLoadsEveryKindExactly) {
     std::string error;
     ASSERT_TRUE(eng::InputSession::load(dir.file("s.txt"), loaded, error)) << error;
     EXPECT_EQ(loaded.seed, session.seed);
+    EXPECT_EQ(loaded.assets, session.assets);
     EXPECT_EQ(loaded.endFrame, 900u);
+    EXPECT_FALSE(loaded.cutShort);
     ASSERT_EQ(loaded.inputs.size(), inputs.size());
     for (size_t i = 0; i < inputs.size(); ++i) {
         SCOPED_TRACE(i);
@@ -79,6 +82,15 @@ TEST(InputSession, RejectsDamagedFilesSayingWhere) {
         {"runner-input 1\nseed 1\n5 background now\nend 9\n", ":3: text after the window event"},
         {"runner-input 1\nseed 1\n12 touch-began 0 1 2\nend 9\n", "an input after the end frame"},
         {"runner-input 1\nseed 1\nend 9\n3 touch-began 0 1 2\n", ":4: text after the end line"},
+        // A damaged end line must not make a replay run for years.
+        {"runner-input 1\nseed 1\nend 999999999999\n", ":3: the end frame 999999999999 is past the longest session"},
+        {"runner-input 1\nseed 1\nend 5184001\n", "past the longest session"},
+        {"runner-input 1\nseed 1\nassets 12 34\nend 9\n", ":3: bad assets line"},
+        {"runner-input 1\nseed 1\nassets ABC!\nend 9\n", ":3: bad assets line"},
+        {"runner-input 1\nseed 1\nreached 240\nreached 120\nend 300\n", ":4: bad reached line"},
+        // Only the last line may be torn, and only in a recording cut short.
+        {"runner-input 1\nseed 1\n5 touch-be\nreached 120\n", ":3: unknown input"},
+        {"runner-input 1\nseed 1\n5 touch-be", ":3: unknown input"},
     };
     testsupport::TempDir dir;
     for (const Case& c : cases) {
@@ -92,6 +104,24 @@ TEST(InputSession, RejectsDamagedFilesSayingWhere) {
     std::string error;
     EXPECT_FALSE(eng::InputSession::load(dir.file("missing.txt"), loaded, error));
     EXPECT_NE(error.find("cannot read"), std::string::npos);
+}
+
+// A recorder that died leaves no end line; what it flushed still plays, to the last step it
+// said it reached, with a torn last line and the inputs past that step left out.
+TEST(InputSession, ARecordingCutShortPlaysToTheLastStepItReached) {
+    testsupport::TempDir dir;
+    const std::string file = writeFile(dir,
+                                       "runner-input 1\nseed 3\nassets 00ff\n5 touch-began 0 1 2\nreached 120\n"
+                                       "130 touch-ended 0 1 2\nreached 240\n250 touch-began 1 3 4\n251 touch-mo");
+    eng::InputSession loaded;
+    std::string error;
+    ASSERT_TRUE(eng::InputSession::load(file, loaded, error)) << error;
+    EXPECT_TRUE(loaded.cutShort);
+    EXPECT_EQ(loaded.seed, 3);
+    EXPECT_EQ(loaded.assets, "00ff");
+    EXPECT_EQ(loaded.endFrame, 240u);
+    ASSERT_EQ(loaded.inputs.size(), 2u);
+    EXPECT_EQ(loaded.inputs[1].frame, 130u);
 }
 
 /// A scene whose one listener writes down the frame each touch begins in, and which, at
@@ -155,6 +185,48 @@ TEST(InputRecorder, ReplayDeliversEachTouchInTheStepItCameIn) {
     TouchLog again(false);  // the recording now carries the timer's tap too
     ASSERT_EQ(eng::runReplay(again, recorded), 0);
     EXPECT_EQ(again.began, live);
+}
+
+// The recording is on disk as the session goes: at every mark the file already replays the
+// steps so far, and once finished it holds the whole session.
+TEST(InputRecorder, WritesAsTheSessionGoesSoACrashKeepsWhatWasPlayed) {
+    eng::Director::reset();
+    testsupport::TempDir dir;
+    const std::string file = dir.file("session.txt");
+    eng::InputRecorder recorder(9);
+    recorder.start();
+    TouchLog app(false);
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    eng::HeadlessDriver driver;
+    driver.tap({10, 10}, 1);  // before the file is named: written with its header
+    ASSERT_TRUE(recorder.writeAsItGoes(file, "abc123"));
+    const uint64_t marks = 2;
+    for (uint64_t frame = 1; frame <= marks * eng::InputRecorder::kFlushFrames + 30; ++frame) {
+        if (frame % 50 == 0) driver.tap({float(frame), 10}, 1);
+        else driver.runFrames(1);
+    }
+    // As a crash would leave it: no end line, everything up to the last mark.
+    eng::InputSession sofar;
+    std::string error;
+    ASSERT_TRUE(eng::InputSession::load(file, sofar, error)) << error;
+    EXPECT_TRUE(sofar.cutShort);
+    EXPECT_EQ(sofar.assets, "abc123");
+    EXPECT_EQ(sofar.endFrame, marks * eng::InputRecorder::kFlushFrames);
+    ASSERT_FALSE(sofar.inputs.empty());
+    EXPECT_LE(sofar.inputs.back().frame, sofar.endFrame);
+
+    ASSERT_TRUE(recorder.finish());
+    eng::InputSession whole;
+    ASSERT_TRUE(eng::InputSession::load(file, whole, error)) << error;
+    EXPECT_FALSE(whole.cutShort);
+    EXPECT_EQ(whole.endFrame, recorder.getSession().endFrame);
+    ASSERT_EQ(whole.inputs.size(), recorder.getSession().inputs.size());
+    for (size_t i = 0; i < whole.inputs.size(); ++i) {
+        EXPECT_EQ(whole.inputs[i].frame, recorder.getSession().inputs[i].frame);
+        EXPECT_EQ(whole.inputs[i].location.x, recorder.getSession().inputs[i].location.x);
+    }
+    EXPECT_GT(whole.inputs.size(), sofar.inputs.size());
+    eng::Director::reset();
 }
 
 }  // namespace

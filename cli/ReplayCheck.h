@@ -1,0 +1,11 @@
+#pragma once
+#include <cstdio>
+#include <string>
+
+#include "platform/record/InputSession.h"
+
+/// Whether `session`, read from `file`, can be played faithfully on the game's files below
+/// `assetRoot`. Writes one line to `err` when it cannot (recorded on other files), or when it
+/// plays but not all it might: a recording older than the fingerprint, one cut short.
+bool checkReplayable(const eng::InputSession& session, const std::string& file, const std::string& assetRoot,
+                     std::FILE* err);
