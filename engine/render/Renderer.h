@@ -18,7 +18,9 @@ struct Vertex {
     float u = 0, v = 0;
 };
 
-enum class BlendMode { Alpha, Additive };
+/// Callers ask for Alpha or Additive; renderers draw Alpha triangles that cover only fully
+/// opaque texels, unfaded, as Opaque (no blending: the same picture for less work).
+enum class BlendMode { Alpha, Additive, Opaque };
 
 /// Where nodes send what they draw. Implementations batch consecutive triangles that share a
 /// texture and blend mode into one draw call. Drawing never changes game state.

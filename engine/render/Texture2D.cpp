@@ -1,5 +1,6 @@
 #include "engine/render/Texture2D.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace eng {
@@ -13,7 +14,33 @@ Texture2D::~Texture2D() {
 bool Texture2D::init(Image image) {
     if (image.empty() || image.rgba.size() != size_t(image.width) * size_t(image.height) * 4) return false;
     image_ = std::move(image);
+    for (size_t i = 3; i < image_.rgba.size(); i += 4) {
+        anyVisible_ = anyVisible_ || image_.rgba[i] != 0;
+        anySeeThrough_ = anySeeThrough_ || image_.rgba[i] != 255;
+    }
     return true;
+}
+
+bool Texture2D::isRegionOpaque(int x0, int y0, int x1, int y1) const {
+    if (!anySeeThrough_) return true;
+    if (image_.width > 0xFFFF || image_.height > 0xFFFF) return false;  // beyond what the key packs
+    x0 = std::clamp(x0, 0, image_.width);
+    x1 = std::clamp(x1, 0, image_.width);
+    y0 = std::clamp(y0, 0, image_.height);
+    y1 = std::clamp(y1, 0, image_.height);
+    if (x0 >= x1 || y0 >= y1) return false;
+    const uint64_t key = uint64_t(x0) | uint64_t(y0) << 16 | uint64_t(x1) << 32 | uint64_t(y1) << 48;
+    auto [it, added] = opaqueRegions_.try_emplace(key, true);
+    if (!added) return it->second;
+    for (int y = y0; y < y1 && it->second; ++y) {
+        const uint8_t* row = image_.rgba.data() + (size_t(y) * size_t(image_.width) + size_t(x0)) * 4;
+        for (int x = 0; x < x1 - x0; ++x)
+            if (row[size_t(x) * 4 + 3] != 255) {
+                it->second = false;
+                break;
+            }
+    }
+    return it->second;
 }
 
 void Texture2D::setDeviceHandle(TextureDeviceOwner* owner, void* handle) {

@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+#include <unordered_map>
+
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/Image.h"
@@ -31,6 +34,11 @@ public:
     /// Size in design units (equal to the pixel size).
     Size getContentSize() const { return {float(image_.width), float(image_.height)}; }
     const Image& getImage() const { return image_; }
+    /// True when no pixel shows anything (every alpha is 0).
+    bool isFullyTransparent() const { return !anyVisible_; }
+    /// True when every pixel of the rectangle [x0, x1) × [y0, y1) (pixels, clipped to the image)
+    /// is fully opaque. Remembered per rectangle: drawing asks about the same frames every frame.
+    bool isRegionOpaque(int x0, int y0, int x1, int y1) const;
 
     /// The device copy made by `owner`, or nullptr when `owner` has not uploaded it.
     void* getDeviceHandle(const TextureDeviceOwner* owner) const { return owner == deviceOwner_ ? device_ : nullptr; }
@@ -41,6 +49,9 @@ public:
 
 private:
     Image image_;
+    bool anyVisible_ = false;
+    bool anySeeThrough_ = false;  // some alpha below 255
+    mutable std::unordered_map<uint64_t, bool> opaqueRegions_;
     TextureDeviceOwner* deviceOwner_ = nullptr;  // not owned
     void* device_ = nullptr;
 };

@@ -14,7 +14,7 @@ int runHeadless(Application& app, const LoopOptions& options) {
     // Headless steps may outrun real time: images must arrive at fixed frames, not when a thread is done.
     TextureCache::getInstance().setDecodeInline(true);
     if (!app.applicationDidFinishLaunching()) return 1;
-    HeadlessRenderer renderer;
+    HeadlessRenderer renderer(director.getWinSize());
     const double dt = director.getAnimationInterval();
     const auto start = std::chrono::steady_clock::now();
     for (long step = 0; options.frames < 0 || step < options.frames; ++step) {

@@ -2,20 +2,21 @@
 
 namespace eng {
 
-void HeadlessRenderer::drawTriangles(Texture2D* texture, const Vertex*, int vertexCount, const int*, int indexCount,
-                                     BlendMode blend) {
-    if (vertexCount <= 0 || indexCount <= 0) return;
-    if (pending_ && (texture != texture_ || blend != blend_)) flush();
-    pending_ = true;
-    texture_ = texture;
-    blend_ = blend;
+HeadlessRenderer::HeadlessRenderer(Size viewSize) : view_(viewSize) { applyClip(nullptr); }
+
+void HeadlessRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                                     int indexCount, BlendMode blend) {
+    batches_.add(texture, vertices, vertexCount, indices, indexCount, blend);
 }
 
 void HeadlessRenderer::flush() {
-    if (!pending_) return;
-    ++drawCalls_;
-    pending_ = false;
-    texture_ = nullptr;
+    for (const BatchBuilder::Batch& batch : batches_) triangles_ += long(batch.indices.size() / 3);
+    drawCalls_ += int(batches_.size());
+    batches_.clear();
+}
+
+void HeadlessRenderer::applyClip(const Rect* screenRect) {
+    batches_.setView(screenRect ? *screenRect : Rect(0, 0, view_.width, view_.height));
 }
 
 }  // namespace eng

@@ -32,7 +32,7 @@ void apply(const InputRecord& r, Application& app, HeadlessDriver& driver) {
 int runReplay(Application& app, const InputSession& session) {
     Director& director = Director::getInstance();
     if (!app.applicationDidFinishLaunching()) return 1;
-    HeadlessRenderer renderer;
+    HeadlessRenderer renderer(director.getWinSize());
     HeadlessDriver driver(&renderer);
     size_t next = 0;
     while (director.getTotalFrames() < session.endFrame && !director.isEndRequested()) {

@@ -10,7 +10,14 @@
 namespace eng {
 namespace {
 
-SDL_BlendMode sdlBlend(BlendMode mode) { return mode == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
+SDL_BlendMode sdlBlend(BlendMode mode) {
+    switch (mode) {
+        case BlendMode::Additive: return SDL_BLENDMODE_ADD;
+        case BlendMode::Opaque: return SDL_BLENDMODE_NONE;
+        case BlendMode::Alpha: break;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
 
 bool isPlainWhite(const Color4B& c) { return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255; }
 
@@ -33,6 +40,7 @@ bool textureFollowsScreen(const Vertex* v) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Size designSize) : renderer_(renderer), design_(designSize) {
+    batches_.setView(Rect(0, 0, design_.width, design_.height));
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 ||
                                                                  std::strcmp(info.name, "software") == 0;
@@ -90,7 +98,7 @@ SDL_Texture* SdlRenderer::deviceTexture(Texture2D* texture) {
 void SdlRenderer::releaseDeviceTexture(Texture2D* texture) {
     auto it = uploaded_.find(texture);
     if (it == uploaded_.end()) return;
-    if (batchTexture_ == texture) flush();
+    flush();  // a queued batch may still draw it
     if (it->second.geometry) SDL_DestroyTexture(it->second.geometry);
     if (it->second.blit) SDL_DestroyTexture(it->second.blit);
     uploaded_.erase(it);
@@ -147,39 +155,28 @@ void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int 
 void SdlRenderer::appendTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices,
                                   int indexCount, BlendMode blend) {
     if (texture && !deviceTexture(texture)) return;
-    if (!vertices_.empty() && (texture != batchTexture_ || blend != batchBlend_)) flush();
-    batchTexture_ = texture;
-    batchBlend_ = blend;
-    const int base = int(vertices_.size());
-    for (int i = 0; i < vertexCount; ++i) {
-        const Vertex& v = vertices[i];
-        vertices_.push_back({v.x * scaleX_, outputHeight_ - v.y * scaleY_, v.color.r, v.color.g, v.color.b, v.color.a,
-                             v.u, v.v});
-    }
-    for (int t = 0; t + 2 < indexCount; t += 3) {
-        const int* tri = indices + t;
-        bool inRange = true;
-        for (int k = 0; k < 3; ++k) inRange = inRange && tri[k] >= 0 && tri[k] < vertexCount;
-        if (!inRange) continue;  // a bad index would read another quad's vertices
-        for (int k = 0; k < 3; ++k) indices_.push_back(base + tri[k]);
-    }
+    batches_.add(texture, vertices, vertexCount, indices, indexCount, blend);
 }
 
 void SdlRenderer::flush() {
     static_assert(sizeof(DeviceVertex) == sizeof(SDL_Vertex), "DeviceVertex must match SDL_Vertex");
-    if (vertices_.empty()) return;
-    SDL_Texture* device = batchTexture_ ? deviceTexture(batchTexture_) : nullptr;
-    if (device) SDL_SetTextureBlendMode(device, sdlBlend(batchBlend_));
-    else SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(batchBlend_));
-    SDL_RenderGeometry(renderer_, device, reinterpret_cast<const SDL_Vertex*>(vertices_.data()), int(vertices_.size()),
-                       indices_.data(), int(indices_.size()));
-    ++drawCalls_;
-    vertices_.clear();
-    indices_.clear();
-    batchTexture_ = nullptr;
+    for (const BatchBuilder::Batch& batch : batches_) {
+        vertices_.clear();
+        for (const Vertex& v : batch.vertices)
+            vertices_.push_back({v.x * scaleX_, outputHeight_ - v.y * scaleY_, v.color.r, v.color.g, v.color.b,
+                                 v.color.a, v.u, v.v});
+        SDL_Texture* device = batch.texture ? deviceTexture(batch.texture) : nullptr;
+        if (device) SDL_SetTextureBlendMode(device, sdlBlend(batch.blend));
+        else SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(batch.blend));
+        SDL_RenderGeometry(renderer_, device, reinterpret_cast<const SDL_Vertex*>(vertices_.data()),
+                           int(vertices_.size()), batch.indices.data(), int(batch.indices.size()));
+        ++drawCalls_;
+    }
+    batches_.clear();
 }
 
 void SdlRenderer::applyClip(const Rect* screenRect) {
+    batches_.setView(screenRect ? *screenRect : Rect(0, 0, design_.width, design_.height));
     if (!screenRect) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;

@@ -2,6 +2,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/BatchBuilder.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 
@@ -11,8 +12,8 @@ struct SDL_Texture;
 namespace eng {
 
 /// Renderer on an SDL_Renderer. Design units map to the output with exact fit (each axis
-/// scaled on its own, y flipped). Consecutive triangles of one texture and blend mode go out as
-/// one SDL_RenderGeometry call. On the software renderer, a fast path can send axis-aligned,
+/// scaled on its own, y flipped). What a frame queues goes out as the BatchBuilder's batches,
+/// one SDL_RenderGeometry call each. On the software renderer, a fast path can send axis-aligned,
 /// unmirrored, unmodulated sprite quads through SDL_RenderCopy instead, which stays on SDL's
 /// fast blitters. It is off by default: SDL 2.26 already blits such quads inside a geometry
 /// batch, so the path costs the same time and a draw call per quad (docs/performance.md).
@@ -73,11 +74,8 @@ private:
     bool fastPath_ = false;
     int drawCalls_ = 0;
     std::unordered_map<Texture2D*, DeviceCopies> uploaded_;
-    // The batch being built: one texture, one blend mode.
-    Texture2D* batchTexture_ = nullptr;
-    BlendMode batchBlend_ = BlendMode::Alpha;
-    std::vector<DeviceVertex> vertices_;
-    std::vector<int> indices_;
+    BatchBuilder batches_;
+    std::vector<DeviceVertex> vertices_;  // one batch in device coordinates, reused
 };
 
 }  // namespace eng
