@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/Language.h"
+
 namespace {
 
 constexpr long kMaxFrames = 100'000'000;  // about 19 days of steps; more is a typo
@@ -94,6 +96,12 @@ const Option kOptions[] = {
      "asset folder (default: $RUNNER_ASSETS, else the installed one,\nelse the source tree's for a build, else ./assets)",
      [](CommandLine& c, const char* v) {
          c.assetsDir = v;
+         return std::string();
+     }},
+    {"lang", "en|zh", "language of the game's words, remembered for the next start (default: zh)",
+     [](CommandLine& c, const char* v) {
+         if (!Language::isKnown(v)) return badValue("lang", "a language the game has (en, zh)", v);
+         c.language = v;
          return std::string();
      }},
     {"demo", "NAME", "show an engine demo: sprites, labels", [](CommandLine& c, const char* v) {

@@ -20,6 +20,7 @@ struct CommandLine {
     std::string dataDir;        // profile folder; "" keeps the default
     std::string assetsDir;      // asset root; "" keeps the default
     std::string demo;           // engine demo to show instead of the game
+    std::optional<std::string> language;  // --lang: a code Language::isKnown accepts
     eng::LoopOptions loop;
     std::string error;          // first problem found; "" when the line is valid
 

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/Language.h"
 #include "start/AppDelegate.h"
 #include "cli/AssetSearch.h"
 #include "cli/Autopilot.h"
@@ -12,6 +13,7 @@
 #include "engine/base/Clock.h"
 #include "engine/render/TextureCache.h"
 #include "engine/storage/FileUtils.h"
+#include "engine/storage/SettingsStore.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/HeadlessMainLoop.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -39,6 +41,10 @@ AssetSearch assetSearch(const std::string& option, const char* argv0) {
     search.buildDir = RUNNER_BUILD_DIR;
     search.sourceAssets = RUNNER_SOURCE_ASSETS;
     return search;
+}
+/// The language asked for now or chosen last time: its overlay is found first from here on.
+void useLanguage(const std::optional<std::string>& requested) {
+    Language::apply(Language::choose(requested, eng::SettingsStore::getInstance()));
 }
 constexpr int kDefaultAutoplayRuns = 10;  // when neither --runs nor --minutes is given
 
@@ -99,6 +105,7 @@ int main(int argc, char** argv) {
         files.setWritablePath(dataDir);
         eng::FolderLock profileLock;
         if (!holdProfile(profileLock)) return 1;
+        useLanguage(options.language);
         if (options.dataDir.empty()) std::fprintf(stderr, "runner: replaying into the new profile folder %s\n", dataDir.c_str());
         eng::Clock::useVirtual(std::time_t(session.seed));
         eng::TextureCache::getInstance().setDecodeInline(true);
@@ -138,6 +145,7 @@ int main(int argc, char** argv) {
     eng::FolderLock profileLock;
     if (options.demo.empty()) {
         if (!holdProfile(profileLock)) return 1;
+        useLanguage(options.language);
         app = std::make_unique<AppDelegate>();
     } else {
         app = std::make_unique<DemoApplication>(options.demo);

@@ -20,9 +20,9 @@ public:
     void setName(const std::string& value) { name = value; }
     void setJiNengName(const std::string& value) { jiNengName = value; }
 
-    /// The table's name for this id (stored, then copied out); the stored text for an unknown id.
+    /// The text table's name for this id (stored, then copied out); the stored text for an unknown id.
     std::string getName();
-    /// The table's skill name for this id; the stored text for an unknown id.
+    /// The text table's skill name for this id; the stored text for an unknown id.
     std::string getJiNengName();
     /// The grade badge image ("s.png" ... "c.png"); the stored one for an unknown id.
     std::string getpetGrade();
@@ -31,7 +31,8 @@ public:
     /// Skill value base + (level - 1) * step, in seconds of cooldown or percent of chance;
     /// stored and returned. An unknown id returns the stored value.
     float getCTime();
-    /// The skill value as display text: a cooldown "冷却%.1f秒", or for the chance pets "%d%%几率".
+    /// The skill value as display text: the text table's cooldown (one decimal) or, for the
+    /// chance pets, its chance (whole percent) with the value put in.
     std::string getJNDesc();
     /// True for the pets whose skill value is a chance in percent (it grows with the level).
     bool isChanceSkill() const;

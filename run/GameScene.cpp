@@ -13,6 +13,7 @@
 #include "actors/PropFactory.h"
 #include "app/EventNames.h"
 #include "app/GameGlobal.h"
+#include "app/ExitQuestion.h"
 #include "app/Music.h"
 #include "engine/actions/Action.h"
 #include "engine/app/HostDialog.h"
@@ -61,9 +62,6 @@ constexpr int kDefaultPetIndex = 13;
 
 constexpr int kStartDashLongId = 3;
 constexpr int kStartDashShortId = 10;
-
-const char* const kExitTitle = "温馨提示:";
-const char* const kExitMessage = "你确定要退出吗?";
 }  // namespace
 
 GameScene::GameScene() { GameGlobal::getInstance()->user->setCurrentLuli(0); }
@@ -197,7 +195,7 @@ bool GameScene::init() {
     backKeyListener->onKeyReleased = [this](eng::KeyCode key, eng::Event*) {
         if (key != eng::KeyCode::Back) return;
         notificaiton_saveUseData_gameScene();
-        eng::showExitConfirmation(kExitTitle, kExitMessage);
+        eng::showExitConfirmation(exitQuestion());
     };
     eng::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(backKeyListener, this);
     return true;

@@ -5,8 +5,8 @@
 
 namespace eng {
 
-bool showExitConfirmation(const std::string& title, const std::string& message) {
-    if (!Platform::dialogHost().confirm(title, message)) return false;
+bool showExitConfirmation(const Question& question) {
+    if (!Platform::dialogHost().confirm(question)) return false;
     Director::getInstance().end();
     return true;
 }

@@ -1,12 +1,11 @@
 #pragma once
-#include <string>
+#include "engine/platform/DialogHost.h"
 
 namespace eng {
 
-/// Asks the host whether to quit, with the caller's `title` and `message` and the buttons 确定
-/// and 取消. Blocks until answered. On 确定 the director is told to end (the loop quits after
-/// this frame; the caller has saved before asking) and true is returned. Headless: the request
-/// is logged and answered 取消.
-bool showExitConfirmation(const std::string& title, const std::string& message);
+/// Asks the host whether to quit, in the caller's words. Blocks until answered. On confirm the
+/// director is told to end (the loop quits after this frame; the caller has saved before asking)
+/// and true is returned. Headless: the request is logged and answered cancel.
+bool showExitConfirmation(const Question& question);
 
 }  // namespace eng

@@ -38,6 +38,19 @@ bool hasFolder(const std::string& name) {
     return name.find('/') != std::string::npos;
 }
 
+// The folders that stay below the root; each other one costs a log line.
+std::vector<std::string> confinedFolders(const std::vector<std::string>& folders, const char* what) {
+    std::vector<std::string> kept;
+    for (const auto& folder : folders) {
+        if (!isConfinedName(folder)) {
+            log("FileUtils: %s \"%s\" refused: it must be a folder below the asset root", what, folder.c_str());
+            continue;
+        }
+        kept.push_back(folder);
+    }
+    return kept;
+}
+
 }  // namespace
 
 FileUtils& FileUtils::getInstance() {
@@ -50,14 +63,11 @@ void FileUtils::setAssetRoot(const std::string& root) {
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
-    searchPaths_.clear();
-    for (const auto& path : paths) {
-        if (!isConfinedName(path)) {
-            log("FileUtils: search path \"%s\" refused: it must be a folder below the asset root", path.c_str());
-            continue;
-        }
-        searchPaths_.push_back(path);
-    }
+    searchPaths_ = confinedFolders(paths, "search path");
+}
+
+void FileUtils::setOverlays(const std::vector<std::string>& overlays) {
+    overlays_ = confinedFolders(overlays, "overlay");
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
@@ -70,10 +80,15 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     const fs::path rootCanonical = fs::canonical(root, ec);
     if (ec) return "";
 
+    std::vector<fs::path> places;  // relative to the root
+    if (hasFolder(name)) places.push_back(name);
+    for (const auto& search : searchPaths_) places.push_back(fs::path(search) / name);
+    if (!hasFolder(name)) places.push_back(name);
     std::vector<fs::path> candidates;
-    if (hasFolder(name)) candidates.push_back(root / name);
-    for (const auto& search : searchPaths_) candidates.push_back(root / search / name);
-    if (!hasFolder(name)) candidates.push_back(root / name);
+    for (const auto& place : places) {
+        for (const auto& overlay : overlays_) candidates.push_back(root / overlay / place);
+        candidates.push_back(root / place);
+    }
 
     for (const auto& candidate : candidates) {
         if (!fs::is_regular_file(candidate, ec)) continue;

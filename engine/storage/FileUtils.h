@@ -9,6 +9,9 @@ namespace eng {
 /// Finds and reads asset files below one asset root.
 /// Names are relative to the root. Look-up order for a name: if it carries its own folder it is
 /// first tried as is; then each search path in list order (root/path/name); then root/name.
+/// Overlays are folders below the root that mirror parts of the tree (a language's images and
+/// texts): at each of those places, each overlay's copy (root/overlay/...) is tried before the
+/// tree's own, so an overlay replaces files without the callers knowing it is there.
 /// Absolute names, ".." segments and links that lead outside the root are refused with a log line.
 class FileUtils {
 public:
@@ -19,6 +22,9 @@ public:
     /// Search paths are folders below the root; refused ones (absolute, "..") are dropped with a log line.
     void setSearchPaths(const std::vector<std::string>& paths);
     const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
+    /// Overlay folders below the root, first one first; refused ones are dropped with a log line.
+    void setOverlays(const std::vector<std::string>& overlays);
+    const std::vector<std::string>& getOverlays() const { return overlays_; }
 
     /// Full path of an existing asset, or "" when not found or refused.
     std::string fullPathForFilename(const std::string& name) const;
@@ -37,6 +43,7 @@ public:
 private:
     std::string root_ = "assets";
     std::vector<std::string> searchPaths_;
+    std::vector<std::string> overlays_;
     std::string writablePath_;
 };
 

@@ -4,8 +4,9 @@
 
 namespace eng {
 
-bool HeadlessDialogHost::confirm(const std::string& title, const std::string& message) {
-    log("HostDialog: \"%s\" / \"%s\" asked headless, answered cancel", title.c_str(), message.c_str());
+bool HeadlessDialogHost::confirm(const Question& question) {
+    log("HostDialog: \"%s\" / \"%s\" asked headless, answered cancel", question.title.c_str(),
+        question.message.c_str());
     return false;
 }
 

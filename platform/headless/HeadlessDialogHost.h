@@ -6,7 +6,7 @@ namespace eng {
 /// No host to ask: every request is logged and answered "cancel".
 class HeadlessDialogHost final : public DialogHost {
 public:
-    bool confirm(const std::string& title, const std::string& message) override;
+    bool confirm(const Question& question) override;
 };
 
 }  // namespace eng

@@ -10,16 +10,16 @@ constexpr int kConfirm = 1;
 constexpr int kCancel = 0;
 }  // namespace
 
-bool SdlDialogHost::confirm(const std::string& title, const std::string& message) {
+bool SdlDialogHost::confirm(const Question& question) {
     const SDL_MessageBoxButtonData buttons[] = {
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kCancel, "取消"},
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kConfirm, "确定"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kCancel, question.cancel.c_str()},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kConfirm, question.confirm.c_str()},
     };
-    const SDL_MessageBoxData data{SDL_MESSAGEBOX_INFORMATION, window_, title.c_str(), message.c_str(),
+    const SDL_MessageBoxData data{SDL_MESSAGEBOX_INFORMATION, window_, question.title.c_str(), question.message.c_str(),
                                   SDL_arraysize(buttons), buttons, nullptr};
     int pressed = kCancel;
     if (SDL_ShowMessageBox(&data, &pressed) != 0) {
-        log("HostDialog: cannot show \"%s\": %s; answered cancel", title.c_str(), SDL_GetError());
+        log("HostDialog: cannot show \"%s\": %s; answered cancel", question.title.c_str(), SDL_GetError());
         return false;
     }
     return pressed == kConfirm;

@@ -9,7 +9,7 @@ namespace eng {
 class SdlDialogHost final : public DialogHost {
 public:
     explicit SdlDialogHost(SDL_Window* window) : window_(window) {}
-    bool confirm(const std::string& title, const std::string& message) override;
+    bool confirm(const Question& question) override;
 
 private:
     SDL_Window* window_;  // not owned; may be nullptr

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Language.h"
 #include "engine/anim/ArmatureData.h"
 #include "engine/anim/ArmatureDataManager.h"
 #include "engine/base/Log.h"
@@ -31,8 +32,9 @@ json readManifest() {
     return json::parse(in);
 }
 
-/// The asset root with the game's search paths, a fresh frame cache and captured log lines.
-class AssetTreeTest : public enginetest::StageTest {
+/// The asset root with the game's search paths in one language, a fresh frame cache and captured
+/// log lines: the whole tree must resolve in every language the game carries.
+class AssetTreeTest : public enginetest::StageTest, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override {
         StageTest::SetUp();
@@ -40,12 +42,14 @@ protected:
         auto& files = eng::FileUtils::getInstance();
         files.setAssetRoot(RUNNER_SOURCE_DIR "/assets");
         files.setSearchPaths(manifest["search_paths"].get<std::vector<std::string>>());
+        Language::apply(GetParam());
         eng::SpriteFrameCache::getInstance().removeSpriteFrames();
         eng::ArmatureDataManager::getInstance().clear();
         eng::setLogSink([this](const std::string& line) { logLines.push_back(line); });
     }
     void TearDown() override {
         eng::setLogSink({});
+        eng::FileUtils::getInstance().setOverlays({});
         eng::SpriteFrameCache::getInstance().removeSpriteFrames();
         eng::ArmatureDataManager::getInstance().clear();
         StageTest::TearDown();
@@ -89,7 +93,7 @@ protected:
     std::vector<std::string> logLines;
 };
 
-TEST_F(AssetTreeTest, EachAtlasImageHasItsTableSizeAndSelectsItsOwnDescription) {
+TEST_P(AssetTreeTest, EachAtlasImageHasItsTableSizeAndSelectsItsOwnDescription) {
     std::set<std::pair<int, int>> sizes;
     for (const json& row : manifest["atlas_table"]) {
         eng::Texture2D* texture = eng::TextureCache::getInstance().addImage(row["image"]);
@@ -103,7 +107,7 @@ TEST_F(AssetTreeTest, EachAtlasImageHasItsTableSizeAndSelectsItsOwnDescription) 
     EXPECT_EQ(sizes.size(), manifest["atlas_table"].size()) << "two atlases share a size";
 }
 
-TEST_F(AssetTreeTest, EveryFrameTheScreensNameIsRegisteredOnceAndLiesInsideItsTexture) {
+TEST_P(AssetTreeTest, EveryFrameTheScreensNameIsRegisteredOnceAndLiesInsideItsTexture) {
     registerAllAtlases();
     for (const json& name : manifest["frames"]) {
         EXPECT_NE(eng::SpriteFrameCache::getInstance().findSpriteFrame(name), nullptr) << name;
@@ -129,7 +133,7 @@ TEST_F(AssetTreeTest, EveryFrameTheScreensNameIsRegisteredOnceAndLiesInsideItsTe
     }
 }
 
-TEST_F(AssetTreeTest, NamedFilesResolveWithAndWithoutTheirFolder) {
+TEST_P(AssetTreeTest, NamedFilesResolveWithAndWithoutTheirFolder) {
     auto& files = eng::FileUtils::getInstance();
     for (const json& name : manifest["files"]) EXPECT_TRUE(files.isFileExist(name)) << name;
     for (const json& name : manifest["files_by_search_path"]) EXPECT_TRUE(files.isFileExist(name)) << name;
@@ -138,7 +142,7 @@ TEST_F(AssetTreeTest, NamedFilesResolveWithAndWithoutTheirFolder) {
     for (const json& name : manifest["files"]) EXPECT_TRUE(files.isFileExist(name)) << name;
 }
 
-TEST_F(AssetTreeTest, ColliderIsAFullyTransparentSquareOf85) {
+TEST_P(AssetTreeTest, ColliderIsAFullyTransparentSquareOf85) {
     const auto bytes = eng::FileUtils::getInstance().getDataFromFile("collider.png");
     ASSERT_TRUE(bytes.has_value());
     eng::Image image;
@@ -150,7 +154,7 @@ TEST_F(AssetTreeTest, ColliderIsAFullyTransparentSquareOf85) {
     EXPECT_TRUE(clear);
 }
 
-TEST_F(AssetTreeTest, FontsHoldTheirCharactersAndCharacterMapsTheirCellGrid) {
+TEST_P(AssetTreeTest, FontsHoldTheirCharactersAndCharacterMapsTheirCellGrid) {
     for (const auto& [fnt, chars] : manifest["bitmap_font_chars"].items()) {
         eng::BMFontConfiguration* font = eng::BMFontConfiguration::getOrLoad(fnt);
         ASSERT_NE(font, nullptr) << fnt;
@@ -169,7 +173,7 @@ TEST_F(AssetTreeTest, FontsHoldTheirCharactersAndCharacterMapsTheirCellGrid) {
     }
 }
 
-TEST_F(AssetTreeTest, ArmaturesHaveEveryMovementAndFrameEventAndTheirPartFrames) {
+TEST_P(AssetTreeTest, ArmaturesHaveEveryMovementAndFrameEventAndTheirPartFrames) {
     for (const std::string file : {"animation/hero/hero.ExportJson", "animation/chongwu/chongwu.ExportJson",
                                    "animation/texiao1/texiao1.ExportJson", "animation/enemy/enemy.ExportJson",
                                    "animation/zhangaiwu/zhangaiwu.ExportJson"}) {
@@ -206,7 +210,7 @@ TEST_F(AssetTreeTest, ArmaturesHaveEveryMovementAndFrameEventAndTheirPartFrames)
     }
 }
 
-TEST_F(AssetTreeTest, SoundTableNamesEverySoundOfTheGameWithAnExistingFile) {
+TEST_P(AssetTreeTest, SoundTableNamesEverySoundOfTheGameWithAnExistingFile) {
     tinyxml2::XMLDocument doc;
     const std::string xml = eng::FileUtils::getInstance().getStringFromFile("sround/config/music.xml");
     ASSERT_EQ(doc.Parse(xml.c_str(), xml.size()), tinyxml2::XML_SUCCESS);
@@ -222,7 +226,7 @@ TEST_F(AssetTreeTest, SoundTableNamesEverySoundOfTheGameWithAnExistingFile) {
     }
 }
 
-TEST_F(AssetTreeTest, TileSetUsesTheCellGrid) {
+TEST_P(AssetTreeTest, TileSetUsesTheCellGrid) {
     const json& set = manifest["tile_set"];
     tinyxml2::XMLDocument doc;
     const std::string xml = eng::FileUtils::getInstance().getStringFromFile(set["file"]);
@@ -237,5 +241,7 @@ TEST_F(AssetTreeTest, TileSetUsesTheCellGrid) {
     EXPECT_EQ(int(texture->getContentSize().width) % set["tile_w"].get<int>(), 0);
     EXPECT_EQ(int(texture->getContentSize().height) % set["tile_h"].get<int>(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, AssetTreeTest, ::testing::Values("zh", "en"));
 
 }  // namespace

@@ -64,6 +64,44 @@ TEST_F(FileUtilsFixture, LookUpOrder) {
     EXPECT_EQ(files.getStringFromFile("inlink.txt"), "root a");
 }
 
+// An overlay replaces the file at the same place in the tree, and only there.
+TEST_F(FileUtilsFixture, OverlaysAreTriedFirstAtEachPlace) {
+    dir.write("assets/en/a.txt", "en a");
+    dir.write("assets/en/sp2/c.txt", "en sp2 c");
+    dir.write("assets/en/sub/b.txt", "en sub b");
+    dir.write("assets/en/d.txt", "en d");
+    dir.write("assets/en/only.txt", "en only");
+    dir.write("assets/fr/a.txt", "fr a");
+    files.setOverlays({"en"});
+    const struct {
+        const char* name;
+        const char* expected;  // below the root
+    } cases[] = {
+        {"a.txt", "en/a.txt"},          // the overlay's copy of a root file
+        {"sub/b.txt", "en/sub/b.txt"},  // ... of a file named with its folder
+        {"c.txt", "sp1/c.txt"},         // the first search path's file has no copy: the copy of a later one loses
+        {"d.txt", "sp2/d.txt"},         // a copy at the root does not replace a search path's file
+        {"only.txt", "en/only.txt"},    // a file only the overlay has
+        {"x/e.txt", "x/e.txt"},         // no copy: the tree's own
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(files.fullPathForFilename(c.name), under(c.expected));
+    }
+    files.setOverlays({"fr", "en"});
+    EXPECT_EQ(files.getStringFromFile("a.txt"), "fr a");  // the first overlay first
+    EXPECT_EQ(files.getStringFromFile("sub/b.txt"), "en sub b");
+    files.setOverlays({});
+    EXPECT_EQ(files.getStringFromFile("a.txt"), "root a");
+}
+
+TEST_F(FileUtilsFixture, OverlaysOutsideTheRootAreDropped) {
+    LogCapture log;
+    files.setOverlays({"../outside", "en", "/tmp"});
+    EXPECT_EQ(files.getOverlays(), (std::vector<std::string>{"en"}));
+    EXPECT_EQ(log.lines.size(), 2u);
+}
+
 TEST_F(FileUtilsFixture, NamesLeavingTheRootAreRefusedWithOneLogLine) {
     for (const char* name : {"/etc/hostname", "../outside/secret.txt", "sub/../a.txt", "link/secret.txt",
                              "flink.txt", ""}) {

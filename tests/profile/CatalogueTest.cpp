@@ -2,12 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/storage/FileUtils.h"
 #include "profile/PetInfo.h"
 #include "profile/RoleInfo.h"
 #include "profile/User.h"
 #include "tests/engine/StorageTestSupport.h"
 
 namespace {
+
+// Pet names and skill texts come from the game's text table.
+class ProfilePetInfo : public ::testing::Test {
+protected:
+    void SetUp() override {
+        files.setAssetRoot(RUNNER_SOURCE_DIR "/assets");
+        files.setOverlays({});
+    }
+    void TearDown() override { files.setOverlays({}); }
+    eng::FileUtils& files = eng::FileUtils::getInstance();
+};
 
 TEST(ProfileRoleInfo, LevelChangeRaisesTheAttributeOfTheOldLevel) {
     const struct {
@@ -48,7 +60,7 @@ TEST(ProfileRoleInfo, LevelBonuses) {
     }
 }
 
-TEST(ProfilePetInfo, SkillValueAndTextForEveryPet) {
+TEST_F(ProfilePetInfo, SkillValueAndTextForEveryPet) {
     const struct {
         float atLevel0;
         const char *text0, *text1, *text10;
@@ -75,7 +87,7 @@ TEST(ProfilePetInfo, SkillValueAndTextForEveryPet) {
     }
 }
 
-TEST(ProfilePetInfo, UnknownIdKeepsStoredValues) {
+TEST_F(ProfilePetInfo, UnknownIdKeepsStoredValues) {
     for (int id : {0, 15, -3}) {
         SCOPED_TRACE(id);
         PetInfo pet("阿呆", "星星额外加分", 1, false);
@@ -92,6 +104,17 @@ TEST(ProfilePetInfo, UnknownIdKeepsStoredValues) {
     EXPECT_EQ(known.getJiNengName(), "破坏障碍物");
     EXPECT_EQ(known.getpetGrade(), "b.png");
     EXPECT_EQ(known.getXYD(), 2);
+}
+
+TEST_F(ProfilePetInfo, TheEnglishOverlayNamesThePets) {
+    files.setOverlays({"en"});
+    PetInfo pet("阿呆", "星星额外加分", 1, false);
+    pet.setPetID(8);
+    EXPECT_EQ(pet.getName(), "Battle Bug");
+    EXPECT_EQ(pet.getJiNengName(), "Smash obstacles");
+    EXPECT_EQ(pet.getJNDesc(), "Every 15.0 s");
+    pet.setPetID(9);
+    EXPECT_EQ(pet.getJNDesc(), "21% chance");
 }
 
 TEST(ProfileUser, NewProfile) {

@@ -115,7 +115,7 @@ TEST(ExitConfirmation, HeadlessIsLoggedAndAnsweredCancel) {
     Director::reset();
     std::vector<std::string> lines;
     setLogSink([&](const std::string& l) { lines.push_back(l); });
-    EXPECT_FALSE(showExitConfirmation("提示", "确定要退出游戏吗?"));
+    EXPECT_FALSE(showExitConfirmation({"提示", "确定要退出游戏吗?", "确定", "取消"}));
     setLogSink({});
     EXPECT_FALSE(Director::getInstance().isEndRequested());
     ASSERT_EQ(lines.size(), 1u);
@@ -124,11 +124,11 @@ TEST(ExitConfirmation, HeadlessIsLoggedAndAnsweredCancel) {
 
 TEST(ExitConfirmation, ConfirmingEndsTheDirector) {
     struct Yes final : DialogHost {
-        bool confirm(const std::string&, const std::string&) override { return true; }
+        bool confirm(const Question&) override { return true; }
     };
     Director::reset();
     Platform::setDialogHost(std::make_shared<Yes>());
-    EXPECT_TRUE(showExitConfirmation("t", "m"));
+    EXPECT_TRUE(showExitConfirmation({"t", "m", "y", "n"}));
     EXPECT_TRUE(Director::getInstance().isEndRequested());
     Platform::setDialogHost(std::make_shared<HeadlessDialogHost>());
     Director::reset();

@@ -23,7 +23,7 @@ CommandLine parse(std::vector<const char*> args, const char* env = nullptr) {
 TEST(RunnerOptions, ParsesEveryOption) {
     const CommandLine c = parse({"--headless", "--frames", "120", "--screenshot", "out.png", "--window", "1280x720",
                                  "--fullscreen", "--seed", "42", "--data-dir", "/tmp/p", "--assets", "a", "--demo",
-                                 "labels", "--autoplay"});
+                                 "labels", "--autoplay", "--lang", "en"});
     EXPECT_EQ(c.error, "");
     EXPECT_TRUE(c.headless);
     EXPECT_TRUE(c.autoplay);
@@ -36,6 +36,7 @@ TEST(RunnerOptions, ParsesEveryOption) {
     EXPECT_EQ(c.dataDir, "/tmp/p");
     EXPECT_EQ(c.assetsDir, "a");
     EXPECT_EQ(c.demo, "labels");
+    EXPECT_EQ(c.language, "en");
 }
 
 TEST(RunnerOptions, AValueMayFollowAnEqualsSignOrComeAsTheNextWord) {
@@ -67,6 +68,7 @@ TEST(RunnerOptions, DataDirComesFromTheEnvironmentUnlessGiven) {
     EXPECT_EQ(plain.loop.windowWidth, 800);
     EXPECT_EQ(plain.loop.windowHeight, 480);
     EXPECT_FALSE(plain.seed.has_value());
+    EXPECT_FALSE(plain.language.has_value());
 }
 
 TEST(RunnerOptions, RejectsMalformedValues) {
@@ -76,6 +78,7 @@ TEST(RunnerOptions, RejectsMalformedValues) {
         {"--seed", "-3"},       {"--screenshot"},         {"--bogus"},          {"--seed", "99999999999999999999"},
         {"--headless=yes"},     {"--seed="},              {"--frames=-1"},      {"--re", "x"},  // ambiguous
         {"--headless", "stray"}, {"--bogus=1"},
+        {"--lang"},             {"--lang", "fr"},         {"--lang", "EN"},     {"--lang", "../en"},
     };
     for (const auto& args : bad) {
         SCOPED_TRACE(args[0] + std::string(" ") + (args.size() > 1 ? args[1] : ""));

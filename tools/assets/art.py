@@ -8,13 +8,16 @@ import os
 
 from PIL import Image, ImageDraw, ImageFont
 
+import texts
+
 SS = 3  # supersampling factor
 
 OUTLINE = (58, 34, 22, 255)
 WHITE = (255, 255, 255, 255)
 
-ZH_FONT = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
 DIGIT_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+# the font words are drawn in, by language
+WORD_FONTS = {"zh": "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "en": DIGIT_FONT}
 
 PALETTE = {
     "gold": ((255, 226, 92), (240, 160, 20)),
@@ -50,12 +53,23 @@ def lighter(c, f=0.5):
 _font_cache = {}
 
 
-def font(size, kind="zh"):
-    key = (size, kind)
+def font(size, kind="words"):
+    """Digits have one font; words the current language's."""
+    path = DIGIT_FONT if kind == "digit" else WORD_FONTS[texts.current()]
+    key = (size, path)
     if key not in _font_cache:
-        path = ZH_FONT if kind == "zh" else DIGIT_FONT
         _font_cache[key] = ImageFont.truetype(path, size)
     return _font_cache[key]
+
+
+def fitted(s, size, max_w, kind="words", sw=2.0):
+    """The largest size up to `size` at which `s` is at most `max_w` wide: longer words shrink
+    to their place instead of running over it."""
+    if max_w is None:
+        return size
+    while size > 6 and text_size(s, size, kind, sw)[0] > max_w:
+        size -= 0.5
+    return size
 
 
 class Pen:
@@ -166,8 +180,9 @@ class Pen:
         x0, y0, x1, y1 = box
         self.rrect((x0, y0, x1, y0 + (y1 - y0) * 0.45), r, fill=(255, 255, 255, alpha), width=0)
 
-    def text(self, cx, cy, s, size, fill=WHITE, stroke=OUTLINE, sw=2.0, kind="zh"):
-        """Text centred on (cx, cy) with an outline."""
+    def text(self, cx, cy, s, size, fill=WHITE, stroke=OUTLINE, sw=2.0, kind="words", max_w=None):
+        """Text centred on (cx, cy) with an outline, at most `max_w` wide when given."""
+        size = fitted(s, size, max_w, kind, sw)
         layer, d = self._layer()
         f = font(int(size * self.ss), kind)
         sws = int(sw * self.ss)
@@ -177,7 +192,7 @@ class Pen:
         d.text((x, y), s, font=f, fill=fill, stroke_width=sws, stroke_fill=stroke)
         self._put(layer)
 
-    def text_on_baseline(self, cx, base_y, s, size, fill=WHITE, stroke=OUTLINE, sw=2.0, kind="zh"):
+    def text_on_baseline(self, cx, base_y, s, size, fill=WHITE, stroke=OUTLINE, sw=2.0, kind="words"):
         """Text centred on cx and standing on base_y, so a string of glyphs shares one baseline."""
         layer, d = self._layer()
         d.text((cx * self.ss, base_y * self.ss), s, font=font(int(size * self.ss), kind), fill=fill, anchor="ms",
@@ -195,7 +210,7 @@ class Pen:
         return self.img.resize((self.w, self.h), Image.LANCZOS)
 
 
-def text_size(s, size, kind="zh", sw=2.0):
+def text_size(s, size, kind="words", sw=2.0):
     d = ImageDraw.Draw(Image.new("RGBA", (1, 1)))
     l, t, r, b = d.textbbox((0, 0), s, font=font(int(size * SS), kind), stroke_width=int(sw * SS))
     return (r - l) / SS, (b - t) / SS

@@ -7,13 +7,17 @@ recognises it by, so a change that no longer fits fails here instead of in the g
 import math
 import os
 import random
+import shutil
 import sys
+import tempfile
 
 from PIL import Image
 
 import icons as I
 from art import OUTLINE, PALETTE, WHITE, Pen, darker, lighter, rgba, save_jpg, save_png, star_points
 from atlas import Frame, write_atlas, write_bmfont, write_plist_dict
+import texts
+from texts import t
 from widgets import bar, box, button, caption, panel, round_button
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else "assets"
@@ -91,10 +95,10 @@ def hud_frames():
     p.gradient((2, 2, 62, 62), (255, 244, 210, 255), (236, 196, 120, 255), r=14, width=2.6)
     p.rrect((8, 8, 56, 56), 10, fill=(255, 255, 255, 90), outline=(200, 140, 70, 255), width=1.5)
     f.append(Frame("img_btn_dj_1.png", p.done()))
-    f.append(Frame("img_btn_up_1.png", round_button(96, fly_icon, "blue", caption="飞")))
-    f.append(Frame("img_btn_up_2.png", round_button(96, fly_icon, "blue", True, caption="飞")))
-    f.append(Frame("img_btn_jump_1.png", round_button(96, jump_icon, "green", caption="跳")))
-    f.append(Frame("img_btn_jump_2.png", round_button(96, jump_icon, "green", True, caption="跳")))
+    f.append(Frame("img_btn_up_1.png", round_button(96, fly_icon, "blue", caption=t("hud.fly"))))
+    f.append(Frame("img_btn_up_2.png", round_button(96, fly_icon, "blue", True, caption=t("hud.fly"))))
+    f.append(Frame("img_btn_jump_1.png", round_button(96, jump_icon, "green", caption=t("hud.jump"))))
+    f.append(Frame("img_btn_jump_2.png", round_button(96, jump_icon, "green", True, caption=t("hud.jump"))))
     f.append(Frame("img_btn_pause.png", round_button(50, pause_icon, "orange")))
     f.append(Frame("img_btn_start.png", round_button(50, play_icon, "green")))
     f.append(Frame("img_btn_jn_1.png", round_button(66, skill_icon, "red")))
@@ -128,10 +132,10 @@ def pause_frames():
         Frame("pause1.png", countdown_digit(1)),
         Frame("pause2.png", countdown_digit(2)),
         Frame("pause3.png", countdown_digit(3)),
-        Frame("continuebtn2.png", button(180, 64, "继续游戏", "green")),
-        Frame("continuebtn1.png", button(180, 64, "继续游戏", "green", True)),
-        Frame("startGamebtn2.png", button(180, 64, "返回菜单", "orange")),
-        Frame("startGamebtn1.png", button(180, 64, "返回菜单", "orange", True)),
+        Frame("continuebtn2.png", button(180, 64, t("pause.resume"), "green")),
+        Frame("continuebtn1.png", button(180, 64, t("pause.resume"), "green", True)),
+        Frame("startGamebtn2.png", button(180, 64, t("pause.menu"), "orange")),
+        Frame("startGamebtn1.png", button(180, 64, t("pause.menu"), "orange", True)),
     ]
 
 
@@ -151,37 +155,38 @@ def _close_x(p, cx, cy, r):
 def gameover_frames():
     PW, PH = 360, 260
     revive_h = 62
-    p = panel(PW, PH, "复活", pen=Pen(PW, PH))
+    p = panel(PW, PH, t("revive.title"), pen=Pen(PW, PH))
     # the revive button covers the band from revive_h + 10 ± revive_h/2 above the bottom edge and the
     # close button the top-right corner: the heart and its caption share the band between the
     # ribbon and the button
     button_top = PH - (revive_h + 10) - revive_h / 2
     I.heart(p, PW / 2, 84, 24)
-    p.text(PW / 2, button_top - 25, "再来一次，继续奔跑！", 18, fill=(120, 60, 20, 255), stroke=(255, 250, 230, 255),
-           sw=1.5)
+    p.text(PW / 2, button_top - 25, t("revive.note"), 18, fill=(120, 60, 20, 255), stroke=(255, 250, 230, 255),
+           sw=1.5, max_w=PW - 40)
     return [
         Frame("fuhuo_bgk.png", p.done()),
         Frame("fuhuo_btn_1.png", close_button(False)),
         Frame("fuhuo_btn_2.png", close_button(True)),
-        Frame("fuhuo_btn_3.png", button(180, revive_h, "复活", "green")),
-        Frame("fuhuo_btn_4.png", button(180, revive_h, "复活", "green", True)),
+        Frame("fuhuo_btn_3.png", button(180, revive_h, t("revive.button"), "green")),
+        Frame("fuhuo_btn_4.png", button(180, revive_h, t("revive.button"), "green", True)),
     ]
 
 
 def results_frames():
     PW, PH = 519, 385
     p = Pen(PW, PH)
-    panel(PW - 4, PH - 2, "结算", pen=p)
+    panel(PW - 4, PH - 2, t("results.title"), pen=p)
     brown = (120, 60, 20, 255)
     light = (255, 250, 230, 255)
-    # captions left of the labels; the labels sit at fixed fractions of the panel
-    p.text(70, PH - (PH * 0.715 + 9), "最高分", 20, fill=brown, stroke=light, sw=1.5)
+    # captions left of the labels; the labels sit at fixed fractions of the panel (best from x 135,
+    # the total centred on x 145, the three counts from x 114), so each caption stops short of them
+    p.text(70, PH - (PH * 0.715 + 9), t("results.best"), 20, fill=brown, stroke=light, sw=1.5, max_w=110)
     p.rrect((20, PH - PH * 0.56 - 26, 250, PH - PH * 0.56 + 26), 14, fill=(255, 255, 255, 110),
             outline=(220, 170, 100, 255), width=1.5)
-    p.text(44, PH - PH * 0.56, "总分", 18, fill=(220, 80, 20, 255), stroke=light, sw=1.5)
-    for dy, label in ((0, "距离"), (47, "得分"), (92, "金币")):
+    p.text(44, PH - PH * 0.56, t("results.total"), 18, fill=(220, 80, 20, 255), stroke=light, sw=1.5, max_w=44)
+    for dy, label in ((0, t("results.distance")), (47, t("results.score")), (92, t("results.coins"))):
         y = PH - (PH * 0.37 - dy + 9)
-        p.text(70, y, label, 20, fill=brown, stroke=light, sw=1.5)
+        p.text(70, y, label, 20, fill=brown, stroke=light, sw=1.5, max_w=80)
     # a little stage under the hero's feet: the hero stands about 50 right of the window's centre,
     # which is x 280 in the panel, its feet near y 232 (from the top) while it runs
     p.ellipse((228, 222, 334, 246), fill=(120, 200, 90, 255), width=2)
@@ -215,12 +220,12 @@ def menu_frames():
     p = Pen(36, 36)
     p.poly(star_points(18, 18.5, 17, 13, n=10), fill=(255, 150, 40, 255), width=2)
     p.circle(18, 18.5, 11, fill=(255, 220, 80, 255), width=1.6)
-    p.text(18, 18.5, "级", 11, fill=(200, 60, 20, 255), stroke=WHITE, sw=1)
+    p.text(18, 18.5, t("menu.level_badge"), 11, fill=(200, 60, 20, 255), stroke=WHITE, sw=1, max_w=19)
     f.append(Frame("grade_bz.png", p.done()))
-    f.append(Frame("upgrade_btn.png", button(72, 38, "升级", "blue")))
-    f.append(Frame("upgrade_btn_1.png", button(72, 38, "升级", "blue", True)))
-    f.append(Frame("start_btn.png", button(200, 80, "开始", "green", size=38)))
-    f.append(Frame("start_btn_1.png", button(200, 80, "开始", "green", True, size=38)))
+    f.append(Frame("upgrade_btn.png", button(72, 38, t("menu.upgrade"), "blue")))
+    f.append(Frame("upgrade_btn_1.png", button(72, 38, t("menu.upgrade"), "blue", True)))
+    f.append(Frame("start_btn.png", button(200, 80, t("menu.start"), "green", size=38)))
+    f.append(Frame("start_btn_1.png", button(200, 80, t("menu.start"), "green", True, size=38)))
     p = Pen(70, 70)
     p.gradient((2, 6, 68, 68), (250, 210, 140, 255), (200, 130, 60, 255), r=16, width=2.4)
     p.rrect((16, 2, 54, 16), 6, fill=(170, 100, 40, 255), width=2)
@@ -234,16 +239,16 @@ def menu_frames():
         p.ellipse((cx - r * 0.9, cy - r * 1.25, cx - r * 0.05, cy - r * 0.65), None, OUTLINE, 2)
         p.ellipse((cx + r * 0.05, cy - r * 1.25, cx + r * 0.9, cy - r * 0.65), None, OUTLINE, 2)
 
-    f.append(Frame("gilf_btn.png", round_button(80, gift, "purple", caption="礼包")))
-    f.append(Frame("gilf_btn_1.png", round_button(80, gift, "purple", True, caption="礼包")))
+    f.append(Frame("gilf_btn.png", round_button(80, gift, "purple", caption=t("menu.gift"))))
+    f.append(Frame("gilf_btn_1.png", round_button(80, gift, "purple", True, caption=t("menu.gift"))))
 
     def paw(p, cx, cy, r):
         p.ellipse((cx - r * 0.5, cy - r * 0.05, cx + r * 0.5, cy + r * 0.75), fill=WHITE, width=2)
         for dx, dy in ((-0.6, -0.35), (-0.22, -0.7), (0.22, -0.7), (0.6, -0.35)):
             p.circle(cx + dx * r, cy + dy * r, r * 0.2, fill=WHITE, width=1.6)
 
-    f.append(Frame("pet_btn.png", button(86, 58, "宠物", "pink", size=22)))
-    f.append(Frame("pet_btn_1.png", button(86, 58, "宠物", "pink", True, size=22)))
+    f.append(Frame("pet_btn.png", button(86, 58, t("menu.pets"), "pink", size=22)))
+    f.append(Frame("pet_btn_1.png", button(86, 58, t("menu.pets"), "pink", True, size=22)))
     # item table row: 301 × 75 cell
     p = Pen(301, 73)
     p.gradient((2, 2, 299, 71), (255, 248, 226, 255), (246, 216, 160, 255), r=14, width=2.2)
@@ -253,30 +258,29 @@ def menu_frames():
     p.gradient((2, 2, 58, 58), (130, 200, 255, 255), (60, 130, 220, 255), r=12, width=2.2)
     p.rrect((7, 7, 53, 53), 9, fill=(255, 255, 255, 90), width=0)
     f.append(Frame("daoju_di.png", p.done()))
-    f.append(Frame("buy_btn.png", button(76, 42, "购买", "orange", size=19)))
-    f.append(Frame("buy_btn_1.png", button(76, 42, "购买", "orange", True, size=19)))
+    f.append(Frame("buy_btn.png", button(76, 42, t("menu.buy"), "orange", size=19)))
+    f.append(Frame("buy_btn_1.png", button(76, 42, t("menu.buy"), "orange", True, size=19)))
     p = Pen(26, 26)
     p.circle(13, 13, 11.5, fill=(236, 50, 50, 255), outline=WHITE, width=2)
     f.append(Frame("lk-1.png", p.done()))
     return f
 
 
-ITEM_NAMES = {1: "护盾", 2: "水桶", 3: "香蕉皮", 4: "苍耳", 5: "冲刺", 6: "开局冲刺", 7: "超级开局冲刺",
-              8: "死亡冲刺", 9: "超级死亡冲刺", 10: "得分加成"}
+ITEM_COUNT = 10  # shop items, named item.1 .. item.10 in the text table
 
 
 def shopfont_frames():
-    f = [Frame("wenzi_jinbi.png", caption("金币", 15, (255, 220, 60), w=36, h=20, sw=1.6))]
-    for n, name in ITEM_NAMES.items():
-        f.append(Frame(f"wenzi_{n}.png", caption(name, 17, (120, 60, 20), (255, 250, 230), w=120, h=20, sw=1.5)))
+    f = [Frame("wenzi_jinbi.png", caption(t("shop.coins"), 15, (255, 220, 60), w=36, h=20, sw=1.6))]
+    for n in range(1, ITEM_COUNT + 1):
+        f.append(Frame(f"wenzi_{n}.png", caption(t(f"item.{n}"), 17, (120, 60, 20), (255, 250, 230), w=120, h=20, sw=1.5)))
     return f
 
 
 # ---------------------------------------------------------------- pet screen and coin shop
 def pet_frames():
     f = []
-    f.append(Frame("bk_03.png", button(70, 52, "返回", "orange", size=20)))
-    f.append(Frame("bk_02.png", button(70, 52, "返回", "orange", True, size=20)))
+    f.append(Frame("bk_03.png", button(70, 52, t("pets.back"), "orange", size=20)))
+    f.append(Frame("bk_02.png", button(70, 52, t("pets.back"), "orange", True, size=20)))
     f.append(Frame("jinbi_buy_k.png", box(190, 46, "wood")))
 
     def plus(p, cx, cy, r):
@@ -301,7 +305,7 @@ def pet_frames():
     p.rrect((2, 2, 191, 300), 18, fill=(40, 40, 60, 200), width=0)
     I.lock(p, 96, 190, 30)
     # between the name plate and the pet picture, clear of the skill boxes below
-    p.text(96, 75, "未获得", 22, fill=WHITE, stroke=OUTLINE, sw=2)
+    p.text(96, 75, t("pets.not_owned"), 22, fill=WHITE, stroke=OUTLINE, sw=2, max_w=170)
     f.append(Frame("sw_03-bg.png", p.done()))
     # the level bar's fill is also the name plate behind cyan names: a deep blue carries both
     p = Pen(120, 16)
@@ -313,18 +317,18 @@ def pet_frames():
     f.append(Frame("shen-b.png", box(172, 22, "cocoa", r=10, inner=False)))
     p = Pen(18, 18)
     p.circle(9, 9, 8, fill=(80, 180, 255, 255), width=1.6)
-    p.text(9, 9, "时", 10, fill=WHITE, stroke=OUTLINE, sw=0.8)
+    p.text(9, 9, t("pets.cooldown_icon"), 10, fill=WHITE, stroke=OUTLINE, sw=0.8, max_w=13)
     f.append(Frame("shen-1.png", p.done()))
     p = Pen(18, 18)
     p.circle(9, 9, 8, fill=(255, 130, 60, 255), width=1.6)
-    p.text(9, 9, "技", 10, fill=WHITE, stroke=OUTLINE, sw=0.8)
+    p.text(9, 9, t("pets.skill_icon"), 10, fill=WHITE, stroke=OUTLINE, sw=0.8, max_w=13)
     f.append(Frame("shen-2.png", p.done()))
-    f.append(Frame("sw_08.png", button(130, 46, "升级", "blue", size=22)))
-    f.append(Frame("sw_08-1.png", button(130, 46, "升级", "blue", True, size=22)))
-    f.append(Frame("sw_06.png", button(130, 46, "获得", "green", True, size=22)))
-    f.append(Frame("sw_06-1.png", button(130, 46, "获得", "green", size=22)))
-    f.append(Frame("sw_02.png", button(100, 46, "购买", "orange", size=20)))
-    f.append(Frame("sw_02-1.png", button(100, 46, "购买", "orange", True, size=20)))
+    f.append(Frame("sw_08.png", button(130, 46, t("pets.upgrade"), "blue", size=22)))
+    f.append(Frame("sw_08-1.png", button(130, 46, t("pets.upgrade"), "blue", True, size=22)))
+    f.append(Frame("sw_06.png", button(130, 46, t("pets.get"), "green", True, size=22)))
+    f.append(Frame("sw_06-1.png", button(130, 46, t("pets.get"), "green", size=22)))
+    f.append(Frame("sw_02.png", button(100, 46, t("pets.buy"), "orange", size=20)))
+    f.append(Frame("sw_02-1.png", button(100, 46, t("pets.buy"), "orange", True, size=20)))
     for g, col in (("s", "red"), ("a", "orange"), ("b", "blue"), ("c", "green")):
         p = Pen(28, 28)
         top, bot = PALETTE[col]
@@ -350,7 +354,7 @@ def gift_frames():
     PW, PH = 500, 356
     take_h = 58
     p = Pen(PW, PH)
-    panel(PW, PH, "超值大礼包", color="cream", title_color="red", pen=p)
+    panel(PW, PH, t("gift.title"), color="cream", title_color="red", pen=p)
     # the take button is centred take_h + 2 above the bottom edge: the bundle and the caption stay
     # above its top
     button_top = PH - (take_h + 2) - take_h / 2
@@ -360,31 +364,25 @@ def gift_frames():
         p.gradient((cx - 46, 68, cx + 46, 168), (255, 255, 255, 200), (250, 226, 180, 255), r=16, width=2)
         fn(p, cx, 114, 32, *args)
         p.text(cx, 190, label, 22, fill=(230, 70, 30, 255), stroke=WHITE, sw=2, kind="digit")
-    p.text(PW / 2, button_top - 26, "立即领取，马上变强！", 19, fill=(120, 60, 20, 255), stroke=(255, 250, 230, 255),
-           sw=1.5)
+    p.text(PW / 2, button_top - 26, t("gift.note"), 19, fill=(120, 60, 20, 255), stroke=(255, 250, 230, 255),
+           sw=1.5, max_w=PW - 40)
     return [
         Frame("dalibao-1.png", p.done()),
-        Frame("anniu.png", button(160, take_h, "领取", "red", size=26)),
-        Frame("anniu-1.png", button(160, take_h, "领取", "red", True, size=26)),
+        Frame("anniu.png", button(160, take_h, t("gift.take"), "red", size=26)),
+        Frame("anniu-1.png", button(160, take_h, t("gift.take"), "red", True, size=26)),
     ]
 
 
 # ---------------------------------------------------------------- loading screen
-LOAD_TIPS = [
-    "小提示：连点跳跃键可以二段跳", "小提示：按住飞行键可以飞一会儿", "小提示：吃到菠菜会冲刺前进",
-    "小提示：护盾能挡住一次伤害", "小提示：磁铁会把金币吸过来", "小提示：香蕉皮能让土匪滑倒",
-    "小提示：苍耳能把土匪扎住", "小提示：水桶可以泼向身后的土匪", "小提示：踩到蘑菇会高高弹起",
-    "小提示：技能满了记得释放", "小提示：宠物会自动帮你放技能", "小提示：别掉进坑里哦",
-    "小提示：变大时可以撞碎障碍", "小提示：体力用完就飞不动了", "小提示：礼包里有很多道具",
-    "小提示：升级角色能得更多分",
-]
+LOAD_TIP_COUNT = 16  # load.tip.1 .. load.tip.16 in the text table
 
 
 def load_frames():
     f = [
         Frame("bar-jiaza.png", bar(410, 34, "orange", track=True)),
         Frame("jiaza.png", bar(380, 22, "gold")),
-        Frame("baifenhao.png", caption("%", 26, (255, 230, 80), sw=2.5)),
+        # the sign after the percent digits, in their font
+        Frame("baifenhao.png", caption("%", 26, (255, 230, 80), sw=2.5, kind="digit")),
     ]
     p = Pen(12, 12)
     p.circle(6, 6, 5, fill=(255, 230, 80, 255), width=1.5)
@@ -392,11 +390,13 @@ def load_frames():
     # the slider and dial thumbs also name this invisible stand-in as a frame
     f.append(Frame("collider.png", Image.new("RGBA", (85, 85), (0, 0, 0, 0))))
     # the blinking dots follow the tip image's right end, so each tip ends there
-    from art import text_size
-    for i, tip in enumerate(LOAD_TIPS):
+    from art import fitted, text_size
+    for i in range(LOAD_TIP_COUNT):
+        tip = t(f"load.tip.{i + 1}")
         p = Pen(400, 28)
-        tw, _ = text_size(tip, 20, sw=2)
-        p.text(400 - tw / 2 - 2, 14, tip, 20, fill=WHITE, stroke=OUTLINE, sw=2)
+        size = fitted(tip, 20, 396)
+        tw, _ = text_size(tip, size, sw=2)
+        p.text(400 - tw / 2 - 2, 14, tip, size, fill=WHITE, stroke=OUTLINE, sw=2)
         f.append(Frame(f"load{i + 1}.png", p.done()))
     return f
 
@@ -476,7 +476,7 @@ def pictures():
     # coin shop panel
     PW, PH = 600, 360
     p = Pen(PW, PH)
-    panel(PW, PH, "金币商城", pen=p)
+    panel(PW, PH, t("coinshop.title"), pen=p)
     # one card per pack between its amount (glyphs 80 below the top edge) and its buy button
     # (46 high, centred 33 above the bottom edge); each card is centred between the two
     amount_centres = (89.5, 232, 369.5, 514)
@@ -656,11 +656,14 @@ ATLASES = [
 ]
 
 
-def main():
+def build(root):
+    """Draws every image into `root` in the current language."""
+    global ROOT
+    ROOT = root
     from pets import PET_PORTRAITS
     names = []
-    for path, size, build in ATLASES:
-        names += write_atlas(ROOT, path, build(), size)
+    for path, size, make in ATLASES:
+        names += write_atlas(ROOT, path, make(), size)
     names += write_atlas(ROOT, "ui/upgrade/cw/cwxz_1.png", pet_picture_frames(PET_PORTRAITS), (511, 573))
     names += write_atlas(ROOT, "gamelayer/load/load.png", load_frames(), (512, 600))
     dup = {n for n in names if names.count(n) > 1}
@@ -671,6 +674,45 @@ def main():
     fonts()
     tileset()
     sparkle()
+    texts.write_strings(ROOT)
+
+
+def files_below(root):
+    for folder, _, names in os.walk(root):
+        for name in names:
+            yield os.path.relpath(os.path.join(folder, name), root)
+
+
+def build_overlay(root, lang):
+    """The language's overlay folder holds exactly the files that come out different in it, at
+    their places in the tree; the game finds them there before the tree's own."""
+    overlay = os.path.join(root, lang)
+    shutil.rmtree(overlay, ignore_errors=True)
+    with tempfile.TemporaryDirectory() as scratch:
+        texts.use(lang)
+        build(scratch)
+        texts.use(texts.DEFAULT)
+        for rel in sorted(files_below(scratch)):
+            own = os.path.join(root, rel)
+            with open(os.path.join(scratch, rel), "rb") as f:
+                drawn = f.read()
+            if os.path.exists(own):
+                with open(own, "rb") as f:
+                    if f.read() == drawn:
+                        continue
+            os.makedirs(os.path.dirname(os.path.join(overlay, rel)), exist_ok=True)
+            with open(os.path.join(overlay, rel), "wb") as f:
+                f.write(drawn)
+
+
+def main():
+    texts.check()
+    root = ROOT
+    for lang in texts.LANGUAGES[1:]:
+        shutil.rmtree(os.path.join(root, lang), ignore_errors=True)
+    build(root)
+    for lang in texts.LANGUAGES[1:]:
+        build_overlay(root, lang)
 
 
 if __name__ == "__main__":

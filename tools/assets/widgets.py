@@ -1,5 +1,5 @@
 """Buttons, panels and boxes in the game's one cartoon style."""
-from art import OUTLINE, PALETTE, WHITE, Pen, darker, lighter, rgba
+from art import OUTLINE, PALETTE, WHITE, Pen, darker, lighter, rgba, text_size
 
 
 def button(w, h, caption="", color="orange", pressed=False, size=None, icon=None, r=None):
@@ -18,7 +18,8 @@ def button(w, h, caption="", color="orange", pressed=False, size=None, icon=None
     if icon is not None:
         icon(p, cx, cy, min(w, h) * 0.32)
     if caption:
-        p.text(cx, cy, caption, size or h * 0.42, fill=WHITE, stroke=rgba(darker(bot, 0.55)), sw=max(1.5, h / 28))
+        p.text(cx, cy, caption, size or h * 0.42, fill=WHITE, stroke=rgba(darker(bot, 0.55)), sw=max(1.5, h / 28),
+               max_w=w - 16)
     return p.done()
 
 
@@ -41,7 +42,8 @@ def round_button(d, draw_icon, color="orange", pressed=False, caption=""):
         else:
             draw_icon(p, d / 2, d / 2 - 1 + drop, d * 0.3)
     if caption:
-        p.text(d / 2, d * 0.76 + drop, caption, d * 0.18, fill=WHITE, stroke=rgba(darker(bot, 0.5)), sw=1.5)
+        p.text(d / 2, d * 0.76 + drop, caption, d * 0.18, fill=WHITE, stroke=rgba(darker(bot, 0.5)), sw=1.5,
+               max_w=d * 0.62)
     return p.done()
 
 
@@ -56,7 +58,8 @@ def panel(w, h, title="", color="cream", title_color="orange", r=22, pen=None):
             width=1.5)
     if title:
         tt, tb = PALETTE[title_color]
-        tw = min(w - 40, max(160, len(title) * 34 + 50))
+        # the ribbon fits its words, with room for the ends
+        tw = min(w - 40, max(160, text_size(title, 28, sw=2.5)[0] + 56))
         x0 = (w - tw) / 2
         p.poly([(x0 - 16, 12), (x0 + 4, 12), (x0 + 4, 48), (x0 - 16, 48), (x0 - 6, 30)],
                fill=rgba(darker(tb, 0.8)), width=2.4)
@@ -64,7 +67,7 @@ def panel(w, h, title="", color="cream", title_color="orange", r=22, pen=None):
                 (x0 + tw + 6, 30)], fill=rgba(darker(tb, 0.8)), width=2.4)
         p.gradient((x0, 2, x0 + tw, 50), rgba(tt), rgba(tb), r=10, width=2.6)
         p.gloss((x0 + 6, 5, x0 + tw - 6, 46), 8, 80)
-        p.text(w / 2, 25, title, 28, fill=WHITE, stroke=rgba(darker(tb, 0.5)), sw=2.5)
+        p.text(w / 2, 25, title, 28, fill=WHITE, stroke=rgba(darker(tb, 0.5)), sw=2.5, max_w=tw - 24)
     return p if pen else p.done()
 
 
@@ -93,12 +96,11 @@ def bar(w, h, color, track=False):
     return p.done()
 
 
-def caption(text, size, color=(255, 255, 255), stroke=OUTLINE, w=None, h=None, sw=2.0):
+def caption(text, size, color=(255, 255, 255), stroke=OUTLINE, w=None, h=None, sw=2.0, kind="words"):
     """A text image trimmed to its size (or a fixed w × h with the text centred)."""
-    from art import text_size
-    tw, th = text_size(text, size, sw=sw)
+    tw, th = text_size(text, size, kind, sw)
     W = int(w or tw + 4)
     H = int(h or th + 4)
     p = Pen(W, H)
-    p.text(W / 2, H / 2, text, size, fill=rgba(color), stroke=rgba(stroke), sw=sw)
+    p.text(W / 2, H / 2, text, size, fill=rgba(color), stroke=rgba(stroke), sw=sw, kind=kind, max_w=W - 2)
     return p.done()

@@ -7,6 +7,7 @@
 #include "actors/PetFactory.h"
 #include "app/EventNames.h"
 #include "app/GameGlobal.h"
+#include "app/ExitQuestion.h"
 #include "app/Music.h"
 #include "app/SceneFlow.h"
 #include "engine/actions/Action.h"
@@ -18,6 +19,7 @@
 #include "engine/render/LabelAtlas.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
+#include "engine/storage/TextTable.h"
 #include "engine/ui/Menu.h"
 #include "profile/ProfileStore.h"
 #include "profile/User.h"
@@ -34,7 +36,6 @@ constexpr int kFigureZ = 20;
 constexpr int kButtonZ = 10;
 constexpr int kNoteZ = 500;
 constexpr float kNoteFontSize = 16;
-constexpr const char* kFullLevelText = "您已经满级";
 constexpr float kNoteSeconds = 1.5f;
 constexpr float kGiftBagDelay = 0.3f;   // seconds after the first menu is built
 constexpr float kPulseStep = 0.4f;      // seconds per half of a pulse
@@ -42,8 +43,6 @@ constexpr float kPulseScale = 1.2f;
 constexpr uint8_t kPulseOpacity = 220;
 constexpr unsigned kCoinHintPulses = 5;
 constexpr int kLevelsPerUpgrade = 79;   // level 1 becomes full level 80
-constexpr const char* kExitTitle = "温馨提示:";
-constexpr const char* kExitMessage = "你确定要退出吗?";
 constexpr int kFirstOfferRow = 0, kLastOfferRow = 3;
 constexpr int kShieldRow = 3;
 constexpr int kEquippableRows[] = {3, 4, 5, 6, 9};
@@ -239,7 +238,7 @@ void MainScene::buildBoxes(eng::Node* background, eng::Node* buttonMenu) {
         upgrade->setPosition(levelBox->getPosition() +
                              eng::Vec2(box.width / 2 - upgrade->getContentSize().width / 2 - 5, 3));
         menu->addChild(upgrade, kButtonZ, kUpgradeTag);
-        if (eng::Label* note = eng::Label::createWithSystemFont(kFullLevelText, "", kNoteFontSize)) {
+        if (eng::Label* note = eng::Label::createWithSystemFont(eng::text("menu.full_level"), "", kNoteFontSize)) {
             note->setColor(eng::Color3B(0, 0, 0));
             note->setPosition(upgrade->getPosition());
             note->setVisible(false);
@@ -299,7 +298,7 @@ void MainScene::registerListeners() {
         if (key != eng::KeyCode::Back) return;
         // Save first: on confirmation the host ends the loop.
         notificaiton_saveUseData_Main();
-        eng::showExitConfirmation(kExitTitle, kExitMessage);
+        eng::showExitConfirmation(exitQuestion());
     };
     eng::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(keyListener, this);
 }

@@ -1,0 +1,5 @@
+#pragma once
+#include "engine/platform/DialogHost.h"
+
+/// The question the back key asks before the game quits, in the words of the text table.
+eng::Question exitQuestion();

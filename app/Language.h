@@ -1,0 +1,30 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace eng {
+class SettingsStore;
+}
+
+/// The language the player sees. The game's own, Chinese, is the asset tree itself; each other
+/// language is an overlay folder of the tree named by its code, holding the images and the text
+/// table that differ in it. Choosing one only points the file service at that folder, so no
+/// screen asks which language is on.
+namespace Language {
+
+inline constexpr const char* kDefault = "zh";
+/// Where the choice is remembered: a key of our own beside the profile's keys.
+inline constexpr const char* kSettingKey = "runner.language";
+
+/// True for the codes the game carries: "zh" and "en".
+bool isKnown(const std::string& code);
+
+/// The language to use: `requested` when given (and then remembered in `store`, flushed), else
+/// the remembered one, else the default. A remembered code the game does not carry (a file from
+/// a later version, an edit) falls back to the default and is left in the store.
+std::string choose(const std::optional<std::string>& requested, eng::SettingsStore& store);
+
+/// Makes the file service find `code`'s overlay first (none for the default).
+void apply(const std::string& code);
+
+}  // namespace Language
