@@ -26,7 +26,7 @@ public:
 };
 class NoDialogs final : public DialogHost {
 public:
-    bool confirm(const std::string&, const std::string&) override { return false; }
+    bool confirm(const Question&) override { return false; }
 };
 
 struct Services {
