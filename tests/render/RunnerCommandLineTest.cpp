@@ -56,6 +56,7 @@ TEST(RunnerOptions, AValueMayFollowAnEqualsSignOrComeAsTheNextWord) {
         EXPECT_EQ(c->recordFile, "r.txt");
     }
     EXPECT_EQ(parse({"--assets=x=y"}).assetsDir, "x=y");  // only the first '=' splits
+    EXPECT_EQ(parse({"--lang=en"}).language, "en");
     EXPECT_TRUE(parse({"--version"}).version);
     EXPECT_TRUE(parse({"-h"}).help);
 }
