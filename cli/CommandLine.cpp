@@ -174,8 +174,8 @@ std::string buildUsage() {
     }
     out += "\n"
            "keys (in a run): Space or Up hold the jump button, F or Right-Shift hold the fly button,\n"
-           "  S the skill button, 1 2 3 the backpack items, P pause, Escape asks whether to quit;\n"
-           "  a mouse click is a touch everywhere\n"
+           "  S the skill button, 1 2 3 the backpack items from the top down, P pause, Escape asks\n"
+           "  whether to quit; a mouse click is a touch everywhere\n"
            "\n"
            "exit status: 0 done, 1 the game or a check failed, 2 the command line or a named file\n"
            "  or folder is wrong\n";

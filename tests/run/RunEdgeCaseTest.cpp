@@ -1,4 +1,6 @@
 // Edge cases of the run's passes and its HUD, on the flat fixture level.
+#include <algorithm>
+
 #include "actors/BaseHero.h"
 #include "app/EventNames.h"
 #include "engine/events/NotificationCenter.h"
@@ -175,4 +177,28 @@ TEST_F(RunFixture, DesktopKeysPressTheHudButtons) {
     driver.keyPress(eng::KeyCode::P);
     driver.runFrames(1);
     EXPECT_TRUE(global()->getPause());
+}
+
+TEST_F(RunFixture, ItemKeysCountTheBackpackButtonsFromTheTopDown) {
+    // Item 3 is used up with no effect in the run, so every slot can hold it.
+    const struct { eng::KeyCode key; int rankFromTop; } cases[] = {
+        {eng::KeyCode::Num1, 0}, {eng::KeyCode::Num2, 1}, {eng::KeyCode::Num3, 2}};
+    const std::vector<ShopInfo> saved = global()->user->beibaoList;
+    for (const auto& c : cases) {
+        global()->user->beibaoList.assign(User::kBackpackSlots, ShopInfo(3, 0, 1));
+        startRun("flat");
+        driver.runFrames(60);
+        // The slots in the order their buttons stand on screen, top first.
+        std::vector<int> slotsTopDown = {0, 1, 2};
+        std::sort(slotsTopDown.begin(), slotsTopDown.end(), [&](int a, int b) {
+            return buttonPosition(InfiniteLayer::kFirstItemTag + a).y > buttonPosition(InfiniteLayer::kFirstItemTag + b).y;
+        });
+        driver.keyPress(c.key);
+        driver.runFrames(1);
+        for (int slot = 0; slot < User::kBackpackSlots; ++slot) {
+            const bool used = global()->user->beibaoList[size_t(slot)].getSID() == ShopInfo::kEmptySlot;
+            EXPECT_EQ(used, slot == slotsTopDown[size_t(c.rankFromTop)]) << "key rank " << c.rankFromTop << " slot " << slot;
+        }
+    }
+    global()->user->beibaoList = saved;
 }

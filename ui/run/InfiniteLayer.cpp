@@ -327,9 +327,10 @@ void InfiniteLayer::onKeyPressed(eng::KeyCode key) {
         case eng::KeyCode::F:
         case eng::KeyCode::RightShift: hold(kFlyKeyTouch, kFlyButtonTag); break;
         case eng::KeyCode::S: tap(kSkillButtonTag); break;
-        case eng::KeyCode::Num1: tap(kFirstItemTag); break;
+        // Slot 0 is the lowest button: the keys count from the top of the screen down.
+        case eng::KeyCode::Num1: tap(kFirstItemTag + 2); break;
         case eng::KeyCode::Num2: tap(kFirstItemTag + 1); break;
-        case eng::KeyCode::Num3: tap(kFirstItemTag + 2); break;
+        case eng::KeyCode::Num3: tap(kFirstItemTag); break;
         case eng::KeyCode::P: tap(kPauseButtonTag); break;
         default: break;
     }
