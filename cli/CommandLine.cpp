@@ -108,6 +108,11 @@ const Option kOptions[] = {
          c.demo = v;
          return std::string();
      }},
+    {"mute", nullptr, "start with the sound off, keeping the saved choice (M toggles it)",
+     [](CommandLine& c, const char*) {
+         c.mute = true;
+         return std::string();
+     }},
     {"autoplay", nullptr, "let the game play itself (fast when headless)", [](CommandLine& c, const char*) {
          c.autoplay = true;
          return std::string();
@@ -176,6 +181,7 @@ std::string buildUsage() {
            "keys (in a run): Space or Up hold the jump button, F or Right-Shift hold the fly button,\n"
            "  S the skill button, 1 2 3 the backpack items from the top down, P pause, Escape asks\n"
            "  whether to quit; a mouse click is a touch everywhere\n"
+           "keys (anywhere): M the sound off or on, remembered in the profile\n"
            "\n"
            "exit status: 0 done, 1 the game or a check failed, 2 the command line or a named file\n"
            "  or folder is wrong\n";

@@ -12,6 +12,7 @@ struct CommandLine {
     bool autoplay = false;      // the game plays itself (used by headless play-throughs)
     bool showBoxes = false;     // draw the collision rectangles over the run
     bool checkLevels = false;   // prove the six levels passable, print the report and quit
+    bool mute = false;          // this session starts without sound; the saved choice stays
     int runs = 0;               // --autoplay: runs before quitting; 0 = no limit
     double minutes = 0;         // --autoplay: game minutes before quitting; 0 = no limit
     std::optional<long> seed;   // start second of the virtual clock

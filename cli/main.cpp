@@ -3,6 +3,7 @@
 
 #include "app/Language.h"
 #include "start/AppDelegate.h"
+#include "app/MuteSwitch.h"
 #include "cli/AssetSearch.h"
 #include "cli/Autopilot.h"
 #include "cli/SessionSnapshot.h"
@@ -139,6 +140,7 @@ int main(int argc, char** argv) {
     };
     if (options.checkLevels) return LevelChecker::runCommandLine();
     CollisionBoxes::setEnabled(options.showBoxes);
+    MuteSwitch::setSessionMuted(options.mute);
 
     // The engine demos stand in for the game when one is asked for; only the game has a profile.
     std::unique_ptr<eng::Application> app;

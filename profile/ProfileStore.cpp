@@ -90,6 +90,13 @@ bool ProfileStore::save(eng::SettingsStore& store, const User& user, const RoleI
     return store.flush();
 }
 
+bool ProfileStore::loadMuted(const eng::SettingsStore& store) { return store.getBoolForKey(kSoundMuted); }
+
+bool ProfileStore::saveMuted(eng::SettingsStore& store, bool muted) {
+    store.setBoolForKey(kSoundMuted, muted);
+    return store.flush();
+}
+
 bool ProfileStore::markLaunched() {
     return markLaunched(eng::SettingsStore::getInstance());
 }

@@ -23,6 +23,8 @@ public:
     static constexpr const char* kPropNumber = "propNumber_%d";  // 0..9, shop-list position
     static constexpr const char* kPetLevel = "petLevel_%d";      // 0..13, pet-list position
     static constexpr const char* kLoad = "load";
+    /// The player's mute; our own key, apart from the game's saved keys above (none has a dot).
+    static constexpr const char* kSoundMuted = "runner.soundMuted";
 
     /// Coins a new player starts with.
     static constexpr int kStartingCoins = 2000;
@@ -38,6 +40,11 @@ public:
     /// Writes the saved keys and flushes; false (logged) when the flush failed.
     static bool save(eng::SettingsStore& store, const User& user, const RoleInfo& role,
                      const std::vector<ShopInfo>& shopList, SaveKind kind);
+
+    /// The saved mute (false when never saved), and saving it at once; false (logged) when the
+    /// flush failed.
+    static bool loadMuted(const eng::SettingsStore& store);
+    static bool saveMuted(eng::SettingsStore& store, bool muted);
 
     /// Records that the application has been launched ("load" = true) and flushes.
     static bool markLaunched();

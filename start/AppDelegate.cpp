@@ -1,6 +1,7 @@
 #include "start/AppDelegate.h"
 
 #include "start/LoadResourceLayer.h"
+#include "app/MuteSwitch.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/FileUtils.h"
@@ -26,6 +27,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director.setDesignResolutionSize(kDesignWidth, kDesignHeight);
     director.setAnimationInterval(kFrameInterval);
     ProfileStore::markLaunched();
+    MuteSwitch::install();
 
     // The loading screen is built before the search paths exist: it names its files with their folders.
     eng::Scene* loading = LoadResourceLayer::createScene();

@@ -46,6 +46,7 @@ struct EventDispatcher::Impl {
     // Registration order; removed entries are erased when no dispatch is running.
     std::vector<RefPtr<TouchListener>> touchListeners;
     std::vector<RefPtr<KeyListener>> keyListeners;
+    std::vector<RefPtr<KeyListener>> fixedKeyListeners;  // bound to no node; asked after the others
     std::vector<const Ref*> removed;  // removed during a dispatch, pending erase
     std::map<int, std::vector<RefPtr<TouchListener>>> claims;  // touch id → claiming listeners
     std::map<int, RefPtr<Touch>> touches;  // touches fed by id
@@ -60,6 +61,8 @@ struct EventDispatcher::Impl {
         for (const auto& l : touchListeners)
             if (l.get() == listener) return true;
         for (const auto& l : keyListeners)
+            if (l.get() == listener) return true;
+        for (const auto& l : fixedKeyListeners)
             if (l.get() == listener) return true;
         return false;
     }
@@ -78,6 +81,7 @@ struct EventDispatcher::Impl {
         }
         std::erase_if(touchListeners, [&](const RefPtr<TouchListener>& l) { return l.get() == listener; });
         std::erase_if(keyListeners, [&](const RefPtr<KeyListener>& l) { return l.get() == listener; });
+        std::erase_if(fixedKeyListeners, [&](const RefPtr<KeyListener>& l) { return l.get() == listener; });
     }
 
     void endDispatch() {
@@ -111,11 +115,14 @@ struct EventDispatcher::Impl {
     }
 
     void deliverKey(KeyCode key, bool pressed) {
-        const std::vector<RefPtr<KeyListener>> listeners = keyListeners;
+        std::vector<RefPtr<KeyListener>> listeners = keyListeners;
+        const size_t sceneListeners = listeners.size();
+        listeners.insert(listeners.end(), fixedKeyListeners.begin(), fixedKeyListeners.end());
         ++dispatching;
         Event event;
-        for (const auto& l : listeners) {
-            if (!l->isEnabled() || isRemoved(l.get()) || !onStage(l->getNode())) continue;
+        for (size_t i = 0; i < listeners.size(); ++i) {
+            KeyListener* l = listeners[i].get();
+            if (!l->isEnabled() || isRemoved(l) || (i < sceneListeners && !onStage(l->getNode()))) continue;
             const auto handler = pressed ? l->onKeyPressed : l->onKeyReleased;
             if (handler) handler(key, &event);
             if (event.isStopped()) break;
@@ -149,6 +156,17 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListenerKeyboa
     // Removed earlier in this dispatch: it is still listed, so it only needs un-marking.
     if (impl_->isRemoved(listener)) std::erase(impl_->removed, listener);
     else impl_->keyListeners.emplace_back(listener);
+}
+
+void EventDispatcher::addEventListenerWithFixedPriority(EventListenerKeyboard* listener) {
+    if (!listener) return;
+    if (impl_->isRegistered(listener)) {
+        log("EventDispatcher: keyboard listener %p is already added", static_cast<void*>(listener));
+        return;
+    }
+    listener->setNode(nullptr);
+    if (impl_->isRemoved(listener)) std::erase(impl_->removed, listener);
+    else impl_->fixedKeyListeners.emplace_back(listener);
 }
 
 void EventDispatcher::removeEventListener(Ref* listener) {

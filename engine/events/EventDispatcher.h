@@ -54,7 +54,8 @@ private:
 /// A touch listener is inactive while its node is off the stage (not under the running scene)
 /// or invisible along its parent chain; a keyboard listener while its node is off the stage.
 /// Disabled listeners are skipped. Handlers may add or remove listeners, or destroy nodes,
-/// during a dispatch.
+/// during a dispatch. A keyboard listener added with fixed priority is bound to no node: it hears
+/// every key, after the scene's listeners, until it is removed.
 class EventDispatcher {
 public:
     EventDispatcher();
@@ -64,6 +65,8 @@ public:
 
     void addEventListenerWithSceneGraphPriority(EventListenerTouchOneByOne* listener, Node* node);
     void addEventListenerWithSceneGraphPriority(EventListenerKeyboard* listener, Node* node);
+    /// Keys for the whole program rather than one screen (retained while added).
+    void addEventListenerWithFixedPriority(EventListenerKeyboard* listener);
     void removeEventListener(Ref* listener);
     void removeEventListenersForTarget(Node* node);
 

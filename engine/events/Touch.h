@@ -29,8 +29,10 @@ private:
     bool stopped_ = false;
 };
 
+/// Recordings store a key by its number: a new key goes at the end, and kLastKeyCode follows it.
 enum class KeyCode {
-    None, Back, Escape, Space, Up, Down, Left, Right, F, RightShift, S, P, Num1, Num2, Num3, Enter, Other
+    None, Back, Escape, Space, Up, Down, Left, Right, F, RightShift, S, P, Num1, Num2, Num3, Enter, Other, M
 };
+inline constexpr KeyCode kLastKeyCode = KeyCode::M;
 
 }  // namespace eng

@@ -200,7 +200,7 @@ bool InputSession::load(const std::string& file, InputSession& out, std::string&
                 if (!extra.empty()) return bad("text after the touch");
             } else if (isKey(r.kind)) {
                 uint64_t key = 0;
-                if (!parseUnsigned(a, key) || key > static_cast<uint64_t>(KeyCode::Other)) return bad("bad key code");
+                if (!parseUnsigned(a, key) || key > static_cast<uint64_t>(kLastKeyCode)) return bad("bad key code");
                 r.key = static_cast<KeyCode>(key);
                 if (!b.empty()) return bad("text after the key");
             } else if (!a.empty()) {

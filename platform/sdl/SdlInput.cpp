@@ -24,6 +24,7 @@ KeyCode SdlInput::keyCodeFor(int32_t sdlKey) {
         case SDLK_RSHIFT: return KeyCode::RightShift;
         case SDLK_s: return KeyCode::S;
         case SDLK_p: return KeyCode::P;
+        case SDLK_m: return KeyCode::M;
         case SDLK_1: return KeyCode::Num1;
         case SDLK_2: return KeyCode::Num2;
         case SDLK_3: return KeyCode::Num3;
