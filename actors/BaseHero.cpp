@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/scene/Director.h"
+#include "rules/HeroMotion.h"
 
 namespace {
 
@@ -16,13 +17,8 @@ constexpr const char* kEffectDataFile = "animation/texiao1/texiao1.ExportJson";
 constexpr const char* kEffectArmature = "texiao1";
 constexpr int kEffectZOrder = 100;
 
-constexpr float kNominalSize = 85.0f;       // units; the hero's collision size at scale 1
+constexpr float kNominalSize = RunRules::kHeroSize;
 constexpr float kUpdateInterval = 0.005f;   // s; shorter than a frame, so it runs every frame
-constexpr float kJumpSpeed = 20.0f;         // units per call, upwards
-constexpr float kFallEntrySpeed = -4.0f;    // units per call
-constexpr float kFlySpeed = 6.5f;           // units per call, before gravity
-constexpr float kFlyBlockedSpeed = 10.0f;   // units per call, before gravity, with a wall in front
-constexpr float kSlowDrift = -2.0f;         // units per call
 constexpr float kResumeGrace = 5.0f;        // s without death after a revive
 
 constexpr float kDashWorldSpeed = 1000.0f;  // units/s added to the scroll speed
@@ -124,7 +120,7 @@ void BaseHero::update(float dt) {
 
     // Flying keeps a constant climb: the next call's step starts from this speed.
     if (CurrentState == JUMP3) {
-        g.setHeroFallSpeed(RightColliderCell ? kFlyBlockedSpeed : kFlySpeed);
+        g.setHeroFallSpeed(HeroMotion::flightSpeed(RightColliderCell));
     }
 
     // Horizontal step: a wall carries the hero back with the world.
@@ -133,7 +129,7 @@ void BaseHero::update(float dt) {
         return;
     }
     g.setHeroTransfromSpeedX(g.getHeroTransfromSpeedX() - g.getGravity());
-    if (SubSpeed) g.setHeroTransfromSpeedX(kSlowDrift);
+    if (SubSpeed) g.setHeroTransfromSpeedX(RunRules::kSlowDrift);
     setPositionX(getPositionX() + g.getHeroTransfromSpeedX());
 }
 
@@ -169,12 +165,19 @@ void BaseHero::playEffect(const std::string& movement) {
 
 namespace {
 
+/// One step under gravity, with the vertical speed kept in the game state.
+void fallStep(BaseHero& hero) {
+    GameGlobal& g = global();
+    float y = hero.getPositionY(), speed = g.getHeroFallSpeed();
+    HeroMotion::fallStep(y, speed, g.getGravity());
+    g.setHeroFallSpeed(speed);
+    hero.setPositionY(y);
+}
+
 /// Continuing step of both jumps: rise under gravity until the speed turns negative.
 void jumpStep(BaseHero& hero) {
-    GameGlobal& g = global();
-    g.setHeroFallSpeed(g.getHeroFallSpeed() - g.getGravity());
-    hero.setPositionY(hero.getPositionY() + g.getHeroFallSpeed());
-    if (g.getHeroFallSpeed() < 0) hero.setCurrentState(BaseHero::JIANGLUO);
+    fallStep(hero);
+    if (global().getHeroFallSpeed() < 0) hero.setCurrentState(BaseHero::JIANGLUO);
 }
 
 }  // namespace
@@ -182,7 +185,7 @@ void jumpStep(BaseHero& hero) {
 void BaseHero::jump1() {
     if (enterState()) {
         playRole("jump");
-        global().setHeroFallSpeed(kJumpSpeed);
+        global().setHeroFallSpeed(RunRules::kJumpSpeed);
         return;
     }
     jumpStep(*this);
@@ -191,7 +194,7 @@ void BaseHero::jump1() {
 void BaseHero::jump2() {
     if (enterState()) {
         playRole("jump2");
-        global().setHeroFallSpeed(kJumpSpeed);
+        global().setHeroFallSpeed(RunRules::kJumpSpeed);
         return;
     }
     jumpStep(*this);
@@ -203,12 +206,11 @@ void BaseHero::jump3() {
         return;
     }
     if (AddSpeed) return;  // the dash's bob moves the hero
-    const float ceiling = eng::Director::getInstance().getWinSize().height - getSize(kNominalSize, kNominalSize).height / 2;
+    const float ceiling = HeroMotion::flightCeiling(eng::Director::getInstance().getWinSize().height,
+                                                    getSize(kNominalSize, kNominalSize).height);
     if (getPositionY() > ceiling) return;
-    GameGlobal& g = global();
-    g.music->playYxMusic("fly1");
-    g.setHeroFallSpeed(g.getHeroFallSpeed() - g.getGravity());
-    setPositionY(getPositionY() + g.getHeroFallSpeed());
+    global().music->playYxMusic("fly1");
+    fallStep(*this);
 }
 
 void BaseHero::run() {
@@ -226,12 +228,11 @@ void BaseHero::jiangluo() {
     GameGlobal& g = global();
     if (enterState()) {
         playRole("jiangluo");
-        g.setHeroFallSpeed(kFallEntrySpeed);
+        g.setHeroFallSpeed(RunRules::kFallEntrySpeed);
         return;
     }
     if (AddSpeed) return;  // a dashing hero does not fall
-    g.setHeroFallSpeed(g.getHeroFallSpeed() - g.getGravity());
-    setPositionY(getPositionY() + g.getHeroFallSpeed());
+    fallStep(*this);
 }
 
 void BaseHero::daoju() {
@@ -306,7 +307,7 @@ eng::Rect BaseHero::getButtomRect(float w, float h) const {
 
 eng::Rect BaseHero::getRightRect(float w, float h) const {
     const eng::Size s = getSize(w, h);
-    return {getPositionX(), getPositionY() - s.height / 2, 0.6f * s.width, s.height};
+    return {getPositionX(), getPositionY() - s.height / 2, RunRules::kHeroFrontShare * s.width, s.height};
 }
 
 eng::Rect BaseHero::getTopRect(float w, float h) const {

@@ -5,6 +5,6 @@
 class EnemyFactory final {
 public:
     /// Registers the enemy animation file (every call), builds the kind's class and sets its type.
-    /// nullptr for a kind outside 1–7 or when the armature cannot be built. Autoreleased.
+    /// nullptr for a number that is no kind (actors/EnemyKinds) or when the armature cannot be built. Autoreleased.
     static BaseEnemy* createEnemy(int type);
 };

@@ -4,12 +4,12 @@
 #include "engine/base/Log.h"
 #include "engine/storage/SettingsStore.h"
 #include "profile/User.h"
+#include "rules/RunRules.h"
 
 namespace {
 // Tuning values of a fresh run.
 constexpr float kBackgroundSpeed = 466.0f;       // units/s
 constexpr float kMapSpeed = 20.0f;               // units/s
-constexpr float kGravity = 1.1f;                 // units/frame per frame
 constexpr float kHeroFallSpeed = -1.8f;          // units/frame
 constexpr float kHeroTransfromSpeedX = 10.0f;    // units/frame
 constexpr int kHeroJumpCount = 2;
@@ -58,7 +58,7 @@ void GameGlobal::init() {
     pause = false;
     isLog = true;
     score = 0;
-    gravity = kGravity;
+    gravity = RunRules::kGravity;
     heroFallSpeed = kHeroFallSpeed;
     heroJumpCount = kHeroJumpCount;
     moguSpeed = 0.0f;

@@ -8,6 +8,7 @@
 #include "actors/BaseEnemy.h"
 #include "actors/BaseHero.h"
 #include "actors/EnemyBrid.h"
+#include "actors/EnemyKinds.h"
 #include "cli/AutopilotPlanner.h"
 #include "app/GameGlobal.h"
 #include "engine/scene/Director.h"
@@ -75,7 +76,7 @@ Terrain readTerrain(GameScene* run, float fromX, float toX, float worldStep, lon
         for (BaseEnemy* enemy : segment->getEnemies()) {
             if (enemy->getCollider()) continue;
             const int type = enemy->getType();
-            if (type != BaseEnemy::DICI && type != BaseEnemy::BRID && type != BaseEnemy::SHIRENHUA) continue;
+            if (!enemyKind(type).kills) continue;
             Box box = boxOf(enemy->getRect(origin));
             const auto before = memory.lastX.find(enemy);
             if (before != memory.lastX.end() && before->second.first < frame) {
@@ -272,7 +273,7 @@ void Autopilot::playRun(GameScene* run) {
 
     AutopilotPlanner::HeroState now{hx, hero->getPositionY(), global->getHeroFallSpeed(), hx, Mode::Falling,
                   hero->getCurrentState() != hero->getPreState(), std::max(0, global->getHeroJumpCount()),
-                  hud->get_tl(), hero->getRightColliderCell(), 0};
+                  hud->get_tl(), hero->getRightColliderCell(), 0, global->user->getRoleStaminaBonus()};
     switch (hero->getCurrentState()) {
         case BaseHero::RUN:
         case BaseHero::LUODI:

@@ -2,22 +2,16 @@
 
 #include <algorithm>
 
+#include "rules/HeroMotion.h"
+
 namespace {
 
 // The hero's body as the run sees it; obstacles get a small pad for the planner's modelling errors.
-constexpr float kHeroHalf = 42.5f;          // units
-constexpr float kFrontDepth = 0.6f * 85.0f; // units; the wall-test box in front of the centre
-constexpr float kLandingWindow = 20.0f;     // units; the run lands a hero this far above a top
+constexpr float kHeroHalf = RunRules::kHeroSize / 2;                         // units
+constexpr float kFrontDepth = RunRules::kHeroFrontShare * RunRules::kHeroSize;  // units ahead of the centre
 constexpr float kSafetyPad = 4.0f;          // units around every obstacle
-constexpr float kJumpSpeed = 20.0f;         // units per frame
-constexpr float kFallEntrySpeed = -4.0f;    // units per frame
-constexpr float kFlyClimb = 6.5f;           // units per frame before gravity
-constexpr float kMiddleX = 400.0f;          // the hero drifts right until here
-constexpr float kDrift = 1.4f;              // units per frame while left of the middle
-constexpr float kCeiling = 480.0f - kHeroHalf;
-constexpr double kFlyPressCost = 2.0;
-constexpr double kFlyMinimum = 5.0;
-constexpr double kFlyDrain = 0.256;         // stamina per frame of flight
+constexpr float kMiddleX = RunRules::kScreenWidth / 2;  // the hero drifts right until here
+const float kCeiling = HeroMotion::flightCeiling(RunRules::kScreenHeight, RunRules::kHeroSize);
 constexpr int kSettleFrames = 12;  // frames on the ground after a landing that count as safe
 constexpr int kHorizon = AutopilotPlanner::kHorizon;
 constexpr int kBlockedAllowance = AutopilotPlanner::kBlockedAllowance;
@@ -62,24 +56,44 @@ float AutopilotPlanner::Box::offset(float frames) const {
 
 int AutopilotPlanner::Plan::lastPress() const { return std::max({jumpAt[0], jumpAt[1], flyTo}); }
 
+bool AutopilotPlanner::advance(HeroState& s, const Plan& plan, int k, float& shift, bool& landed) const {
+    if (k > 0) press(s, plan, k);
+    move(s);
+    if (!scroll(s, shift)) return false;
+    const bool airborne = s.mode != Mode::Ground;
+    landed = land(s) && airborne;
+    // The run's stamina step follows its collision passes.
+    if (s.mode == Mode::Flying) {
+        s.stamina = HeroMotion::staminaAfterFlight(s.stamina);
+        if (s.stamina <= 0) { s.mode = Mode::Falling; s.entering = true; }
+    } else if (s.mode == Mode::Ground) {
+        s.stamina = HeroMotion::staminaAfterRun(s.stamina, s.staminaBonus);
+    }
+    return true;
+}
+
 int AutopilotPlanner::life(HeroState s, const Plan& plan) const {
     // This frame's own steps come first: the hero's, then the world's.
     float shift = 0;
-    move(s);
-    if (!scroll(s, shift)) return 0;
-    land(s);
+    bool landed = false;
+    if (!advance(s, plan, 0, shift, landed)) return 0;
     int landedAt = -1;
     for (int k = 1; k <= kHorizon; ++k) {
-        press(s, plan, k);
-        move(s);
-        if (!scroll(s, shift)) return k;
+        if (!advance(s, plan, k, shift, landed)) return k;
         if (s.blockedFrames > kBlockedAllowance) return k;
-        const bool airborne = s.mode != Mode::Ground;
-        if (land(s) && airborne && k > plan.lastPress() && landedAt < 0) landedAt = k;
+        if (landed && k > plan.lastPress() && landedAt < 0) landedAt = k;
         if (s.mode != Mode::Ground) landedAt = -1;
         if (landedAt > 0 && k - landedAt >= kSettleFrames) return kHorizon;
     }
     return kHorizon;
+}
+
+std::vector<AutopilotPlanner::HeroState> AutopilotPlanner::imagine(HeroState s, const Plan& plan, int frames) const {
+    std::vector<HeroState> states;
+    float shift = 0;
+    bool landed = false;
+    for (int k = 0; k < frames && advance(s, plan, k, shift, landed); ++k) states.push_back(s);
+    return states;
 }
 
 void AutopilotPlanner::press(HeroState& s, const Plan& plan, int k) const {
@@ -89,8 +103,8 @@ void AutopilotPlanner::press(HeroState& s, const Plan& plan, int k) const {
         s.mode = Mode::Rising;
         s.entering = true;
     }
-    if (flyNow && s.mode != Mode::Flying && s.stamina >= kFlyMinimum) {
-        s.stamina -= kFlyPressCost;
+    if (flyNow && s.mode != Mode::Flying && s.stamina >= RunRules::kFlyMinimum) {
+        s.stamina = HeroMotion::staminaAfterPress(s.stamina);
         s.mode = Mode::Flying;
         s.entering = true;
     } else if (!flyNow && s.mode == Mode::Flying) {  // a finger not on the button lets go
@@ -105,7 +119,7 @@ void AutopilotPlanner::move(HeroState& s) const {
         s.screenX -= step_;
         s.x -= step_;
     } else {
-        const float drift = s.screenX < kMiddleX ? kDrift : 0.0f;
+        const float drift = HeroMotion::driftStep(s.screenX < kMiddleX, g);
         s.screenX += drift;
         s.x += drift;
     }
@@ -114,21 +128,17 @@ void AutopilotPlanner::move(HeroState& s) const {
     switch (s.mode) {
         case Mode::Ground: return;
         case Mode::Rising:
-            if (entry) { s.vy = kJumpSpeed; return; }
-            s.vy -= g;
-            s.y += s.vy;
+            if (entry) { s.vy = RunRules::kJumpSpeed; return; }
+            HeroMotion::fallStep(s.y, s.vy, g);
             if (s.vy < 0) { s.mode = Mode::Falling; s.entering = true; }
             return;
         case Mode::Falling:
-            if (entry) { s.vy = kFallEntrySpeed; return; }
-            s.vy -= g;
-            s.y += s.vy;
+            if (entry) { s.vy = RunRules::kFallEntrySpeed; return; }
+            HeroMotion::fallStep(s.y, s.vy, g);
             return;
         case Mode::Flying:
             if (entry) return;
-            if (s.y <= kCeiling) s.y += kFlyClimb - g;
-            s.stamina -= kFlyDrain;
-            if (s.stamina <= 0) { s.mode = Mode::Falling; s.entering = true; }
+            HeroMotion::flightStep(s.y, s.vy, g, kCeiling, s.blocked);
             return;
     }
 }
@@ -163,7 +173,7 @@ bool AutopilotPlanner::land(HeroState& s) const {
 bool AutopilotPlanner::supported(const HeroState& s) const {
     const float bottom = s.y - kHeroHalf;
     for (const Box& f : terrain_.floors) {
-        if (f.x1 > s.x - kHeroHalf + kSafetyPad && f.x0 < s.x - kSafetyPad && bottom - kLandingWindow <= f.y1 &&
+        if (f.x1 > s.x - kHeroHalf + kSafetyPad && f.x0 < s.x - kSafetyPad && bottom - RunRules::kLandingWindow <= f.y1 &&
             bottom >= f.y0)
             return true;
     }

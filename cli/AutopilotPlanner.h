@@ -44,6 +44,7 @@ public:
         double stamina;
         bool blocked = false;  // a wall holds the hero: it goes back with the world
         int blockedFrames = 0;
+        int staminaBonus = 0;  // the role's stamina attribute, percent more regain on the ground
     };
 
     /// One imagined future: what the bot does at which frame.
@@ -70,8 +71,14 @@ public:
     /// pressing now. When nothing works `found` is false and the move is the one that keeps the
     /// hero alive longest.
     Move chooseMove(const HeroState& now, bool& found) const;
+    /// The imagined hero after each of the next `frames` frames of `plan` (the first is the
+    /// current frame, without input), ending early at a death.
+    std::vector<HeroState> imagine(HeroState s, const Plan& plan, int frames) const;
 
 private:
+    /// Imagined frame `k` (0: the current one, without input); false when the hero dies.
+    /// `landed` tells whether the hero came down onto ground in it.
+    bool advance(HeroState& s, const Plan& plan, int k, float& shift, bool& landed) const;
     void press(HeroState& s, const Plan& plan, int k) const;
     void move(HeroState& s) const;
     /// The world's scroll, the wall test and the deadly tests; false when the hero dies.

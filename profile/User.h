@@ -110,6 +110,11 @@ public:
     bool isGet_lb = false;
     /// Role records; the run reads the one at RoleInfo::getCurrentRole().
     std::vector<RoleInfo> roleList;
+    /// The playing role's stamina attribute (percent more stamina regained); 0 without a record.
+    int getRoleStaminaBonus() const {
+        const auto role = static_cast<size_t>(RoleInfo::getCurrentRole());
+        return role < roleList.size() ? roleList[role].getCnl() : 0;
+    }
     /// The fourteen pets, created in id order (position = id - 1 until sortPet runs).
     std::vector<PetInfo> petList;
     /// Entry i = position in petList of the pet with id i + 1.

@@ -25,6 +25,7 @@
 #include "engine/scene/Director.h"
 #include "profile/PetInfo.h"
 #include "profile/User.h"
+#include "rules/HeroMotion.h"
 #include "run/CollisionBoxes.h"
 #include "ui/menu/BigGilfLayer.h"
 #include "ui/run/GameOver.h"
@@ -48,13 +49,10 @@ constexpr int kBoxesZ = 250;  // over the world and the HUD, under the overlays
 constexpr float kFrameInterval = 0.005f;          // shorter than a frame: runs once per frame
 constexpr float kPetFollowInterval = 0.3f;        // seconds
 constexpr float kDistanceInterval = 0.016666668f; // 1/60 s
-constexpr float kSpeedRampInterval = 20;          // seconds
 constexpr float kSaveInterval = 300;              // seconds
-constexpr float kSpeedRampStep = 5.0f;            // units per second added to the map speed
 constexpr double kChaseRampStep = 0.005;          // added to the chaser's base speed
 constexpr float kRecycleEdge = -100;              // a segment whose right edge passes this moves behind
 constexpr double kRestoreBand = 1.1;              // segments between W and 1.1 W are restored
-constexpr float kDriftStep = 2.5f;                // hero drift while left of the screen middle
 constexpr eng::Vec2 kPetOffset{-86, 86};          // pet follow point relative to the hero
 constexpr int kCompanionHeroType = 2001;
 constexpr int kChaserType = 10001;
@@ -155,7 +153,7 @@ bool GameScene::init() {
     schedule([this](float dt) { moveContent(dt); }, kFrameInterval, "moveContent");
     schedule([this](float dt) { chongwuGenSui(dt); }, kPetFollowInterval, "chongwuGenSui");
     schedule([this](float dt) { update_CountLuCheng(dt); }, kDistanceInterval, "update_CountLuCheng");
-    schedule([this](float dt) { update_addMapMoveSpeed(dt); }, kSpeedRampInterval, "update_addMapMoveSpeed");
+    schedule([this](float dt) { update_addMapMoveSpeed(dt); }, RunRules::kSpeedRampInterval, "update_addMapMoveSpeed");
     schedule([this](float dt) { notificate_saveData(dt); }, kSaveInterval, "notificate_saveData");
     const int petType = pet ? pet->getType() : -1;
     if (pet && petType != 11 && petType != 13 && petType != 8) {
@@ -324,7 +322,7 @@ void GameScene::moveHero(float) {
     }
     if (hero->getRightColliderCell()) return;
     const float w = eng::Director::getInstance().getVisibleSize().width;
-    global->setHeroTransfromSpeedX(hero->getPositionX() < w / 2 ? kDriftStep : global->getGravity());
+    global->setHeroTransfromSpeedX(HeroMotion::runDriftSpeed(hero->getPositionX() < w / 2, global->getGravity()));
 }
 
 // Timers --------------------------------------------------------------------------------------------
@@ -345,7 +343,7 @@ void GameScene::update_CountLuCheng(float) {
 
 void GameScene::update_addMapMoveSpeed(float) {
     GameGlobal* global = GameGlobal::getInstance();
-    global->setMapSpeed(global->getMapSpeed() + kSpeedRampStep);
+    global->setMapSpeed(global->getMapSpeed() + RunRules::kSpeedRampStep);
     global->chaseSpeedX = static_cast<float>(global->chaseSpeedX + kChaseRampStep);
 }
 

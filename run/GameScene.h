@@ -4,6 +4,7 @@
 #include "engine/base/Ref.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Scene.h"
+#include "rules/RunRules.h"
 #include "world/MyTiledMap.h"
 
 namespace eng { class Sprite; }
@@ -23,8 +24,8 @@ class InfiniteLayer;
 /// the timed effects and the end of the run.
 class GameScene final : public eng::Layer {
 public:
-    static constexpr float kHeroSize = 85;        ///< nominal hero size for the collision rectangles
-    static constexpr float kHeroTopSize = 85.5f;  ///< nominal size for the ceiling test
+    static constexpr float kHeroSize = RunRules::kHeroSize;        ///< nominal hero size for the collision rectangles
+    static constexpr float kHeroTopSize = RunRules::kHeroTopSize;  ///< nominal size for the ceiling test
     static constexpr int kSparkleTag = 1234;
     static constexpr int kBucketTag = 123456789;
 

@@ -6,7 +6,6 @@
 #include "ui/run/InfiniteLayer.h"
 
 namespace {
-constexpr float kChaseLandingWindow = 25;  // a chaser up to this far above a cell's top lands
 
 // Special states change differently when the chaser falls or lands.
 int fallingState(int state) {
@@ -54,7 +53,7 @@ void GameScene::chase_collider_cell(MyTiledMap* segment) {
             chaser->setCurrentState(fallingState(chaser->getCurrentState()));
             continue;
         }
-        if (bottom - kChaseLandingWindow > p.y + c.height) {
+        if (bottom - RunRules::kChaserLandingWindow > p.y + c.height) {
             if (!jumping) chaser->setCurrentState(fallingState(chaser->getCurrentState()));
             return;
         }

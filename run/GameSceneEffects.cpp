@@ -31,9 +31,6 @@ constexpr float kSplashScale = 0.5f;
 constexpr float kSplashFadeInterval = 0.1f;  // seconds
 constexpr uint8_t kSplashFadeStep = 2;
 constexpr uint8_t kSplashGone = 10;
-constexpr float kStompBounce = 20.0f;   // vertical speed after stomping a stone or flower
-constexpr float kMushroomBounce = 25.0f;
-constexpr float kMushroomSpeed = 500.0f;  // world speed term until the next landing
 constexpr float kFighterFlight = 0.3f;    // seconds
 constexpr float kBucketInterval = 0.016666668f;
 constexpr int kFighterPet = 7;
@@ -181,14 +178,14 @@ void GameScene::closeFanQie(float) {
 void GameScene::heroJump() {
     GameGlobal* global = GameGlobal::getInstance();
     global->music->playYxMusic("step");
-    global->setHeroFallSpeed(kStompBounce);
+    global->setHeroFallSpeed(RunRules::kStompBounce);
 }
 
 void GameScene::heroMoGuJump() {
     GameGlobal* global = GameGlobal::getInstance();
     global->music->playYxMusic("jump1");
-    global->setHeroFallSpeed(kMushroomBounce);
-    global->setmoguSpeed(kMushroomSpeed);
+    global->setHeroFallSpeed(RunRules::kMushroomBounce);
+    global->setmoguSpeed(RunRules::kMushroomBoost);
 }
 
 // Pet skills ---------------------------------------------------------------------------------------------

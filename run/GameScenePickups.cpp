@@ -4,6 +4,7 @@
 #include "actors/BasePet.h"
 #include "actors/BaseProp.h"
 #include "actors/EnemyBrid.h"
+#include "actors/EnemyKinds.h"
 #include "app/GameGlobal.h"
 #include "app/Music.h"
 #include "engine/actions/Action.h"
@@ -26,10 +27,6 @@ constexpr int kPetBigCoinSlow = 6;
 constexpr int kPetRandomProp = 1;
 constexpr int kPetFetch = 3;
 constexpr int kPetBonus = 11;
-
-bool isHarmfulFromAbove(int type) {
-    return type == BaseEnemy::SHITOU || type == BaseEnemy::MOGU || type == BaseEnemy::SHIRENHUA;
-}
 }  // namespace
 
 void GameScene::playPropMusic(const BaseProp* prop) {
@@ -86,7 +83,7 @@ void GameScene::collderEnemy(MyTiledMap* segment) {
         const eng::Rect e = enemy->getRect(segment->getPosition());
 
         // A flower touched anywhere bites before it can be stepped on.
-        if (type == BaseEnemy::SHIRENHUA && e.intersectsRect(body)) {
+        if (enemyKind(type).bitesAnywhere && e.intersectsRect(body)) {
             ++killCount;
             enemy->dest();
             if (hero->getAddSpeed() || hero->getBianDa()) continue;
@@ -98,7 +95,7 @@ void GameScene::collderEnemy(MyTiledMap* segment) {
             return;
         }
 
-        const bool touched = isHarmfulFromAbove(type)
+        const bool touched = enemyKind(type).stompedFromAbove
                                  ? feet.intersectsRect(enemy->getRectTop(segment->getPosition()))
                                  : body.intersectsRect(e);
         if (!touched) continue;

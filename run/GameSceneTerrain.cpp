@@ -4,11 +4,9 @@
 #include "app/GameGlobal.h"
 #include "run/GameScene.h"
 
-namespace {
-constexpr float kLandingWindow = 20;      // a hero up to this far above a cell's top still lands
-constexpr float kStoneStrip = 30;         // height of a stone's breakable bottom strip
-constexpr float kHeadButtSpeed = -4.0f;   // vertical speed after breaking a stone from below
-}  // namespace
+using RunRules::kHeadButtSpeed;
+using RunRules::kLandingWindow;
+using RunRules::kStoneStrip;
 
 void GameScene::colliderCell(MyTiledMap* segment) {
     if (!hero) return;

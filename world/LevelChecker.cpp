@@ -14,42 +14,27 @@
 #include "actors/BaseHero.h"
 #include "actors/BaseProp.h"
 #include "actors/ChaseFactory.h"
+#include "actors/EnemyKinds.h"
 #include "app/GameGlobal.h"
 #include "engine/anim/ArmatureDataManager.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/tilemap/TMXLayer.h"
+#include "profile/User.h"
+#include "rules/HeroMotion.h"
 #include "world/MyTiledMap.h"
 #include "world/ParserMapXML.h"
 
 namespace {
 
+using namespace RunRules;
+
 // Screen and run layout.
-constexpr float kScreenWidth = 800;            // design units
-constexpr float kScreenHeight = 480;           // design units
 constexpr float kHeroScreenX = kScreenWidth / 2;  // the hero holds the screen centre once it has caught up
-constexpr float kCatchUpStep = 1.4f;            // units per frame while left of the centre
-constexpr float kFrame = 1.0f / 60.0f;         // s
-constexpr float kHeroSize = 85;                // nominal collision size
-constexpr float kHeroTopSize = 85.5f;          // nominal size of the ceiling test
-constexpr float kLandTolerance = 20;           // a hero this far above a top still lands
-constexpr float kChaserLandTolerance = 25;
+constexpr float kFrame = kStepSeconds;
+const float kFlightCeiling = HeroMotion::flightCeiling(kScreenHeight, kHeroSize);
 constexpr float kMaxSink = 24;                 // units below a top that a standing body may show
 constexpr float kRampSeconds = 600;            // ten minutes of play
-constexpr float kRampInterval = 20;            // s between speed steps
-constexpr float kRampStep = 5;                 // units/s per step
-constexpr float kMushroomBoost = 500;          // units/s added until the hero lands again
-constexpr float kStompBounce = 20;             // units/frame after stomping a stone or a flower
-constexpr float kMushroomBounce = 25;          // units/frame after a mushroom
-constexpr float kHeadButtSpeed = -4;           // units/frame after breaking a stone from below
-constexpr float kStoneUnderHeight = 30;        // units of a stone that a head can break
-
-// Stamina, as the run interface keeps it (role stamina attribute 5).
-constexpr float kStaminaFull = 100;
-constexpr float kFlyMinStamina = 5;    // a fly press needs this much
-constexpr float kFlyPressCost = 2;
-constexpr float kFlyDrain = 0.256f;    // per flight frame
-constexpr float kRunRegain = 0.084f;   // per running frame
 
 // Actor timings that the run does not expose as numbers.
 constexpr int kThrowFrames = 16;             // pick-up to the throw's release frame event
@@ -112,7 +97,8 @@ struct Bird {
 };
 
 struct Node {
-    float hx = 0, y = 0, vy = 0, stamina = 0;
+    float hx = 0, y = 0, vy = 0;
+    double stamina = 0;
     float sx = kHeroScreenX;  // the hero's screen x; the same for every node of one frame
     int16_t cur = 0, pre = 0;
     int8_t jumps = 2;
@@ -179,12 +165,10 @@ std::string place(const char* what, float x) {
     return text;
 }
 
+/// A touch the checked hero must avoid: it kills or hinders, and no stomp turns it into a bounce.
 bool harmful(int type) {
-    return type == BaseEnemy::DICI || type == BaseEnemy::BRID || type == BaseEnemy::FANQIE || type == BaseEnemy::WA;
-}
-
-bool stompable(int type) {
-    return type == BaseEnemy::SHITOU || type == BaseEnemy::MOGU || type == BaseEnemy::SHIRENHUA;
+    const EnemyKind& kind = enemyKind(type);
+    return (kind.kills || kind.hinders) && !kind.stompedFromAbove;
 }
 
 Model buildModel(MyTiledMap* segment, const std::string& file) {
@@ -207,7 +191,7 @@ Model buildModel(MyTiledMap* segment, const std::string& file) {
         box.body = enemy->getRect(origin);
         box.top = enemy->getRectTop(origin);
         const eng::Size s = enemy->getSize();
-        box.under = eng::Rect(box.pos.x - s.width / 2, box.pos.y - s.height / 2, s.width, kStoneUnderHeight);
+        box.under = eng::Rect(box.pos.x - s.width / 2, box.pos.y - s.height / 2, s.width, kStoneStrip);
         if (box.type == BaseEnemy::WA) box.body.size.height += kFrogHop;
         if (box.type == BaseEnemy::BRID) {
             m.birds.push_back(int(m.enemies.size()));
@@ -361,9 +345,9 @@ private:
                 s.jumps = int8_t(s.jumps - 1);
                 return true;
             case kFly:
-                if (!allowFlight_ || s.holding || s.stamina < kFlyMinStamina) return false;
+                if (!allowFlight_ || s.holding || s.stamina < kFlyMinimum) return false;
                 s.mogu = false;
-                s.stamina = s.stamina < kFlyPressCost ? 0 : s.stamina - kFlyPressCost;
+                s.stamina = HeroMotion::staminaAfterPress(s.stamina);
                 s.cur = BaseHero::JUMP3;
                 s.holding = true;
                 return true;
@@ -387,7 +371,7 @@ private:
     /// The hero's own update: state entry or continuation, the flight climb, then the walk to
     /// the screen centre that the run sets one frame ahead.
     void heroUpdate(Node& s) const {
-        const float walk = s.sx < kHeroScreenX ? kCatchUpStep : 0;
+        const float walk = HeroMotion::driftStep(s.sx < kHeroScreenX, p_.gravity);
         s.sx += walk;
         s.hx += walk;
         if (s.throwLeft > 0) {
@@ -403,16 +387,12 @@ private:
                 if (entry) {
                     s.vy = p_.jumpSpeed;
                 } else {
-                    s.vy -= p_.gravity;
-                    s.y += s.vy;
+                    HeroMotion::fallStep(s.y, s.vy, p_.gravity);
                     if (s.vy < 0) s.cur = BaseHero::JIANGLUO;
                 }
                 break;
             case BaseHero::JUMP3:
-                if (!entry && s.y <= kScreenHeight - kHeroSize / 2) {
-                    s.vy -= p_.gravity;
-                    s.y += s.vy;
-                }
+                if (!entry) HeroMotion::flightStep(s.y, s.vy, p_.gravity, kFlightCeiling, false);
                 break;
             case BaseHero::RUN:
                 if (entry) s.jumps = 2;
@@ -421,13 +401,11 @@ private:
                 if (entry) {
                     s.vy = p_.fallEntrySpeed;
                 } else {
-                    s.vy -= p_.gravity;
-                    s.y += s.vy;
+                    HeroMotion::fallStep(s.y, s.vy, p_.gravity);
                 }
                 break;
             default: break;
         }
-        if (s.cur == BaseHero::JUMP3) s.vy = p_.flySpeed;
     }
 
     static bool jumping(const Node& s) {
@@ -471,7 +449,7 @@ private:
     /// One frame; returns -1 dead, 0 alive, 1 past the right edge.
     int step(Node& s) {
         heroUpdate(s);
-        const float worldStep = (speed_ + (s.mogu ? kMushroomBoost : 0)) * kFrame;
+        const float worldStep = (speed_ + (s.mogu ? kMushroomBoost : 0.0f)) * kFrame;
         s.hx += worldStep;
         probe_->setPosition(s.hx, s.y);
         const eng::Rect body = probe_->getRect(kHeroSize, kHeroSize);
@@ -488,7 +466,7 @@ private:
                 if (!jumping(s)) s.cur = BaseHero::JIANGLUO;
                 continue;
             }
-            if (heroBottom - kLandTolerance > c.floor.getMaxY()) {
+            if (heroBottom - kLandingWindow > c.floor.getMaxY()) {
                 if (!jumping(s)) s.cur = BaseHero::JIANGLUO;
                 break;
             }
@@ -546,11 +524,11 @@ private:
             if (s.destroyed >> i & 1) continue;
             const EnemyBox& e = m_.enemies[i];
             const eng::Rect bodyRect = enemyBody(s, i);
-            if (e.type == BaseEnemy::SHIRENHUA && overlaps(bodyRect, body)) {
+            if (enemyKind(e.type).bitesAnywhere && overlaps(bodyRect, body)) {
                 fail(s, place("a man-eating flower bites", e.pos.x));
                 return -1;
             }
-            const bool hit = stompable(e.type) ? overlaps(feet, e.top) : overlaps(body, bodyRect);
+            const bool hit = enemyKind(e.type).stompedFromAbove ? overlaps(feet, e.top) : overlaps(body, bodyRect);
             if (!hit) continue;
             s.mogu = false;
             s.destroyed |= uint32_t(1) << i;
@@ -579,10 +557,10 @@ private:
             return -1;
         }
         if (s.cur == BaseHero::JUMP3) {
-            s.stamina = s.stamina >= kFlyDrain ? s.stamina - kFlyDrain : 0;
+            s.stamina = HeroMotion::staminaAfterFlight(s.stamina);
             if (s.stamina <= 0) s.cur = BaseHero::JIANGLUO;
         } else if (s.cur == BaseHero::RUN) {
-            s.stamina = std::min(kStaminaFull, s.stamina + kRunRegain);
+            s.stamina = HeroMotion::staminaAfterRun(s.stamina, p_.staminaBonus);
         }
         return s.hx >= m_.width + half ? 1 : 0;
     }
@@ -634,7 +612,7 @@ std::string followChaser(const Model& m, float speed) {
                 chaser->setCurrentState(BaseChase::CHASE_JIANGLUO);
                 continue;
             }
-            if (bottom - kChaserLandTolerance > c.floor.getMaxY()) {
+            if (bottom - kChaserLandingWindow > c.floor.getMaxY()) {
                 if (!jumping) chaser->setCurrentState(BaseChase::CHASE_JIANGLUO);
                 break;
             }
@@ -762,7 +740,7 @@ LevelChecker::Physics LevelChecker::measure() {
     g.init();
     p.gravity = g.getGravity();
     p.startSpeed = g.getSpeed();
-    g.setMapSpeed(g.getMapSpeed() + kRampStep * std::floor(kRampSeconds / kRampInterval));
+    g.setMapSpeed(g.getMapSpeed() + kSpeedRampStep * std::floor(kRampSeconds / kSpeedRampInterval));
     p.rampedSpeed = g.getSpeed();
     g.init();
 
@@ -779,6 +757,8 @@ LevelChecker::Physics LevelChecker::measure() {
     hero->update(kFrame);
     p.flySpeed = g.getHeroFallSpeed();
     g.init();
+    // The HUD regains stamina by the playing role's attribute; so does the checked hero.
+    if (g.user) p.staminaBonus = g.user->getRoleStaminaBonus();
     return p;
 }
 

@@ -22,6 +22,7 @@ public:
         float flySpeed = 0;        ///< units/frame before gravity, each flight frame
         float startSpeed = 0;      ///< world scroll at the start of a run, units/s
         float rampedSpeed = 0;     ///< world scroll after ten minutes of ramp, units/s
+        int staminaBonus = 0;      ///< the playing role's stamina attribute, percent more regain
     };
 
     /// Result for one segment of a level, in ring order.

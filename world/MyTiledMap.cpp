@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "actors/EnemyFactory.h"
+#include "actors/EnemyKinds.h"
 #include "actors/PropFactory.h"
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
@@ -32,19 +33,6 @@ BaseProp::PropType propTypeForName(const std::string& name) {
     if (name == "xiangjiao") return BaseProp::XIANGJIAO;
     if (name == "canger") return BaseProp::CANGER;
     return BaseProp::XINGXING;
-}
-
-/// Enemy kind for an object name; `bodyCell` tells whether the kind stands on the terrain as a cell.
-BaseEnemy::EnemyType enemyTypeForName(const std::string& name, bool& bodyCell) {
-    bodyCell = false;
-    if (name == "dici") return BaseEnemy::DICI;
-    if (name == "brid") return BaseEnemy::BRID;
-    if (name == "fanqie") return BaseEnemy::FANQIE;
-    if (name == "shirenhua") return BaseEnemy::SHIRENHUA;
-    if (name == "wawa") return BaseEnemy::WA;
-    bodyCell = true;
-    if (name == "mogu") return BaseEnemy::MOGU;
-    return BaseEnemy::SHITOU;
 }
 
 }  // namespace
@@ -115,11 +103,10 @@ void MyTiledMap::initProps() {
 void MyTiledMap::initEnemy() {
     for (const eng::ValueMap& object : getObjectGroup("prop")->getObjects()) {
         const eng::Vec2 point(field(object, "x").asFloat(), field(object, "y").asFloat());
-        bool bodyCell = false;
-        const BaseEnemy::EnemyType type = enemyTypeForName(field(object, "name").asString(), bodyCell);
-        BaseEnemy* enemy = EnemyFactory::createEnemy(type);
+        const EnemyKind& kind = enemyKindForMapName(field(object, "name").asString());
+        BaseEnemy* enemy = EnemyFactory::createEnemy(kind.type);
         if (!enemy) continue;  // the armature loader has logged why
-        if (bodyCell) {
+        if (kind.bodyCell) {
             Cell* cell = Cell::create(point, enemy->getSize(), Cell::CELL_ENEMY);
             cell->setYuanType(Cell::CELL_ENEMY);
             cells_.pushBack(cell);

@@ -20,17 +20,15 @@
 #include "engine/ui/ControlSlider.h"
 #include "engine/ui/Menu.h"
 #include "profile/User.h"
+#include "rules/HeroMotion.h"
 #include "engine/ui/MenuItemImage.h"
 #include "ui/run/PauseLayer.h"
 
 namespace {
 constexpr int kChildZ = 100;
 constexpr int kPauseLayerZ = 300;
-constexpr float kStaminaMax = 100;
-constexpr double kFlyMinimum = 5;      // stamina needed to start flying
-constexpr double kFlyCost = 2;         // stamina spent by a fly press
-constexpr double kFlyDrain = 0.256;    // stamina per frame of flight
-constexpr float kRegainBase = 0.08f;   // stamina per running frame, before the role's bonus
+using RunRules::kFlyMinimum;
+using RunRules::kStaminaMax;
 constexpr float kSkillMax = 255;
 constexpr float kSkillSteps = 2500;    // frames to charge the skill from empty
 constexpr float kSkillDuration = 1.5f; // seconds until the skill is closed
@@ -463,24 +461,12 @@ void InfiniteLayer::set_tl(double value) {
 }
 
 void InfiniteLayer::add_tl() {
-    const User* user = GameGlobal::getInstance()->user;
-    const auto role = static_cast<size_t>(RoleInfo::getCurrentRole());
-    const int cnl = role < user->roleList.size() ? user->roleList[role].getCnl() : 0;
-    const float step = static_cast<float>(cnl) / 100 * kRegainBase + kRegainBase;
-    double v = get_tl() + step;
-    if (v >= kStaminaMax) v = kStaminaMax;
-    set_tl(v);
+    set_tl(HeroMotion::staminaAfterRun(get_tl(), GameGlobal::getInstance()->user->getRoleStaminaBonus()));
 }
 
-void InfiniteLayer::sub_tl() {
-    const double v = get_tl();
-    set_tl(v >= kFlyDrain ? v - kFlyDrain : 0.0);
-}
+void InfiniteLayer::sub_tl() { set_tl(HeroMotion::staminaAfterFlight(get_tl())); }
 
-void InfiniteLayer::fly_sub_tl() {
-    const double v = get_tl();
-    set_tl(v < kFlyCost ? 0.0 : v - kFlyCost);
-}
+void InfiniteLayer::fly_sub_tl() { set_tl(HeroMotion::staminaAfterPress(get_tl())); }
 
 int InfiniteLayer::getSroce() const {
     return scoreLabel ? std::atoi(scoreLabel->getString().c_str()) : 0;
