@@ -182,6 +182,10 @@ std::string buildUsage() {
            "  S the skill button, 1 2 3 the backpack items from the top down, P pause, Escape asks\n"
            "  whether to quit; a mouse click is a touch everywhere\n"
            "keys (anywhere): M the sound off or on, remembered in the profile\n"
+           "game controller (plugged in at any time): south button holds jump, east or a shoulder\n"
+           "  holds fly, west the skill, D-pad up/left/right the items from the top down, Start\n"
+           "  pause, Back/Select back; in the menus the D-pad (or the arrow keys) moves the focus\n"
+           "  and the south button (or Enter) presses it\n"
            "\n"
            "exit status: 0 done, 1 the game or a check failed, 2 the command line or a named file\n"
            "  or folder is wrong\n";

@@ -219,11 +219,11 @@ void EventDispatcher::touchCancelled(int id) {
 
 // Dispatch -----------------------------------------------------------------------------------------
 
-void EventDispatcher::dispatchTouchBegan(Touch* touch) {
-    if (!touch) return;
+// The usable touch listeners of the running scene in the order a new touch asks them.
+std::vector<RefPtr<EventListenerTouchOneByOne>> EventDispatcher::touchOrder() const {
+    std::vector<RefPtr<TouchListener>> out;
     Scene* scene = Director::getInstance().getRunningScene();
-    if (!scene || impl_->touchListeners.empty()) return;
-
+    if (!scene || impl_->touchListeners.empty()) return out;
     DrawRanks ranks;
     rankInDrawOrder(scene, ranks);
     struct Candidate {
@@ -238,15 +238,31 @@ void EventDispatcher::dispatchTouchBegan(Touch* touch) {
     }
     // Drawn last = on top = asked first; one node's listeners in the order they were added.
     std::stable_sort(order.begin(), order.end(), [](const Candidate& a, const Candidate& b) { return a.rank > b.rank; });
+    for (Candidate& c : order) out.push_back(std::move(c.listener));
+    return out;
+}
+
+Node* EventDispatcher::swallowingTargetAt(const Vec2& location) {
+    for (const auto& l : touchOrder()) {
+        if (!l->onTouchBegan || !l->isSwallowTouches()) continue;
+        if (!l->claimsAt || l->claimsAt(location)) return l->getNode();
+    }
+    return nullptr;
+}
+
+void EventDispatcher::dispatchTouchBegan(Touch* touch) {
+    if (!touch) return;
+    const std::vector<RefPtr<TouchListener>> order = touchOrder();
+    if (order.empty()) return;
 
     ++impl_->dispatching;
     Event event;
-    for (const Candidate& c : order) {
-        TouchListener* l = c.listener.get();
+    for (const RefPtr<TouchListener>& held : order) {
+        TouchListener* l = held.get();
         if (!impl_->usable(l) || !l->onTouchBegan) continue;  // changed by an earlier handler
         const auto began = l->onTouchBegan;  // the handler may replace its own function
         if (began(touch, &event)) {
-            if (!impl_->isRemoved(l)) impl_->claims[touch->getId()].push_back(c.listener);
+            if (!impl_->isRemoved(l)) impl_->claims[touch->getId()].push_back(held);
             if (l->isSwallowTouches()) break;
         }
         if (event.isStopped()) break;
@@ -266,7 +282,10 @@ void EventDispatcher::dispatchTouchCancelled(Touch* touch) {
     if (touch) impl_->deliverToClaimers(touch, Impl::Phase::Cancelled);
 }
 
-void EventDispatcher::dispatchKeyPressed(KeyCode key) { impl_->deliverKey(key, true); }
+void EventDispatcher::dispatchKeyPressed(KeyCode key) {
+    impl_->deliverKey(key, true);
+    Director::getInstance().getMenuFocus().handleKey(key);
+}
 
 void EventDispatcher::dispatchKeyReleased(KeyCode key) { impl_->deliverKey(key, false); }
 

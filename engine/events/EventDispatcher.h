@@ -19,6 +19,9 @@ public:
     std::function<void(Touch*, Event*)> onTouchMoved;
     std::function<void(Touch*, Event*)> onTouchEnded;
     std::function<void(Touch*, Event*)> onTouchCancelled;
+    /// Whether onTouchBegan would claim a touch at a design location, answered without side
+    /// effects; a listener without it is taken to claim every touch.
+    std::function<bool(const Vec2&)> claimsAt;
     void setSwallowTouches(bool on) { swallow_ = on; }
     bool isSwallowTouches() const { return swallow_; }
     void setEnabled(bool on) { enabled_ = on; }
@@ -84,7 +87,13 @@ public:
     void dispatchKeyPressed(KeyCode key);
     void dispatchKeyReleased(KeyCode key);
 
+    /// The node of the swallowing listener a touch beginning at `location` would stop at, or
+    /// nullptr when it would pass every listener; nothing is delivered.
+    Node* swallowingTargetAt(const Vec2& location);
+
 private:
+    std::vector<RefPtr<EventListenerTouchOneByOne>> touchOrder() const;
+
     struct Impl;
     Impl* impl_;
 };

@@ -29,10 +29,13 @@ private:
     bool stopped_ = false;
 };
 
-/// Recordings store a key by its number: a new key goes at the end, and kLastKeyCode follows it.
+/// Keyboard keys, then game-controller buttons by position (south is the bottom face button
+/// whatever its label). Recordings store a key by its number: a new key goes at the end, and
+/// kLastKeyCode follows it.
 enum class KeyCode {
-    None, Back, Escape, Space, Up, Down, Left, Right, F, RightShift, S, P, Num1, Num2, Num3, Enter, Other, M
+    None, Back, Escape, Space, Up, Down, Left, Right, F, RightShift, S, P, Num1, Num2, Num3, Enter, Other, M,
+    PadSouth, PadEast, PadWest, PadNorth, PadUp, PadDown, PadLeft, PadRight, PadLeftShoulder, PadRightShoulder, PadStart
 };
-inline constexpr KeyCode kLastKeyCode = KeyCode::M;
+inline constexpr KeyCode kLastKeyCode = KeyCode::PadStart;
 
 }  // namespace eng

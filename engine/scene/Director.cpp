@@ -14,7 +14,8 @@ Director& Director::getInstance() {
 Director::Director()
     : scheduler_(std::make_unique<Scheduler>()),
       actions_(std::make_unique<ActionManager>()),
-      events_(std::make_unique<EventDispatcher>()) {}
+      events_(std::make_unique<EventDispatcher>()),
+      focus_(std::make_unique<MenuFocus>()) {}
 
 void Director::reset() {
     Director& d = getInstance();
@@ -29,6 +30,7 @@ void Director::reset() {
         old->release();
     }
     d.inputQueue_.clear();
+    d.focus_ = std::make_unique<MenuFocus>();
     AutoreleasePool::current().drain();
     d.scheduler_ = std::make_unique<Scheduler>();
     d.actions_ = std::make_unique<ActionManager>();

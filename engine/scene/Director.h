@@ -6,6 +6,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
+#include "engine/ui/MenuFocus.h"
 
 namespace eng {
 
@@ -58,6 +59,8 @@ public:
     Scheduler& getScheduler() { return *scheduler_; }
     ActionManager& getActionManager() { return *actions_; }
     EventDispatcher& getEventDispatcher() { return *events_; }
+    /// The controller's focus on the menus; key presses reach it after the key listeners.
+    MenuFocus& getMenuFocus() { return *focus_; }
 
 private:
     Director();
@@ -74,6 +77,7 @@ private:
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actions_;
     std::unique_ptr<EventDispatcher> events_;
+    std::unique_ptr<MenuFocus> focus_;
     std::vector<std::function<void()>> inputQueue_;
 };
 

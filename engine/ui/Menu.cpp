@@ -4,6 +4,14 @@
 #include "engine/ui/TableView.h"
 
 namespace eng {
+namespace {
+std::vector<Menu*>& menusOnStage() {
+    static std::vector<Menu*> menus;  // not retained: a menu leaves the list when it leaves the stage
+    return menus;
+}
+}  // namespace
+
+const std::vector<Menu*>& Menu::onStage() { return menusOnStage(); }
 
 Menu* Menu::create() { return createAutoreleased<Menu>(); }
 
@@ -28,6 +36,7 @@ bool Menu::init() {
 }
 
 Menu::~Menu() {
+    std::erase(menusOnStage(), this);
     if (listener_) listener_->release();
 }
 
@@ -48,6 +57,7 @@ void Menu::setEnabled(bool on) {
 
 void Menu::onEnter() {
     Layer::onEnter();
+    menusOnStage().push_back(this);
     if (!listener_) {
         listener_ = EventListenerTouchOneByOne::create();
         listener_->retain();
@@ -56,11 +66,13 @@ void Menu::onEnter() {
         listener_->onTouchMoved = [this](Touch* t, Event*) { onTouchMoved(t); };
         listener_->onTouchEnded = [this](Touch* t, Event*) { onTouchEnded(t); };
         listener_->onTouchCancelled = [this](Touch*, Event*) { releaseSelection(); };
+        listener_->claimsAt = [this](const Vec2& p) { return !selectedItem_ && enabled_ && isShown() && itemAt(p); };
     }
     Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener_, this);
 }
 
 void Menu::onExit() {
+    std::erase(menusOnStage(), this);
     if (listener_) Director::getInstance().getEventDispatcher().removeEventListener(listener_);
     releaseSelection();
     pruneItems();
@@ -90,11 +102,15 @@ MenuItem* Menu::itemAt(const Vec2& worldPoint) {
     return nullptr;
 }
 
-bool Menu::onTouchBegan(Touch* touch) {
-    if (selectedItem_ || !enabled_) return false;
+bool Menu::isShown() const {
     for (const Node* n = this; n; n = n->getParent()) {
         if (!n->isVisible()) return false;
     }
+    return true;
+}
+
+bool Menu::onTouchBegan(Touch* touch) {
+    if (selectedItem_ || !enabled_ || !isShown()) return false;
     MenuItem* item = itemAt(touch->getLocation());
     if (!item) return false;
     selectedItem_ = item;

@@ -34,13 +34,23 @@ public:
     bool isEnabled() const { return enabled_; }
     /// The item a touch is down on, or nullptr.
     MenuItem* getSelectedItem() const { return selectedItem_.get(); }
+    /// Whether a controller's focus may move onto the items (on by default; a menu whose
+    /// buttons the controller works directly turns it off).
+    void setNavigable(bool on) { navigable_ = on; }
+    bool isNavigable() const { return navigable_; }
+    /// The items in the order they were added.
+    const RefVector<MenuItem>& getItems() const { return items_; }
+    /// The enabled, visible item under `worldPoint` drawn on top, or nullptr.
+    MenuItem* itemAt(const Vec2& worldPoint);
 
     void onEnter() override;
     void onExit() override;
 
+    /// The menus on the stage now, in the order they entered.
+    static const std::vector<Menu*>& onStage();
+
 private:
-    /// The enabled, visible item under `worldPoint` drawn on top, or nullptr.
-    MenuItem* itemAt(const Vec2& worldPoint);
+    bool isShown() const;
     /// Forgets items that are no longer children.
     void pruneItems();
     void releaseSelection();
@@ -53,6 +63,7 @@ private:
     RefPtr<MenuItem> selectedItem_;  // while a touch is claimed; kept even if it leaves the menu
     int touchId_ = 0;
     bool enabled_ = true;
+    bool navigable_ = true;
     EventListenerTouchOneByOne* listener_ = nullptr;  // retained
 };
 

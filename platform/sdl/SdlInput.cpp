@@ -9,6 +9,54 @@ namespace eng {
 
 SdlInput::~SdlInput() {
     for (auto& [id, touch] : touches_) touch->release();
+    for (auto& [id, controller] : controllers_) SDL_GameControllerClose(controller);
+}
+
+KeyCode SdlInput::keyCodeForButton(int sdlButton) {
+    switch (sdlButton) {
+        case SDL_CONTROLLER_BUTTON_A: return KeyCode::PadSouth;
+        case SDL_CONTROLLER_BUTTON_B: return KeyCode::PadEast;
+        case SDL_CONTROLLER_BUTTON_X: return KeyCode::PadWest;
+        case SDL_CONTROLLER_BUTTON_Y: return KeyCode::PadNorth;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return KeyCode::PadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return KeyCode::PadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return KeyCode::PadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return KeyCode::PadRight;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return KeyCode::PadLeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return KeyCode::PadRightShoulder;
+        case SDL_CONTROLLER_BUTTON_START: return KeyCode::PadStart;
+        case SDL_CONTROLLER_BUTTON_BACK: return KeyCode::Back;
+        default: return KeyCode::Other;
+    }
+}
+
+void SdlInput::queueKey(KeyCode key, bool pressed) {
+    InputRecorder::noteKey(pressed ? InputRecord::Kind::KeyPressed : InputRecord::Kind::KeyReleased, key);
+    Director::getInstance().queueInput([key, pressed] {
+        EventDispatcher& events = Director::getInstance().getEventDispatcher();
+        if (pressed) events.dispatchKeyPressed(key);
+        else events.dispatchKeyReleased(key);
+    });
+}
+
+void SdlInput::handleControllerButton(int32_t controller, int sdlButton, bool pressed) {
+    const KeyCode key = keyCodeForButton(sdlButton);
+    if (key == KeyCode::Other) return;
+    std::set<KeyCode>& held = held_[controller];
+    if (pressed == (held.count(key) > 0)) return;  // a repeat, or the release of a press we never saw
+    if (pressed) held.insert(key);
+    else held.erase(key);
+    queueKey(key, pressed);
+}
+
+void SdlInput::closeController(int32_t controller) {
+    auto it = controllers_.find(controller);
+    if (it == controllers_.end()) return;
+    SDL_GameControllerClose(it->second);
+    controllers_.erase(it);
+    // Pulled out mid-press: nothing would ever release the jump or fly button otherwise.
+    for (KeyCode key : held_[controller]) queueKey(key, false);
+    held_.erase(controller);
 }
 
 KeyCode SdlInput::keyCodeFor(int32_t sdlKey) {
@@ -100,18 +148,23 @@ bool SdlInput::handle(const SDL_Event& e) {
             return true;
         }
         case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            if (e.key.repeat) return true;
-            const KeyCode key = keyCodeFor(e.key.keysym.sym);
-            const bool pressed = e.type == SDL_KEYDOWN;
-            InputRecorder::noteKey(pressed ? InputRecord::Kind::KeyPressed : InputRecord::Kind::KeyReleased, key);
-            Director::getInstance().queueInput([key, pressed] {
-                EventDispatcher& events = Director::getInstance().getEventDispatcher();
-                if (pressed) events.dispatchKeyPressed(key);
-                else events.dispatchKeyReleased(key);
-            });
+        case SDL_KEYUP:
+            if (!e.key.repeat) queueKey(keyCodeFor(e.key.keysym.sym), e.type == SDL_KEYDOWN);
             return true;
-        }
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
+                const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+                if (controllers_.count(id)) SDL_GameControllerClose(c);  // told twice about one device
+                else controllers_[id] = c;
+            }
+            return true;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            closeController(e.cdevice.which);
+            return true;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            handleControllerButton(e.cbutton.which, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+            return true;
         default: return false;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <set>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
@@ -8,12 +9,16 @@
 
 union SDL_Event;
 struct SDL_Window;
+struct _SDL_GameController;
 
 namespace eng {
 
 /// Turns SDL input into the director's input queue: the mouse (touch id 0) and each finger
 /// (ids from 1) become touches in design units; keys become KeyCodes (Escape and the Android
-/// back key are KeyCode::Back). Dispatch happens at the start of the next logic step.
+/// back key are KeyCode::Back). Game controllers are opened as they are plugged in; their
+/// buttons become the Pad KeyCodes by position (Back/Select is KeyCode::Back), and the buttons
+/// held on a controller that is pulled out are released. Dispatch happens at the start of the
+/// next logic step.
 class SdlInput final {
 public:
     explicit SdlInput(SDL_Window* window, Size designSize) : window_(window), design_(designSize) {}
@@ -25,18 +30,27 @@ public:
     bool handle(const SDL_Event& event);
     /// The KeyCode of an SDL key code.
     static KeyCode keyCodeFor(int32_t sdlKey);
+    /// The KeyCode of an SDL game-controller button; KeyCode::Other for one the game leaves alone.
+    static KeyCode keyCodeForButton(int sdlButton);
+    /// Controllers open now.
+    size_t controllerCount() const { return controllers_.size(); }
 
 private:
     void begin(int64_t id, Vec2 design);
     void move(int64_t id, Vec2 design);
     void end(int64_t id, Vec2 design);
     Vec2 fromWindow(int x, int y) const;
+    void queueKey(KeyCode key, bool pressed);
+    void handleControllerButton(int32_t controller, int sdlButton, bool pressed);
+    void closeController(int32_t controller);
 
     SDL_Window* window_;  // not owned
     Size design_;
     std::map<int64_t, Touch*> touches_;  // retained; keyed by 0 for the mouse, finger id + 1 otherwise
     std::map<int64_t, int> fingerIds_;   // SDL finger → our touch id
     int nextFingerId_ = 1;
+    std::map<int32_t, _SDL_GameController*> controllers_;  // owned; keyed by joystick instance id
+    std::map<int32_t, std::set<KeyCode>> held_;             // buttons down, per controller
 };
 
 }  // namespace eng

@@ -37,6 +37,7 @@ protected:
         touches->onTouchEnded = [this](Touch* t, Event*) { seen.push_back("ended " + where(t)); };
         auto* keys = EventListenerKeyboard::create();
         keys->onKeyPressed = [this](KeyCode k, Event*) { pressed.push_back(k); };
+        keys->onKeyReleased = [this](KeyCode k, Event*) { released.push_back(k); };
         EventDispatcher& events = Director::getInstance().getEventDispatcher();
         events.addEventListenerWithSceneGraphPriority(touches, target);
         events.addEventListenerWithSceneGraphPriority(keys, target);
@@ -85,6 +86,7 @@ protected:
     HeadlessDriver driver;
     std::vector<std::string> seen;
     std::vector<KeyCode> pressed;
+    std::vector<KeyCode> released;
 };
 
 TEST_F(SdlInputTest, MouseAndFingersBecomeTouchesInDesignUnitsOnTheNextStep) {
@@ -109,6 +111,88 @@ TEST_F(SdlInputTest, EscapeAndTheAndroidBackKeyAreTheBackKey) {
     driver.runFrames(1);
     const std::vector<KeyCode> expected = {KeyCode::Back, KeyCode::Back, KeyCode::Space, KeyCode::Other};
     EXPECT_EQ(pressed, expected);
+}
+
+/// A controller plugged in through SDL's virtual joystick, with every button SDL maps.
+class VirtualController {
+public:
+    VirtualController() {
+        SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
+        // SDL drops controller input while none of its windows has the focus; the test's is hidden.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        index_ = SDL_JoystickAttachVirtualEx(&desc);
+        if (index_ >= 0) joystick_ = SDL_JoystickOpen(index_);
+    }
+    ~VirtualController() {
+        unplug();
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+    bool ok() const { return joystick_ != nullptr; }
+    void set(SDL_GameControllerButton button, bool down) {
+        SDL_JoystickSetVirtualButton(joystick_, button, down ? 1 : 0);
+        SDL_JoystickUpdate();
+    }
+    void unplug() {
+        if (!joystick_) return;
+        SDL_JoystickClose(joystick_);
+        SDL_JoystickDetachVirtual(index_);
+        joystick_ = nullptr;
+    }
+    /// Hands SDL's pending events to `input`.
+    static void deliver(SdlInput& input) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) input.handle(e);
+    }
+
+private:
+    int index_ = -1;
+    SDL_Joystick* joystick_ = nullptr;
+};
+
+TEST_F(SdlInputTest, AControllerPluggedInPressesTheGamesButtonsAndIsReleasedWhenPulledOut) {
+    SdlInput input(window, Size(800, 480));
+    VirtualController pad;
+    ASSERT_TRUE(pad.ok()) << SDL_GetError();
+    VirtualController::deliver(input);
+    EXPECT_EQ(input.controllerCount(), 1u);
+
+    const std::pair<SDL_GameControllerButton, KeyCode> buttons[] = {
+        {SDL_CONTROLLER_BUTTON_A, KeyCode::PadSouth},          {SDL_CONTROLLER_BUTTON_B, KeyCode::PadEast},
+        {SDL_CONTROLLER_BUTTON_X, KeyCode::PadWest},           {SDL_CONTROLLER_BUTTON_Y, KeyCode::PadNorth},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, KeyCode::PadUp},       {SDL_CONTROLLER_BUTTON_DPAD_DOWN, KeyCode::PadDown},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyCode::PadLeft},   {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, KeyCode::PadRight},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, KeyCode::PadLeftShoulder},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, KeyCode::PadRightShoulder},
+        {SDL_CONTROLLER_BUTTON_START, KeyCode::PadStart},      {SDL_CONTROLLER_BUTTON_BACK, KeyCode::Back},
+    };
+    std::vector<KeyCode> expected;
+    for (const auto& [button, key] : buttons) {
+        pad.set(button, true);
+        pad.set(button, false);
+        expected.push_back(key);
+    }
+    VirtualController::deliver(input);
+    driver.runFrames(1);
+    EXPECT_EQ(pressed, expected);
+    EXPECT_EQ(released, expected);
+
+    // Pulled out with the fly button held: the hero must not fly on for ever.
+    pressed.clear();
+    released.clear();
+    pad.set(SDL_CONTROLLER_BUTTON_B, true);
+    VirtualController::deliver(input);
+    pad.unplug();
+    VirtualController::deliver(input);
+    driver.runFrames(1);
+    EXPECT_EQ(input.controllerCount(), 0u);
+    EXPECT_EQ(pressed, std::vector<KeyCode>{KeyCode::PadEast});
+    EXPECT_EQ(released, std::vector<KeyCode>{KeyCode::PadEast});
 }
 
 TEST(ExitConfirmation, HeadlessIsLoggedAndAnsweredCancel) {

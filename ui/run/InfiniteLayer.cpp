@@ -39,6 +39,9 @@ constexpr int kJumpKeyTouch = 9001;
 constexpr int kFlyKeyTouch = 9002;
 constexpr int kTapKeyTouch = 9003;
 
+/// The item button `row` places from the top of the screen (slot 0 stands lowest).
+constexpr int itemTagFromTop(int row) { return InfiniteLayer::kFirstItemTag + User::kBackpackSlots - 1 - row; }
+
 // Backpack item ids (shop catalogue).
 constexpr int kItemShield = 1;
 constexpr int kItemDash = 2;
@@ -140,6 +143,7 @@ void InfiniteLayer::buildTree() {
 
     buttonMenu = eng::Menu::create();
     buttonMenu->setPosition(0, 0);
+    buttonMenu->setNavigable(false);  // a controller works these buttons directly
     addChild(buttonMenu, kChildZ, kMenuTag);
 
     // Backpack item buttons, one per slot.
@@ -330,6 +334,16 @@ void InfiniteLayer::onKeyPressed(eng::KeyCode key) {
         case eng::KeyCode::Num2: tap(kFirstItemTag + 1); break;
         case eng::KeyCode::Num3: tap(kFirstItemTag); break;
         case eng::KeyCode::P: tap(kPauseButtonTag); break;
+        // A controller: the bottom face button jumps, the right one or a shoulder flies.
+        case eng::KeyCode::PadSouth: hold(kJumpKeyTouch, kJumpButtonTag); break;
+        case eng::KeyCode::PadEast:
+        case eng::KeyCode::PadLeftShoulder:
+        case eng::KeyCode::PadRightShoulder: hold(kFlyKeyTouch, kFlyButtonTag); break;
+        case eng::KeyCode::PadWest: tap(kSkillButtonTag); break;
+        case eng::KeyCode::PadUp: tap(itemTagFromTop(0)); break;
+        case eng::KeyCode::PadLeft: tap(itemTagFromTop(1)); break;
+        case eng::KeyCode::PadRight: tap(itemTagFromTop(2)); break;
+        case eng::KeyCode::PadStart: tap(kPauseButtonTag); break;
         default: break;
     }
 }
@@ -344,6 +358,10 @@ void InfiniteLayer::onKeyReleased(eng::KeyCode key) {
         case eng::KeyCode::Up: release(kJumpKeyTouch, kJumpButtonTag); break;
         case eng::KeyCode::F:
         case eng::KeyCode::RightShift: release(kFlyKeyTouch, kFlyButtonTag); break;
+        case eng::KeyCode::PadSouth: release(kJumpKeyTouch, kJumpButtonTag); break;
+        case eng::KeyCode::PadEast:
+        case eng::KeyCode::PadLeftShoulder:
+        case eng::KeyCode::PadRightShoulder: release(kFlyKeyTouch, kFlyButtonTag); break;
         default: break;
     }
 }

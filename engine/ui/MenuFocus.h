@@ -1,0 +1,43 @@
+#pragma once
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/events/Touch.h"
+
+namespace eng {
+
+class MenuItem;
+
+/// A focus on the menus' buttons for a game controller or the arrow keys. A direction moves it
+/// to the nearest button that way among those a tap could reach now (on a navigable menu, not
+/// covered by a dialog); the press key taps the focused button at its centre, so the press
+/// takes a finger's path (sounds, guards, dialogs). The focused button shows its selected image.
+/// The first direction or press with nothing focused only focuses the top-left button.
+class MenuFocus final {
+public:
+    MenuFocus();
+    ~MenuFocus();
+    MenuFocus(const MenuFocus&) = delete;
+    MenuFocus& operator=(const MenuFocus&) = delete;
+
+    /// Acts on a direction (D-pad or arrow key) or press (south button or Enter); false for
+    /// any other key.
+    bool handleKey(KeyCode key);
+    /// The focused button, or nullptr; a focused button a tap can no longer reach is dropped
+    /// at the next key.
+    MenuItem* getFocused() const { return focused_.get(); }
+    /// The buttons a tap at their centre would reach, on menus that allow navigation.
+    static std::vector<MenuItem*> reachableItems();
+    /// The centre of `item` in design units.
+    static Vec2 centreOf(const MenuItem* item);
+
+private:
+    void focus(MenuItem* item);
+    void move(Vec2 direction, const std::vector<MenuItem*>& reachable);
+    void press();
+
+    RefPtr<MenuItem> focused_;
+};
+
+}  // namespace eng
