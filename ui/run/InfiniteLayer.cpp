@@ -330,9 +330,9 @@ void InfiniteLayer::onKeyPressed(eng::KeyCode key) {
         case eng::KeyCode::RightShift: hold(kFlyKeyTouch, kFlyButtonTag); break;
         case eng::KeyCode::S: tap(kSkillButtonTag); break;
         // Slot 0 is the lowest button: the keys count from the top of the screen down.
-        case eng::KeyCode::Num1: tap(kFirstItemTag + 2); break;
-        case eng::KeyCode::Num2: tap(kFirstItemTag + 1); break;
-        case eng::KeyCode::Num3: tap(kFirstItemTag); break;
+        case eng::KeyCode::Num1: tap(itemTagFromTop(0)); break;
+        case eng::KeyCode::Num2: tap(itemTagFromTop(1)); break;
+        case eng::KeyCode::Num3: tap(itemTagFromTop(2)); break;
         case eng::KeyCode::P: tap(kPauseButtonTag); break;
         // A controller: the bottom face button jumps, the right one or a shoulder flies.
         case eng::KeyCode::PadSouth: hold(kJumpKeyTouch, kJumpButtonTag); break;
