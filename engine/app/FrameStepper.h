@@ -17,6 +17,9 @@ public:
     /// Forgets accumulated time (after a pause in the background).
     void reset() { accumulated_ = 0; }
     double getStepSeconds() const { return step_; }
+    /// How far real time has gone past the last step, as a fraction of a step (0..1): the
+    /// blend to draw at between the last two steps (Node::setDrawBlend).
+    double getBlend() const { return accumulated_ >= step_ ? 1.0 : accumulated_ / step_; }
 
 private:
     double step_;

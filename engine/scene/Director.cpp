@@ -19,6 +19,7 @@ Director::Director()
 
 void Director::reset() {
     Director& d = getInstance();
+    Node::setDrawBlend(1);
     if (d.pending_) {
         d.pending_->release();
         d.pending_ = nullptr;
@@ -80,6 +81,7 @@ void Director::applyPendingScene() {
 
 void Director::stepFrame(float dt) {
     stepping_ = true;
+    Node::beginStep();
     scheduler_->beginFrame();
     applyPendingScene();
 

@@ -14,6 +14,8 @@ namespace {
 
 uint64_t gArrivalCounter = 0;  // process-wide, so arrival numbers never repeat
 uint64_t gDrawCounter = 0;     // grows with every node drawn; higher = on top
+uint64_t gStep = 0;            // number of the step running or last run
+float gDrawBlend = 1;
 
 uint8_t multiplyOpacity(uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * b + 127) / 255); }
 
@@ -44,7 +46,7 @@ private:
 
 Node* Node::create() { return createAutoreleased<Node>(); }
 
-Node::Node() = default;
+Node::Node() : madeInStep_(gStep) {}
 
 Node::~Node() {
     // Nothing may call back into a destroyed node: timers, listeners and observers go with it.
@@ -62,6 +64,10 @@ Node::~Node() {
 // Geometry ----------------------------------------------------------------------------------------
 
 void Node::setPosition(const Vec2& p) {
+    if (movedInStep_ != gStep) {
+        stepStartPosition_ = position_;
+        movedInStep_ = gStep;
+    }
     position_ = p;
     transformDirty_ = true;
 }
@@ -297,9 +303,22 @@ Rect Node::getBoundingBox() const {
 
 // Drawing -----------------------------------------------------------------------------------------
 
+void Node::setDrawBlend(float blend) { gDrawBlend = std::clamp(blend, 0.0f, 1.0f); }
+float Node::getDrawBlend() { return gDrawBlend; }
+void Node::beginStep() { ++gStep; }
+
 void Node::visit(Renderer& renderer, const AffineTransform& parent, uint8_t parentOpacity) {
     if (!visible_) return;
-    const AffineTransform transform = getNodeToParentTransform().concat(parent);
+    AffineTransform local = getNodeToParentTransform();
+    if (gDrawBlend < 1 && movedInStep_ == gStep && madeInStep_ != gStep) {
+        // The position enters the transform as a plain offset, so shifting it back is exact.
+        const Vec2 back = stepStartPosition_ - position_;
+        if (std::abs(back.x) <= kMaxBlendedMove && std::abs(back.y) <= kMaxBlendedMove) {
+            local.tx += back.x * (1 - gDrawBlend);
+            local.ty += back.y * (1 - gDrawBlend);
+        }
+    }
+    const AffineTransform transform = local.concat(parent);
     const uint8_t shown = multiplyOpacity(opacity_, parentOpacity);
     const uint8_t passed = cascadeOpacity_ ? shown : 255;
     size_t i = 0;

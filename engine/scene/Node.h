@@ -145,6 +145,17 @@ public:
     /// Draws this node's own content. `transform` maps node space to the screen.
     virtual void draw(Renderer& /*renderer*/, const AffineTransform& /*transform*/, uint8_t /*opacity*/) {}
 
+    /// Smooth motion on any display: a position set during the latest step is drawn `blend` of
+    /// the way from where that step found the node (0) to where it left it (1). The window loop
+    /// sets it from the time since that step before each draw; 1, the default, draws the state
+    /// as it is. A node made in that step, or moved further than kMaxBlendedMove in it (a
+    /// jump to a new place, not motion), is drawn where it is. Game state never sees it.
+    static void setDrawBlend(float blend);
+    static float getDrawBlend();
+    static constexpr float kMaxBlendedMove = 64;  // design units in one step, along either axis
+    /// The director calls it as each step begins.
+    static void beginStep();
+
     /// Order number of the last draw traversal (higher = drawn later = on top). Touch priority
     /// follows the same order, walked afresh when a touch begins (see EventDispatcher).
     uint64_t getDrawOrder() const { return drawOrder_; }
@@ -163,6 +174,9 @@ private:
     bool isSchedulingPaused() const { return schedulingPaused_; }
 
     Vec2 position_;
+    Vec2 stepStartPosition_;  // where the step numbered movedInStep_ found the node
+    uint64_t movedInStep_ = 0;
+    uint64_t madeInStep_;
     Vec2 anchor_;
     Size contentSize_;
     float scaleX_ = 1, scaleY_ = 1, rotation_ = 0;

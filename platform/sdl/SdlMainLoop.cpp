@@ -142,7 +142,8 @@ int runSdlWindow(Application& app, const LoopOptions& options) {
             if (stepsLeft > 0 && steps > stepsLeft) steps = stepsLeft;
             for (int i = 0; i < steps && !director.isEndRequested(); ++i) director.stepFrame(float(stepper.getStepSeconds()));
             if (stepsLeft > 0) stepsLeft -= steps;
-            // Draw
+            // Draw, between the last two steps as far as time has gone past the last
+            Node::setDrawBlend(float(stepper.getBlend()));
             renderer.beginFrame(kClearColor);
             director.drawScene(renderer);
             renderer.flush();
