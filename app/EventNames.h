@@ -27,6 +27,7 @@ inline constexpr char kPause[] = "pause";                          // countdown,
 inline constexpr char kStartInfiniteTouch[] = "startInfiniteTouch";
 inline constexpr char kCloseInfiniteTouch[] = "closeInfiniteTouch";
 inline constexpr char kPauseGame[] = "pauseGame";                  // toggle the pause
+inline constexpr char kPlayerAway[] = "playerAway";  // the game went to the background or lost the focus
 
 // Chaser.
 inline constexpr char kBianyang[] = "bianyang";  // the chaser turns into a sheep

@@ -2,7 +2,9 @@
 
 #include "start/LoadResourceLayer.h"
 #include "app/MuteSwitch.h"
+#include "app/EventNames.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/events/NotificationCenter.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/FileUtils.h"
 #include "profile/ProfileStore.h"
@@ -39,6 +41,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
 void AppDelegate::applicationDidEnterBackground() {
     eng::Director::getInstance().stopAnimation();
     eng::AudioEngine::getInstance().pauseBackgroundMusic();
+    eng::NotificationCenter::getInstance().postNotification(EventName::kPlayerAway);
+}
+
+void AppDelegate::applicationDidLoseFocus() {
+    eng::NotificationCenter::getInstance().postNotification(EventName::kPlayerAway);
 }
 
 void AppDelegate::applicationWillEnterForeground() {

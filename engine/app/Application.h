@@ -20,6 +20,8 @@ public:
     virtual void applicationDidEnterBackground() {}
     /// Each time it comes back (the frame loop is about to start again).
     virtual void applicationWillEnterForeground() {}
+    /// Each time the shown window loses the input focus to another one (the loop keeps running).
+    virtual void applicationDidLoseFocus() {}
 };
 
 }  // namespace eng

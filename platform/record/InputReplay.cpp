@@ -24,6 +24,7 @@ void apply(const InputRecord& r, Application& app, HeadlessDriver& driver) {
             director.startAnimation();
             app.applicationWillEnterForeground();
             break;
+        case InputRecord::Kind::FocusLost: app.applicationDidLoseFocus(); break;
     }
 }
 

@@ -27,6 +27,7 @@ constexpr KindName kKinds[] = {
     {InputRecord::Kind::TouchEnded, "touch-ended"},     {InputRecord::Kind::TouchCancelled, "touch-cancelled"},
     {InputRecord::Kind::KeyPressed, "key-pressed"},     {InputRecord::Kind::KeyReleased, "key-released"},
     {InputRecord::Kind::Background, "background"},      {InputRecord::Kind::Foreground, "foreground"},
+    {InputRecord::Kind::FocusLost, "focus-lost"},
 };
 
 const char* nameOf(InputRecord::Kind kind) {

@@ -11,7 +11,8 @@ namespace eng {
 /// One input as the platform queued it into the director, stamped with the director's frame
 /// count at that moment: it is handled in the input phase of the step that follows.
 struct InputRecord {
-    enum class Kind { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, KeyPressed, KeyReleased, Background, Foreground };
+    enum class Kind { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, KeyPressed, KeyReleased, Background, Foreground,
+                      FocusLost };
     uint64_t frame = 0;
     Kind kind = Kind::TouchBegan;
     int id = 0;          // touch id (touches only)

@@ -47,6 +47,11 @@ public:
         Director::getInstance().startAnimation();
         app_.applicationWillEnterForeground();
     }
+    void focusLost() {
+        if (background_) return;  // hiding the window often takes the focus too: told once, as a hide
+        InputRecorder::noteWindow(InputRecord::Kind::FocusLost);
+        app_.applicationDidLoseFocus();
+    }
 
 private:
     Application& app_;
@@ -64,6 +69,7 @@ bool handleWindowEvent(const SDL_Event& e, Lifecycle& lifecycle) {
             case SDL_WINDOWEVENT_HIDDEN: lifecycle.toBackground(); break;
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_SHOWN: lifecycle.toForeground(); break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: lifecycle.focusLost(); break;
             default: break;
         }
     }

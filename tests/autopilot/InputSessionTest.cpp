@@ -39,6 +39,8 @@ TEST(InputSession, SavesAndLoadsEveryKindExactly) {
         {11, Kind::KeyReleased, 0, {}, eng::KeyCode::Other},
         {20, Kind::Background, 0, {}, eng::KeyCode::None},
         {20, Kind::Foreground, 0, {}, eng::KeyCode::None},
+        {25, Kind::FocusLost, 0, {}, eng::KeyCode::None},
+        {26, Kind::KeyPressed, 0, {}, eng::KeyCode::M},
     };
     session.inputs = inputs;
     ASSERT_TRUE(session.save(dir.file("s.txt")));

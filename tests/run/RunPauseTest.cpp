@@ -1,9 +1,21 @@
 // Pausing and resuming a run: the pause button, the overlay's continue and the 3-2-1 countdown,
-// and the pause the first tomato splash brings with the gift bag.
+// the pause when the player goes away, and the pause the first tomato splash brings with the
+// gift bag.
 #include "engine/scene/Director.h"
+#include "start/AppDelegate.h"
 #include "tests/run/RunFixture.h"
 #include "ui/menu/BigGilfLayer.h"
+#include "ui/run/GameOver.h"
 #include "ui/run/PauseLayer.h"
+
+namespace {
+/// The pause overlay's continue button, in design units.
+eng::Vec2 continueButton(PauseLayer* overlay) {
+    eng::Node* menu = overlay->getChildren().front()->getChildByTag(PauseLayer::kMenuTag);
+    eng::Node* resume = menu->getChildByTag(PauseLayer::kContinueTag);
+    return resume->convertToWorldSpace(resume->getAnchorPointInPoints());
+}
+}  // namespace
 
 TEST_F(RunFixture, ContinueResumesTheRunThreeSecondsLater) {
     startRun("flat");
@@ -13,10 +25,7 @@ TEST_F(RunFixture, ContinueResumesTheRunThreeSecondsLater) {
     PauseLayer* overlay = run->getHud()->getPauseLayer();
     ASSERT_TRUE(overlay->isVisible());
 
-    eng::Node* menu = overlay->getChildren().front()->getChildByTag(PauseLayer::kMenuTag);
-    ASSERT_NE(menu, nullptr);
-    eng::Node* resume = menu->getChildByTag(PauseLayer::kContinueTag);
-    driver.tap(resume->convertToWorldSpace(resume->getAnchorPointInPoints()));
+    driver.tap(continueButton(overlay));
     driver.runFrames(1);
     EXPECT_FALSE(overlay->isVisible());
     EXPECT_TRUE(global()->getPause());  // the countdown runs first
@@ -53,4 +62,65 @@ TEST_F(RunFixture, OnlyTheFirstTomatoSplashPausesAndOffersTheGiftBag) {
     run->showFanQie();
     EXPECT_FALSE(global()->getPause());
     EXPECT_FALSE(bag->isVisible());
+}
+
+TEST_F(RunFixture, GoingAwayStopsTheRunAtThePauseOverlayUntilThePlayerResumes) {
+    AppDelegate app;  // the platform tells the application; nothing here calls the HUD itself
+    const struct { const char* away; bool duringCountdown; } cases[] = {
+        {"background", false}, {"background", true}, {"focus lost", false}, {"focus lost", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.away) + (c.duringCountdown ? ", during the countdown" : ", running"));
+        startRun("flat");
+        driver.runFrames(60);
+        PauseLayer* overlay = run->getHud()->getPauseLayer();
+        if (c.duringCountdown) {
+            driver.tap(buttonPosition(InfiniteLayer::kPauseButtonTag));
+            driver.runFrames(1);
+            driver.tap(continueButton(overlay));
+            driver.runSeconds(1.5f);
+            ASSERT_FALSE(overlay->isVisible());
+        }
+        ASSERT_EQ(global()->getPause(), c.duringCountdown);
+
+        if (std::string(c.away) == "background") {
+            app.applicationDidEnterBackground();
+            app.applicationWillEnterForeground();
+        } else {
+            app.applicationDidLoseFocus();  // the loop goes on while another window has the focus
+        }
+        const float segmentX = run->getSegments().at(0)->getPositionX();
+        driver.runSeconds(5);
+        EXPECT_TRUE(global()->getPause());
+        EXPECT_TRUE(overlay->isVisible());
+        EXPECT_FLOAT_EQ(run->getSegments().at(0)->getPositionX(), segmentX);  // the world stands still
+        EXPECT_FALSE(run->getHero()->getSiWang());
+
+        // The player's continue gives the whole countdown again.
+        driver.tap(continueButton(overlay));
+        driver.runSeconds(2.9f);
+        EXPECT_TRUE(global()->getPause());
+        driver.runSeconds(0.2f);
+        EXPECT_FALSE(global()->getPause());
+    }
+}
+
+TEST_F(RunFixture, GoingAwayLeavesTheGameOverAndAnOpenPauseOverlayAsTheyAre) {
+    AppDelegate app;
+    startRun("flat");
+    driver.runFrames(60);
+    driver.tap(buttonPosition(InfiniteLayer::kPauseButtonTag));
+    driver.runFrames(1);
+    app.applicationDidLoseFocus();
+    driver.runFrames(1);
+    EXPECT_TRUE(global()->getPause());  // still paused: not toggled back by a second press
+    EXPECT_TRUE(run->getHud()->getPauseLayer()->isVisible());
+
+    startRun("flat");
+    driver.runFrames(60);
+    run->stopHero();
+    ASSERT_TRUE(run->getGameOver()->isVisible());
+    app.applicationDidLoseFocus();
+    driver.runFrames(1);
+    EXPECT_FALSE(run->getHud()->getPauseLayer()->isVisible());
+    EXPECT_TRUE(run->getGameOver()->isVisible());
 }

@@ -234,6 +234,7 @@ void InfiniteLayer::onEnter() {
     notifications.addObserver(this, [this] { notification_startTouch(); }, EventName::kStartInfiniteTouch);
     notifications.addObserver(this, [this] { notification_stopTouch(); }, EventName::kCloseInfiniteTouch);
     notifications.addObserver(this, [this] { notification_pauseGame(); }, EventName::kPauseGame);
+    notifications.addObserver(this, [this] { notification_playerAway(); }, EventName::kPlayerAway);
     touchOn = true;
 }
 
@@ -521,6 +522,27 @@ void InfiniteLayer::start(float) {
     if (eng::MenuItemImage* pause = menuItem(kPauseButtonTag)) menu_jineng(pause);
     countdown = 3;
     unschedule("start");
+}
+
+void InfiniteLayer::cancelCountdown() {
+    unschedule("start");
+    for (eng::Sprite* digit : countdownSprites) {
+        digit->stopAllActions();
+        digit->setVisible(false);
+    }
+    countdown = 3;
+}
+
+void InfiniteLayer::notification_playerAway() {
+    if (!hero || hero->getSiWang()) return;
+    if (isScheduled("start")) {
+        cancelCountdown();
+        if (pauseLayer) pauseLayer->setVisible(true);
+        eng::NotificationCenter::getInstance().postNotification(EventName::kCloseInfiniteTouch);
+        return;
+    }
+    if (GameGlobal::getInstance()->getPause()) return;
+    if (eng::MenuItemImage* pause = menuItem(kPauseButtonTag)) menu_jineng(pause);
 }
 
 void InfiniteLayer::notification_startTouch() {

@@ -82,6 +82,10 @@ public:
     void notification_startTouch();
     void notification_stopTouch();
     void notification_pauseGame();
+    /// The player went away (background, hidden window, focus lost): a run in play, or one
+    /// counting down to resume, stops at the pause overlay, so coming back never resumes it at
+    /// once. A dead hero's game-over, an open overlay or gift bag already wait for the player.
+    void notification_playerAway();
 
     bool onTouchBegan(eng::Touch* touch, eng::Event* event);
     void onTouchEnded(eng::Touch* touch, eng::Event* event);
@@ -100,6 +104,8 @@ private:
     eng::MenuItemImage* menuItem(int tag) const;
     /// Centre of a HUD node in design units, or nullopt when it is absent.
     std::optional<eng::Vec2> buttonCentre(int tag) const;
+    /// Stops the resume countdown and hides its images; the run stays paused.
+    void cancelCountdown();
 
     int touchCount_ = 0;
     bool addJn_ = false;
