@@ -1,35 +1,62 @@
 // The whole game from launch, driven only by touches at design positions: loading screen,
-// main menu, a run until the hero dies, the results, and back to the main menu.
+// main menu, a run until the hero dies, the results, and back to the main menu; in each language
+// the game carries. With RUNNER_SCREENSHOT_DIR set, the walk through every screen also writes
+// each screen there as PNG to be looked at.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
+#include <string>
+#include <vector>
 
+#include "app/Language.h"
 #include "start/AppDelegate.h"
 #include "app/GameGlobal.h"
+#include "engine/anim/ArmatureDataManager.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/SettingsStore.h"
 #include "platform/headless/HeadlessDriver.h"
+#include "platform/sdl/OffscreenCanvas.h"
 #include "profile/User.h"
 #include "ui/menu/BigGilfLayer.h"
+#include "actors/BaseHero.h"
+#include "run/GameScene.h"
 #include "ui/menu/MainScene.h"
+#include "ui/menu/PetSelectLayer.h"
+#include "ui/menu/ShopMoneyLayer.h"
 #include "ui/run/GameOver.h"
 #include "ui/run/InfiniteLayer.h"
 #include "ui/run/JieSuan.h"
+#include "ui/run/PauseLayer.h"
 
 namespace {
 
-class GameFlow : public ::testing::Test {
+class GameFlow : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         eng::Director::reset();
         eng::FileUtils::getInstance().setAssetRoot(RUNNER_SOURCE_DIR "/assets");
+        Language::apply(GetParam());
+        forgetLoadedArt();
+        // as in a new process, whichever language ran before in this one
+        GameGlobal::getInstance()->giftBagOnLaunch = true;
+        GameGlobal::getInstance()->giftBagShowCount = 0;
         eng::Clock::useVirtual(kSeed);  // the same level and the same run every time
     }
     void TearDown() override {
         eng::Clock::useWallClock();
         eng::Director::reset();
+        eng::FileUtils::getInstance().setOverlays({});
+        forgetLoadedArt();
+    }
+    /// Frames and armatures are cached by name: another language's must not stand in for these.
+    static void forgetLoadedArt() {
+        eng::SpriteFrameCache::getInstance().removeSpriteFrames();
+        eng::ArmatureDataManager::getInstance().clear();
     }
 
     static constexpr std::time_t kSeed = 7;
@@ -68,7 +95,7 @@ protected:
     eng::HeadlessDriver driver;
 };
 
-TEST_F(GameFlow, LaunchMenuRunResultsAndBackToTheMenu) {
+TEST_P(GameFlow, LaunchMenuRunResultsAndBackToTheMenu) {
     AppDelegate app;
     ASSERT_TRUE(app.applicationDidFinishLaunching());
     const auto onMenu = [&] { return find(screen(), MainScene::kButtonMenuTag) != nullptr; };
@@ -108,5 +135,69 @@ TEST_F(GameFlow, LaunchMenuRunResultsAndBackToTheMenu) {
     EXPECT_EQ(store.getIntegerForKey("goldenNumber"), global->user->goldenNumber);
     EXPECT_TRUE(store.getBoolForKey("load"));
 }
+
+// Every screen comes up whole: no image, frame, font or text it names is missing.
+TEST_P(GameFlow, EveryScreenFindsAllItsPicturesAndWords) {
+    eng::OffscreenCanvas canvas;
+    ASSERT_TRUE(canvas.isValid());
+    std::vector<std::string> problems;
+    eng::setLogSink([&](const std::string& line) {
+        for (const char* sign : {"not found", "not loaded", "no font", "no text", "missing", "no texture"}) {
+            if (line.find(sign) != std::string::npos) problems.push_back(line);
+        }
+    });
+    const auto shoot = [&](const std::string& name) {
+        canvas.renderRunningScene();
+        if (const char* dir = std::getenv("RUNNER_SCREENSHOT_DIR")) {
+            EXPECT_TRUE(canvas.savePng(std::string(dir) + "/" + GetParam() + "_" + name + ".png"));
+        }
+    };
+    AppDelegate app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    driver.runFrames(2);
+    shoot("loading");
+    const auto onMenu = [&] { return find(screen(), MainScene::kButtonMenuTag) != nullptr; };
+    ASSERT_TRUE(stepUntil(onMenu, 5));
+    auto* menu = static_cast<MainScene*>(screen());
+    driver.runSeconds(0.8f);  // the gift bag has popped up and grown
+    shoot("gift_bag");
+    closeGiftBag(menu->getGiftBag());
+    driver.runSeconds(0.5f);
+    shoot("menu");
+
+    tap(find(menu, MainScene::kPetTag));
+    driver.runSeconds(0.5f);
+    shoot("pets");
+    tap(find(menu->getPetScreen(), PetSelectLayer::kCloseTag));
+    tap(find(menu, MainScene::kCoinPlusTag));
+    driver.runSeconds(0.5f);
+    shoot("coin_shop");
+    tap(find(menu->getCoinShop(), ShopMoneyLayer::kCloseTag));
+
+    tap(find(menu, MainScene::kStartTag));
+    ASSERT_TRUE(stepUntil([&] { return InfiniteLayer::MyThis != nullptr && screen() != menu; }, 2));
+    auto* run = static_cast<GameScene*>(screen());
+    driver.runSeconds(1.5f);
+    shoot("run");
+    tap(find(InfiniteLayer::MyThis, InfiniteLayer::kPauseButtonTag));
+    shoot("pause");
+    PauseLayer* pause = InfiniteLayer::MyThis->getPauseLayer();
+    tap(find(pause, PauseLayer::kContinueTag));
+    driver.runSeconds(3.2f);  // the countdown
+
+    run->getHero()->setPositionY(-1);  // off the bottom of the screen: the run ends
+    ASSERT_TRUE(stepUntil([&] { return GameOver::MyThis && GameOver::MyThis->isVisible(); }, 2));
+    driver.runSeconds(0.5f);
+    shoot("revive");
+    tap(find(GameOver::MyThis, GameOver::kCloseTag, [](eng::Node* n) { return n->getParent()->getTag() == GameOver::kMenuTag; }));
+    ASSERT_TRUE(stepUntil([&] { return find(screen(), JieSuan::kCloseTag) != nullptr; }, 2));
+    driver.runSeconds(3);
+    closeGiftBag(static_cast<JieSuan*>(screen())->getGiftBag());
+    shoot("results");
+    eng::setLogSink({});
+    EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, GameFlow, ::testing::Values("zh", "en"));
 
 }  // namespace
