@@ -3,6 +3,7 @@
 #include "app/EventNames.h"
 #include "app/GameGlobal.h"
 #include "engine/events/NotificationCenter.h"
+#include "rules/RunRules.h"
 
 namespace {
 
@@ -16,11 +17,9 @@ constexpr float kNominalSize = 85.0f;    // units at scale 1
 constexpr float kDashSpeedX = -1.0f;     // units per frame while the hero dashes
 constexpr float kSheepSpeedX = -0.4f;    // units per frame
 constexpr float kSlideExtraSpeed = 2.0f;  // units per frame backwards on top of the chaser speed
-constexpr float kFallDelay = 1.0f;       // s
 
 // Off the world: left edge and bottom (strict), and where the chaser drops back in.
 constexpr float kLeftLimit = -100.0f;
-constexpr float kBottomLimit = -50.0f;
 constexpr float kReentryX = -50.0f;
 constexpr float kReentryY = 300.0f;
 
@@ -192,7 +191,7 @@ void BaseChase::update_SpeedX() {
 }
 
 void BaseChase::update_testPoint() {
-    if (getPositionX() >= kLeftLimit && getPositionY() >= kBottomLimit) return;
+    if (getPositionX() >= kLeftLimit && getPositionY() >= RunRules::kChaserBottomLimit) return;
     setPosition(kReentryX, kReentryY);
     SpeedY = kRunSpeedY;
     SpeedX = chaseSpeedX();
@@ -207,7 +206,7 @@ bool BaseChase::isJump() const {
 void BaseChase::call_JiangLuo() {
     if (fallPending) return;
     fallPending = true;
-    scheduleOnce([this](float dt) { update_JiangLuo(dt); }, kFallDelay, kFallKey);
+    scheduleOnce([this](float dt) { update_JiangLuo(dt); }, RunRules::kChaserFallDelay, kFallKey);
 }
 
 void BaseChase::update_JiangLuo(float /*dt*/) {

@@ -3,14 +3,12 @@
 #include "app/GameGlobal.h"
 #include "engine/actions/Action.h"
 #include "engine/scene/Director.h"
+#include "rules/RunRules.h"
 
 namespace {
 constexpr const char* kLiving = "brid1";
 constexpr const char* kFlying = "brid2";
 constexpr const char* kDestroyed = "brid3";
-constexpr float kHoverSeconds = 1.5f;
-constexpr float kFlightSeconds = 4.0f;
-constexpr float kFlightScreens = 2.0f;  // flight length in window widths, to the left
 constexpr int kFlightTag = 0x42524944;
 constexpr const char* kLaunchKey = "update_animation";
 }
@@ -48,7 +46,7 @@ void EnemyBrid::fly(float dt) {
     if (getBridFly()) return;
     if (!getIsFly()) {
         setIsFly(true);
-        scheduleOnce([this](float elapsed) { update_animation(elapsed); }, kHoverSeconds, kLaunchKey);
+        scheduleOnce([this](float elapsed) { update_animation(elapsed); }, RunRules::kBirdHoverSeconds, kLaunchKey);
     }
     setPositionX(getPositionX() + GameGlobal::getInstance()->getSpeed() * dt);
 }
@@ -58,7 +56,7 @@ void EnemyBrid::update_animation(float /*dt*/) {
     if (getCollider()) return;
     getAnimation()->play(kFlying);
     const float width = eng::Director::getInstance().getWinSize().width;
-    eng::Action* flight = eng::MoveBy::create(kFlightSeconds, eng::Vec2(-kFlightScreens * width, 0));
+    eng::Action* flight = eng::MoveBy::create(RunRules::kBirdFlightSeconds, eng::Vec2(-RunRules::kBirdFlightScreens * width, 0));
     flight->setTag(kFlightTag);
     runAction(flight);
 }

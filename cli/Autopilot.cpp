@@ -14,6 +14,7 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/MenuItem.h"
 #include "profile/User.h"
+#include "rules/RunRules.h"
 #include "run/GameScene.h"
 #include "ui/menu/BigGilfLayer.h"
 #include "ui/menu/MainScene.h"
@@ -37,8 +38,9 @@ constexpr long kAfterCloseFrames = 30;
 constexpr long kGameOverWaitFrames = 60;    // let the body fall before closing
 constexpr long kResultsWaitFrames = 150;    // the counters finish counting up
 
-constexpr long kBirdHoverFrames = 90;       // a bird hovers 1.5 s before it sets off
-constexpr float kBirdFlightStep = 2.0f * 800.0f / 4.0f / 60.0f;  // units per frame: two screens in 4 s
+constexpr long kBirdHoverFrames = RunRules::stepsIn(RunRules::kBirdHoverSeconds);
+constexpr float kBirdFlightStep =  // units per frame
+    RunRules::kBirdFlightScreens * RunRules::kScreenWidth / RunRules::kBirdFlightSeconds / float(RunRules::kStepsPerSecond);
 
 using Box = AutopilotPlanner::Box;
 using Terrain = AutopilotPlanner::Terrain;

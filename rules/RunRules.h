@@ -11,6 +11,10 @@ namespace RunRules {
 inline constexpr float kScreenWidth = 800;   // units
 inline constexpr float kScreenHeight = 480;  // units
 inline constexpr float kStepSeconds = 1.0f / 60.0f;
+inline constexpr int kStepsPerSecond = 60;
+
+/// Whole steps in `seconds` (rounded to the nearest).
+constexpr int stepsIn(float seconds) { return int(seconds * float(kStepsPerSecond) + 0.5f); }
 
 // The hero's body: nominal sizes at scale 1, the size the run's collision tests pass.
 inline constexpr float kHeroSize = 85;        // units
@@ -43,6 +47,17 @@ inline constexpr double kFlyMinimum = 5;     // needed to start flying
 inline constexpr double kFlyCost = 2;        // spent by a fly press
 inline constexpr double kFlyDrain = 0.256;   // per step of flight
 inline constexpr float kRegainBase = 0.08f;  // per running step, before the role's stamina bonus
+
+// Birds: one wakes inside a band left of the screen's right edge, hovers there (moving with
+// the screen), then flies left across the screen.
+inline constexpr float kBirdWakeBand = 200;       // units left of the right edge
+inline constexpr float kBirdHoverSeconds = 1.5f;
+inline constexpr float kBirdFlightSeconds = 4.0f;
+inline constexpr float kBirdFlightScreens = 2.0f; // flight length in screen widths
+
+// The chaser.
+inline constexpr float kChaserBottomLimit = -50.0f;  // units: below this the chaser is put back at the left
+inline constexpr float kChaserFallDelay = 1.0f;      // seconds from a high jump's mark to its fall
 
 // The world's speed ramp during a run.
 inline constexpr float kSpeedRampInterval = 20;  // seconds between steps

@@ -9,13 +9,13 @@
 #include "app/Music.h"
 #include "engine/actions/Action.h"
 #include "engine/scene/Director.h"
+#include "rules/RunRules.h"
 #include "run/GameScene.h"
 
 namespace {
 constexpr float kDashPull = 0.016666668f;    // attraction factor while dashing (1/60)
 constexpr float kMagnetPull = 0.033333335f;  // attraction factor with the magnet (1/30)
 constexpr float kAttractMargin = 100;        // props closer than this to the right edge fly to the hero
-constexpr float kBirdBand = 200;             // birds start flying this far left of the right edge
 constexpr float kPetDash = 0.3f;             // seconds the pet takes to reach a coin
 constexpr float kPetFarLeft = 100;           // the fetching pet ignores coins left of this
 constexpr double kFetchPull = 1.1;           // the fetched coin's attraction per second
@@ -157,7 +157,7 @@ void GameScene::enemyBridControl(MyTiledMap* segment, float dt) {
     for (BaseEnemy* enemy : segment->getEnemies()) {
         if (enemy->getType() != BaseEnemy::BRID || enemy->getCollider()) continue;
         const float x = enemy->getCurrentPoint(segment->getPosition()).x;
-        if (w - kBirdBand < x && x < w) static_cast<EnemyBrid*>(enemy)->fly(dt);
+        if (w - RunRules::kBirdWakeBand < x && x < w) static_cast<EnemyBrid*>(enemy)->fly(dt);
     }
 }
 

@@ -38,14 +38,13 @@ constexpr float kRampSeconds = 600;            // ten minutes of play
 
 // Actor timings that the run does not expose as numbers.
 constexpr int kThrowFrames = 16;             // pick-up to the throw's release frame event
-constexpr int kBirdHoverFrames = 90;         // 1.5 s on screen before the bird flies
-constexpr int kBirdFlyFrames = 240;          // 4 s of flight
-constexpr float kBirdFlyDistance = 2 * kScreenWidth;
-constexpr float kBirdWakeLeft = kScreenWidth - 200;
+constexpr int kBirdHoverFrames = stepsIn(kBirdHoverSeconds);
+constexpr int kBirdFlyFrames = stepsIn(kBirdFlightSeconds);
+constexpr float kBirdFlyDistance = kBirdFlightScreens * kScreenWidth;
+constexpr float kBirdWakeLeft = kScreenWidth - kBirdWakeBand;
 constexpr float kFrogHop = 133;              // the frog's jump height: its whole column is unsafe
 constexpr float kBirdMargin = 16;            // units around a bird: its timers may run a frame or two apart
-constexpr int kChaserFallDelayFrames = 60;   // 1 s from a high jump to the fall
-constexpr float kChaserBottomLimit = -50;    // below this the run puts the chaser back at the left
+constexpr int kChaserFallDelayFrames = stepsIn(kChaserFallDelay);
 
 constexpr int kLevelCount = 6;
 constexpr int kMinSegments = 6;
