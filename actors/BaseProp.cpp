@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "actors/PropFactory.h"
+#include "actors/PropKinds.h"
 #include "app/EventNames.h"
 #include "app/GameGlobal.h"
 #include "engine/actions/Action.h"
@@ -75,15 +76,7 @@ void BaseProp::collderHou(bool bonus) {
     setCollider(true);
     setVisible(false);
     sendScore(bonus);
-    const char* event = nullptr;
-    switch (getType()) {
-        case BOCAI: event = EventName::kJiasudu; break;
-        case CITIE: event = EventName::kCwct; break;
-        case DUN: event = EventName::kHudun; break;
-        case JISU: event = EventName::kBianda; break;
-        default: break;  // traps were handed to the hero already; score-only kinds post nothing
-    }
-    if (event) eng::NotificationCenter::getInstance().postNotification(event);
+    if (const char* event = propKind(getType()).event) eng::NotificationCenter::getInstance().postNotification(event);
 }
 
 void BaseProp::sendScore(bool bonus) {

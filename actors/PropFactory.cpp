@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "actors/PropKinds.h"
+
 namespace {
 
 constexpr int kItemScore = 50;
@@ -22,24 +24,11 @@ constexpr StarRow kStarRows[] = {
     {kRollRange, "jinxing.png", 41},  // gold star: also every roll past the table
 };
 
-const char* itemFrame(int type) {
-    switch (type) {
-        case BaseProp::CITIE: return "citie.png";
-        case BaseProp::DUN: return "dun.png";
-        case BaseProp::BOCAI: return "bocai.png";
-        case BaseProp::JISU: return "jisu.png";
-        case BaseProp::XIANGJIAO: return "xiangjiao.png";
-        case BaseProp::CANGER: return "canger.png";
-        case BaseProp::SHUITONG: return "shuitong.png";
-        default: return nullptr;
-    }
-}
-
 }  // namespace
 
 BaseProp* PropFactory::create(int type) {
     BaseProp* prop = nullptr;
-    if (const char* frame = itemFrame(type)) {
+    if (const char* frame = propKind(type).frame) {
         prop = BaseProp::createWithSpriteFrameName(frame);
         if (!prop) return nullptr;
         prop->setYuanImage(frame);

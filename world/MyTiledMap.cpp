@@ -5,6 +5,7 @@
 #include "actors/EnemyFactory.h"
 #include "actors/EnemyKinds.h"
 #include "actors/PropFactory.h"
+#include "actors/PropKinds.h"
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
 
@@ -23,16 +24,6 @@ const eng::Value& field(const eng::ValueMap& object, const char* key) {
     static const eng::Value kNone;
     auto it = object.find(key);
     return it == object.end() ? kNone : it->second;
-}
-
-BaseProp::PropType propTypeForName(const std::string& name) {
-    if (name == "citie") return BaseProp::CITIE;
-    if (name == "dun") return BaseProp::DUN;
-    if (name == "bocai") return BaseProp::BOCAI;
-    if (name == "jisu") return BaseProp::JISU;
-    if (name == "xiangjiao") return BaseProp::XIANGJIAO;
-    if (name == "canger") return BaseProp::CANGER;
-    return BaseProp::XINGXING;
 }
 
 }  // namespace
@@ -90,7 +81,7 @@ void MyTiledMap::initProps() {
         const eng::Vec2 point(field(object, "x").asFloat(), field(object, "y").asFloat());
         std::string name = field(object, "name").asString();
         if (name == "sj") name = kRandomPropNames[lrand48() % 6];
-        BaseProp* prop = PropFactory::create(propTypeForName(name));
+        BaseProp* prop = PropFactory::create(propKindForMapName(name).type);
         if (!prop) continue;  // the sprite-frame cache has logged the missing frame
         prop->setPosition(point);
         prop->setStatrPoint(point);

@@ -1,0 +1,299 @@
+#include "world/LevelCheckHero.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "actors/BaseEnemy.h"
+#include "actors/BaseHero.h"
+#include "actors/EnemyKinds.h"
+#include "world/Cell.h"
+
+namespace levelcheck {
+namespace {
+
+const float kFlightCeiling = HeroMotion::flightCeiling(kScreenHeight, kHeroSize);
+constexpr int kThrowFrames = 16;  // pick-up to the throw's release frame event (the armature's timing)
+constexpr int kBirdHoverFrames = stepsIn(kBirdHoverSeconds);
+constexpr int kBirdFlyFrames = stepsIn(kBirdFlightSeconds);
+constexpr float kBirdFlyDistance = kBirdFlightScreens * kScreenWidth;
+constexpr float kBirdWakeLeft = kScreenWidth - kBirdWakeBand;
+
+/// A touch the checked hero must avoid: it kills or hinders, and no stomp turns it into a bounce.
+bool harmful(int type) {
+    const EnemyKind& kind = enemyKind(type);
+    return (kind.kills || kind.hinders) && !kind.stompedFromAbove;
+}
+
+
+}  // namespace
+
+void CheckedHero::startAt(const Node& start) {
+    allowedSink_ = kMaxSink;
+    for (const CellBox& c : m_.cells) {
+        if (c.type != Cell::CELL_GROUND && c.type != Cell::CELL_STEP) continue;
+        if (c.floor.getMinX() < start.hx && c.floor.getMaxX() > start.hx - kHeroSize / 2)
+            allowedSink_ = std::max(allowedSink_, c.floor.getMaxY() - (start.y - kHeroSize / 2) + 1);
+    }
+}
+
+std::string CheckedHero::blocker() const {
+    char text[200];
+    std::snprintf(text, sizeof text, "furthest x %.0f, then %s", furthest_, reason_.c_str());
+    return text;
+}
+
+eng::Rect CheckedHero::heroRect(const Node& n) const {
+    probe_->setPosition(n.hx, n.y);
+    return probe_->getRect(kHeroSize, kHeroSize);
+}
+
+bool CheckedHero::applyInput(Node& s, HeroAction a) const {
+    if (s.throwLeft > 0 && a != kNone) return false;  // a throw ignores the buttons' states
+    switch (a) {
+        case kNone: return true;
+        case kJump:
+            if (s.holding || s.jumps < 1) return false;
+            s.mogu = false;
+            s.cur = s.jumps == 2 ? BaseHero::JUMP1 : BaseHero::JUMP2;
+            s.jumps = int8_t(s.jumps - 1);
+            return true;
+        case kFly:
+            if (!allowFlight_ || s.holding || s.stamina < kFlyMinimum) return false;
+            s.mogu = false;
+            s.stamina = HeroMotion::staminaAfterPress(s.stamina);
+            s.cur = BaseHero::JUMP3;
+            s.holding = true;
+            return true;
+        case kRelease:
+            if (!s.holding) return false;
+            s.mogu = false;
+            s.holding = false;
+            s.cur = BaseHero::JIANGLUO;
+            return true;
+    }
+    return false;
+}
+
+void CheckedHero::fail(const Node& s, const std::string& why) {
+    if (s.hx >= furthest_) {
+        furthest_ = s.hx;
+        reason_ = why;
+    }
+}
+
+void CheckedHero::heroUpdate(Node& s) const {
+    const float walk = HeroMotion::driftStep(s.sx < kHeroScreenX, p_.gravity);
+    s.sx += walk;
+    s.hx += walk;
+    if (s.throwLeft > 0) {
+        s.pre = BaseHero::DAOJU;
+        if (--s.throwLeft == 0) s.cur = BaseHero::JIANGLUO;
+        return;
+    }
+    const bool entry = s.cur != s.pre;
+    if (entry) s.pre = s.cur;
+    switch (s.cur) {
+        case BaseHero::JUMP1:
+        case BaseHero::JUMP2:
+            if (entry) {
+                s.vy = p_.jumpSpeed;
+            } else {
+                HeroMotion::fallStep(s.y, s.vy, p_.gravity);
+                if (s.vy < 0) s.cur = BaseHero::JIANGLUO;
+            }
+            break;
+        case BaseHero::JUMP3:
+            if (!entry) HeroMotion::flightStep(s.y, s.vy, p_.gravity, kFlightCeiling, false);
+            break;
+        case BaseHero::RUN:
+            if (entry) s.jumps = 2;
+            break;
+        case BaseHero::JIANGLUO:
+            if (entry) {
+                s.vy = p_.fallEntrySpeed;
+            } else {
+                HeroMotion::fallStep(s.y, s.vy, p_.gravity);
+            }
+            break;
+        default: break;
+    }
+}
+
+bool CheckedHero::jumping(const Node& s) {
+    return s.cur == BaseHero::JUMP1 || s.cur == BaseHero::JUMP2 || s.cur == BaseHero::JUMP3 ||
+           s.cur == BaseHero::DAOJU;
+}
+
+void CheckedHero::birdControl(Node& s, float worldStep) const {
+    for (size_t b = 0; b < m_.birds.size(); ++b) {
+        Bird& bird = s.birds[b];
+        const EnemyBox& e = m_.enemies[size_t(m_.birds[b])];
+        if (bird.phase == 0 && bird.x == 0) bird.x = e.pos.x;
+        if (bird.phase == 3 || (s.destroyed >> m_.birds[b] & 1)) continue;
+        if (bird.phase == 2) {
+            bird.x -= kBirdFlyDistance / kBirdFlyFrames;
+            if (--bird.timer == 0) bird.phase = 3;
+            continue;
+        }
+        const float screen = bird.x - s.hx + s.sx;
+        if (screen > kBirdWakeLeft && screen < kScreenWidth) {
+            if (bird.phase == 0) {
+                bird.phase = 1;
+                bird.timer = kBirdHoverFrames;
+            }
+            bird.x += worldStep;  // hovering cancels the scroll
+        }
+        if (bird.phase == 1 && --bird.timer == 0) {
+            bird.phase = 2;
+            bird.timer = kBirdFlyFrames;
+        }
+    }
+}
+
+eng::Rect CheckedHero::enemyBody(const Node& s, size_t i) const {
+    eng::Rect r = m_.enemies[i].body;
+    for (size_t b = 0; b < m_.birds.size(); ++b)
+        if (size_t(m_.birds[b]) == i && s.birds[b].x != 0) r.origin.x += s.birds[b].x - m_.enemies[i].pos.x;
+    return r;
+}
+
+bool CheckedHero::landPass(Node& s) {
+    const float half = kHeroSize / 2;
+    const float heroBottom = s.y - half;
+    // Landing and falling, first decisive cell ends the pass.
+    for (const CellBox& c : m_.cells) {
+        if (c.type != Cell::CELL_GROUND && c.type != Cell::CELL_STEP) continue;  // bridges stay hidden
+        const bool overlapX = c.floor.getMaxX() > s.hx - half && c.floor.getMinX() < s.hx;
+        if (!overlapX) {
+            if (!jumping(s)) s.cur = BaseHero::JIANGLUO;
+            continue;
+        }
+        if (heroBottom - kLandingWindow > c.floor.getMaxY()) {
+            if (!jumping(s)) s.cur = BaseHero::JIANGLUO;
+            break;
+        }
+        if (heroBottom >= c.floor.getMinY()) {
+            if (!jumping(s)) {
+                if (c.floor.getMaxY() - heroBottom > allowedSink_) {
+                    fail(s, place("it would run inside the terrain", c.floor.getMinX()));
+                    return false;
+                }
+                s.cur = BaseHero::RUN;
+                s.mogu = false;
+            }
+            break;
+        }
+    }
+    return true;
+}
+
+bool CheckedHero::sinkPass(const Node& s, const eng::Rect& body) {
+    // What the player sees: the body may sink a little into a top, never pass through terrain.
+    for (const CellBox& c : m_.cells) {
+        if (c.type != Cell::CELL_GROUND && c.type != Cell::CELL_STEP) continue;
+        const float depthX = std::min(body.getMaxX(), c.floor.getMaxX()) - std::max(body.getMinX(), c.floor.getMinX());
+        const float depthY = std::min(body.getMaxY(), c.floor.getMaxY()) - std::max(body.getMinY(), c.floor.getMinY());
+        if (depthX > kMaxSink && depthY > allowedSink_) {
+            fail(s, place(c.type == Cell::CELL_STEP ? "it would pass through a block" : "it would pass through the ground",
+                          c.floor.getMinX()));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CheckedHero::wallPass(Node& s) {
+    // Walls: any contact stops the hero and hands it to the chaser.
+    const eng::Rect right = probe_->getRightRect(kHeroSize, kHeroSize);
+    for (const CellBox& c : m_.cells) {
+        if (c.type != Cell::CELL_STEP && c.type != Cell::CELL_ENEMY) continue;
+        if (overlaps(c.wall, right)) {
+            fail(s, place(c.type == Cell::CELL_STEP ? "a block stops it" : "an enemy body stops it",
+                          c.wall.getMinX()));
+            return false;
+        }
+    }
+    return true;
+}
+
+void CheckedHero::propPass(Node& s, const eng::Rect& body) {
+    // Props: power-ups and traps may be anything; the worst is the throw that hangs the hero.
+    for (size_t i = 0; i < m_.props.size(); ++i) {
+        const int bit = m_.propBit[i];
+        if (bit < 0 || (s.taken >> bit & 1)) continue;
+        if (!overlaps(m_.props[i].rect, body)) continue;
+        s.taken |= uint64_t(1) << bit;
+        if (s.throwLeft == 0) {
+            s.cur = BaseHero::DAOJU;
+            s.throwLeft = kThrowFrames;
+        }
+    }
+}
+
+bool CheckedHero::enemyPass(Node& s, const eng::Rect& body) {
+    // Enemies.
+    const eng::Rect feet = probe_->getButtomRect(kHeroSize, kHeroSize);
+    for (size_t i = 0; i < m_.enemies.size(); ++i) {
+        if (s.destroyed >> i & 1) continue;
+        const EnemyBox& e = m_.enemies[i];
+        const eng::Rect bodyRect = enemyBody(s, i);
+        if (enemyKind(e.type).bitesAnywhere && overlaps(bodyRect, body)) {
+            fail(s, place("a man-eating flower bites", e.pos.x));
+            return false;
+        }
+        const bool hit = enemyKind(e.type).stompedFromAbove ? overlaps(feet, e.top) : overlaps(body, bodyRect);
+        if (!hit) continue;
+        s.mogu = false;
+        s.destroyed |= uint32_t(1) << i;
+        if (harmful(e.type)) {
+            fail(s, place("a harmful enemy touches it", e.pos.x));
+            return false;
+        }
+        s.jumps = 1;
+        s.vy = e.type == BaseEnemy::MOGU ? kMushroomBounce : kStompBounce;
+        if (e.type == BaseEnemy::MOGU) s.mogu = true;
+    }
+    return true;
+}
+
+void CheckedHero::stonePass(Node& s) {
+    // Stones broken from below.
+    const eng::Rect head = probe_->getTopRect(kHeroTopSize, kHeroTopSize);
+    for (size_t i = 0; i < m_.enemies.size(); ++i) {
+        const EnemyBox& e = m_.enemies[i];
+        if (e.type != BaseEnemy::SHITOU || (s.destroyed >> i & 1)) continue;
+        if (!overlaps(e.under, head)) continue;
+        s.destroyed |= uint32_t(1) << i;
+        s.mogu = false;
+        s.vy = kHeadButtSpeed;
+    }
+}
+
+int CheckedHero::step(Node& s) {
+    heroUpdate(s);
+    const float worldStep = (speed_ + (s.mogu ? kMushroomBoost : 0.0f)) * kFrame;
+    s.hx += worldStep;
+    probe_->setPosition(s.hx, s.y);
+    const eng::Rect body = probe_->getRect(kHeroSize, kHeroSize);
+
+    birdControl(s, worldStep);
+
+    if (!landPass(s) || !sinkPass(s, body) || !wallPass(s)) return -1;
+    propPass(s, body);
+    if (!enemyPass(s, body)) return -1;
+    stonePass(s);
+
+    if (s.y < 0) {
+        fail(s, place("it falls out of the world", s.hx));
+        return -1;
+    }
+    if (s.cur == BaseHero::JUMP3) {
+        s.stamina = HeroMotion::staminaAfterFlight(s.stamina);
+        if (s.stamina <= 0) s.cur = BaseHero::JIANGLUO;
+    } else if (s.cur == BaseHero::RUN) {
+        s.stamina = HeroMotion::staminaAfterRun(s.stamina, p_.staminaBonus);
+    }
+    return s.hx >= m_.width + kHeroSize / 2 ? 1 : 0;
+}
+
+}  // namespace levelcheck
