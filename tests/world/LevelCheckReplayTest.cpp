@@ -2,7 +2,7 @@
 
 namespace {
 
-/// A level of real segments (tests/data/levels/replay: three calm segments, so the hero has
+/// A level of real segments (tests/data/levels/replay: two long calm segments, so the hero has
 /// reached the screen centre, then towers, ledges and stairs) played with the inputs the checker
 /// plans: the real hero must go where the checker's model says, frame by frame.
 TEST_F(LevelCheckRunFixture, TheRunFollowsThePlannedPathsFrameByFrame) {
@@ -12,7 +12,7 @@ TEST_F(LevelCheckRunFixture, TheRunFollowsThePlannedPathsFrameByFrame) {
     BaseHero* hero = run->getHero();
     const char* files[] = {"map/towers.tmx", "map/ledges.tmx", "map/stairs_up.tmx"};
     for (size_t k = 0; k < 3; ++k) {
-        MyTiledMap* segment = run->getSegments().at(3 + k);
+        MyTiledMap* segment = run->getSegments().at(2 + k);
         for (int i = 0; i < 600 && segment->getPositionX() >= hero->getPositionX(); ++i) driver.runFrames(1);
         ASSERT_LT(segment->getPositionX(), hero->getPositionX()) << files[k];
 

@@ -8,8 +8,9 @@ After editing, run `runner --check-levels` (or the LevelCheck tests) to prove th
 """
 import os
 import sys
+import zlib
 
-from tmx import SEAM_GROUND as G, T, Segment
+from tmx import HERO_HALF, SEAM_GROUND as G, T, Segment
 
 GT = G * T  # top of seam ground, units
 
@@ -21,9 +22,25 @@ def seg(name, cols):
 def segments():
     s = {}
 
-    # ------------------------------------------------------------ shared calm stretch
-    a = seg("start", 25).ground(0, 25)
-    a.coins(160, 720).hint("jump", 560, GT, 64, 64)
+    # ------------------------------------------------------------ the opening of every level
+    # A calm run long enough that a player who presses nothing lasts over four seconds, then one
+    # new control per segment. Each "xs" hint spans the stretch where its control is needed; the
+    # run shows that control's prompt while the hero is inside it.
+    a = seg("start", 64).ground(0, 64)
+    a.coins(240, 880).arc(1180).coins(1500, 1980)
+    s[a.name] = a
+
+    a = seg("first_jump", 28).ground(0, 28).block(20, 22, G, G + 2)
+    a.hint("jump", 160, GT, 544, 64).arc(530).coins(800, 860)
+    s[a.name] = a
+
+    a = seg("first_double", 32).ground(0, 10).ground(23, 32)
+    a.hint("jump2", 64, GT, 672, 64).arc(250, double=True).coins(820, 960)
+    s[a.name] = a
+
+    a = seg("first_flight", 46).ground(0, 8).ground(26, 36, G + 7).ground(36, 46)
+    a.hint("fei", 32, GT, 800, 64).coins(300, 760, 330).coins(860, 1110, (G + 7) * T + HERO_HALF)
+    a.mark(200, "fei")
     s[a.name] = a
 
     a = seg("rest", 25).ground(0, 25)
@@ -126,14 +143,15 @@ def segments():
     return s
 
 
-# Level rings: easy opening, rising difficulty, a rest before the hardest stretch.
+# Level rings: the shared opening, rising difficulty, a rest before the hardest stretch.
+OPENING = ["start", "first_jump", "first_double", "first_flight"]
 LEVELS = [
-    ["start", "meadow_pits", "meadow_spikes", "rest", "meadow_hill", "meadow_spikes"],
-    ["start", "stairs_up", "stone_row", "rest", "towers", "ledges", "meadow_pits"],
-    ["start", "birds_low", "flowers", "rest", "big_gap", "bird_flowers"],
-    ["start", "traps", "bridge_short", "stone_row", "rest", "bridge_long", "meadow_spikes"],
-    ["start", "mushroom_wall", "stone_sky", "rest", "ledges", "mush_pits", "towers"],
-    ["start", "meadow_spikes", "flowers", "stairs_up", "rest", "big_gap", "bridge_long", "mush_pits", "finale"],
+    [*OPENING, "meadow_pits", "meadow_spikes", "rest", "meadow_hill", "meadow_spikes"],
+    [*OPENING, "stairs_up", "stone_row", "rest", "towers", "ledges", "meadow_pits"],
+    [*OPENING, "birds_low", "flowers", "rest", "big_gap", "bird_flowers"],
+    [*OPENING, "traps", "bridge_short", "stone_row", "rest", "bridge_long", "meadow_spikes"],
+    [*OPENING, "mushroom_wall", "stone_sky", "rest", "ledges", "mush_pits", "towers"],
+    [*OPENING, "meadow_spikes", "flowers", "stairs_up", "rest", "big_gap", "bridge_long", "mush_pits", "finale"],
 ]
 
 
@@ -142,8 +160,9 @@ def main():
     map_dir = os.path.join(root, "map")
     os.makedirs(os.path.join(map_dir, "config"), exist_ok=True)
     segs = segments()
-    for i, (name, sg) in enumerate(sorted(segs.items())):
-        sg.write(os.path.join(map_dir, name + ".tmx"), seed=i)
+    for name, sg in sorted(segs.items()):
+        # Seeded by name, so adding a segment leaves the others' decoration as it was.
+        sg.write(os.path.join(map_dir, name + ".tmx"), seed=zlib.crc32(name.encode()))
     for n, ring in enumerate(LEVELS):
         lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<level>"]
         lines += [f"    <map>map/{name}.tmx</map>" for name in ring]
