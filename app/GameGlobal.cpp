@@ -81,6 +81,8 @@ bool GameGlobal::saveProfile(ProfileStore::SaveKind kind) {
     return ProfileStore::save(eng::SettingsStore::getInstance(), *user, roleInfo, shopList, kind);
 }
 
+bool GameGlobal::saveLearnedControls() { return ProfileStore::saveLearnedControls(eng::SettingsStore::getInstance(), *user); }
+
 // The format is always a literal of the calling code, never outside text.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"

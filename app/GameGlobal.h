@@ -29,6 +29,8 @@ public:
     void loadProfile();
     /// Writes them and flushes; false (logged) when the flush failed.
     bool saveProfile(ProfileStore::SaveKind kind = ProfileStore::SaveKind::Full);
+    /// Writes only the controls the player has learned and flushes.
+    bool saveLearnedControls();
 
     /// Writes `format` with the value to the log when isLog is on; otherwise nothing.
     void MyLog(const char* format, const std::string& value) const;

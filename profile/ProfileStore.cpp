@@ -34,6 +34,7 @@ void ProfileStore::load(const eng::SettingsStore& store, User& user, RoleInfo& r
     role.setCurrentLevl(store.getIntegerForKey(kRoleLevel));
     user.goldenNumber = store.getIntegerForKey(kGoldenNumber);
     user.isGet_lb = store.getBoolForKey(kIsGetLb);
+    user.learnedControls = store.getIntegerForKey(kLearnedControls);
 
     // The selection indexes the pet list in the run and the menus, so it must name a pet.
     int selected = store.getIntegerForKey(kSelectedPetId);
@@ -94,6 +95,11 @@ bool ProfileStore::loadMuted(const eng::SettingsStore& store) { return store.get
 
 bool ProfileStore::saveMuted(eng::SettingsStore& store, bool muted) {
     store.setBoolForKey(kSoundMuted, muted);
+    return store.flush();
+}
+
+bool ProfileStore::saveLearnedControls(eng::SettingsStore& store, const User& user) {
+    store.setIntegerForKey(kLearnedControls, user.learnedControls);
     return store.flush();
 }
 

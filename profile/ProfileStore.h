@@ -25,6 +25,8 @@ public:
     static constexpr const char* kLoad = "load";
     /// The player's mute; our own key, apart from the game's saved keys above (none has a dot).
     static constexpr const char* kSoundMuted = "runner.soundMuted";
+    /// Which controls the player has used; our own key as well.
+    static constexpr const char* kLearnedControls = "runner.learnedControls";
 
     /// Coins a new player starts with.
     static constexpr int kStartingCoins = 2000;
@@ -45,6 +47,10 @@ public:
     /// flush failed.
     static bool loadMuted(const eng::SettingsStore& store);
     static bool saveMuted(eng::SettingsStore& store, bool muted);
+
+    /// Writes only the controls the player has learned and flushes, so a prompt once stopped
+    /// stays stopped whatever happens to the run; false (logged) when the flush failed.
+    static bool saveLearnedControls(eng::SettingsStore& store, const User& user);
 
     /// Records that the application has been launched ("load" = true) and flushes.
     static bool markLaunched();

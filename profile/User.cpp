@@ -18,6 +18,7 @@ User::User() {
 void User::init() {
     goldenNumber = kNewPlayerCoins;
     isGet_lb = false;
+    learnedControls = 0;
 
     icon = 1;
     role = 1;

@@ -108,6 +108,11 @@ public:
     int goldenNumber = 0;
     /// True once the starting coins have been granted (saved as "isGet_lb").
     bool isGet_lb = false;
+    /// The movement controls, as bits of the set of controls the player has used at least once.
+    enum LearnedControl { kLearnedJump = 1, kLearnedDoubleJump = 2, kLearnedFly = 4 };
+    /// Controls the player has used at least once; the run stops prompting for each of them
+    /// (saved as "runner.learnedControls").
+    int learnedControls = 0;
     /// Role records; the run reads the one at RoleInfo::getCurrentRole().
     std::vector<RoleInfo> roleList;
     /// The playing role's stamina attribute (percent more stamina regained); 0 without a record.

@@ -28,6 +28,7 @@
 #include "rules/HeroMotion.h"
 #include "run/CollisionBoxes.h"
 #include "ui/menu/BigGilfLayer.h"
+#include "ui/run/ControlPrompts.h"
 #include "ui/run/GameOver.h"
 #include "ui/run/InfiniteLayer.h"
 #include "world/BgLayer.h"
@@ -41,6 +42,7 @@ constexpr int kActorZ = 100;
 constexpr int kPetZ = 170;
 constexpr int kSparkleZ = 171;
 constexpr int kSplashZ = 180;
+constexpr int kPromptZ = 199;  // drawn right before the HUD's score panel, from the same atlas: no extra draw call
 constexpr int kHudZ = 200;
 constexpr int kGameOverZ = 300;
 constexpr int kGiftBagZ = 1000;
@@ -128,6 +130,7 @@ bool GameScene::init() {
         hero->setPosition(win.width / 5, win.height / 2);
         addChild(hero, kActorZ);
     }
+    if (hero && hud && (prompts = ControlPrompts::create(hero, hud))) addChild(prompts, kPromptZ);
 
     // The companion pet: the selected one when any of the first thirteen is owned.
     bool ownsPet = false;

@@ -14,6 +14,7 @@ class BasePet;
 class BaseProp;
 class BgLayer;
 class BigGilfLayer;
+class ControlPrompts;
 class GameOver;
 class InfiniteLayer;
 
@@ -103,6 +104,7 @@ public:
     BaseChase* getChaser() const { return chaser; }
     BasePet* getPet() const { return pet; }
     InfiniteLayer* getHud() const { return hud; }
+    ControlPrompts* getPrompts() const { return prompts; }
     GameOver* getGameOver() const { return gameOver; }
     const eng::RefVector<MyTiledMap>& getSegments() const { return segments; }
     int getCoinCount() const { return coinCount; }
@@ -122,6 +124,7 @@ private:
     eng::RefVector<MyTiledMap> bridgeSegments;  // the same segments, walked by the bridge effect
     BgLayer* background = nullptr;              // children of this layer from here on
     InfiniteLayer* hud = nullptr;
+    ControlPrompts* prompts = nullptr;
     BaseHero* hero = nullptr;
     MyTiledMap* deathSegment = nullptr;  // not retained: held by `segments`
     eng::Sprite* splash = nullptr;

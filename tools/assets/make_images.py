@@ -23,6 +23,14 @@ from widgets import bar, box, button, caption, panel, round_button
 ROOT = sys.argv[1] if len(sys.argv) > 1 else "assets"
 W, H = 800, 480  # design window
 
+# The control prompts of a player's first runs: frame, text, and the side of the button the tail
+# points at (the jump button is at the bottom right, the fly button at the bottom left).
+PROMPTS = [
+    ("tishi_tiao.png", "prompt.jump", "right"),
+    ("tishi_tiao2.png", "prompt.double_jump", "right"),
+    ("tishi_fei.png", "prompt.fly", "left"),
+]
+
 
 def icon_img(size, fn, *args):
     return I.one(size, fn, *args)
@@ -46,12 +54,24 @@ def prop_frames():
         Frame("canger.png", icon_img(68, I.burr)),
         Frame("canger1.png", icon_img(68, I.burr, True)),
         Frame("shuitong.png", icon_img(68, I.bucket)),
+        Frame("shanguang.png", glint(40)),
     ]
     item = {1: I.shield, 2: I.spinach, 3: I.rocket, 4: I.wings, 5: I.burr, 6: I.banana, 8: I.bucket,
             9: I.bonus_badge}
     for k, fn in item.items():
         f.append(Frame(f"daoju-{k}.png", icon_img(50, fn)))
     return f
+
+
+def glint(d):
+    """The flash where a coin or star is taken: a four-pointed star with a warm rim."""
+    p = Pen(d, d)
+    c = d / 2
+    p.poly(star_points(c, c, c - 1, c * 0.28, n=4), fill=(255, 214, 70, 255), width=0)
+    p.poly(star_points(c, c, c * 0.78, c * 0.14, n=4), fill=(255, 252, 225, 255), width=0)
+    p.poly(star_points(c, c, c * 0.42, c * 0.12, n=4, rot=-45), fill=(255, 240, 160, 255), width=0)
+    p.circle(c, c, c * 0.16, fill=WHITE, width=0)
+    return p.done()
 
 
 # ---------------------------------------------------------------- run HUD
@@ -103,7 +123,23 @@ def hud_frames():
     f.append(Frame("img_btn_start.png", round_button(50, play_icon, "green")))
     f.append(Frame("img_btn_jn_1.png", round_button(66, skill_icon, "red")))
     f.append(Frame("img_btn_jn_2.png", round_button(66, skill_icon_off, "grey")))
+    for name, key, side in PROMPTS:
+        f.append(Frame(name, prompt_bubble(t(key), side)))
     return f
+
+
+def prompt_bubble(text, side, w=216, h=46):
+    """A small cream speech bubble whose tail points down at its control's button."""
+    body = h - 9
+    p = Pen(w, h)
+    tail_x = w - 34 if side == "right" else 34
+    p.poly([(tail_x - 9, body - 3), (tail_x + 9, body - 3), (tail_x, h - 1.5)], fill=(240, 206, 140, 235), width=2)
+    p.gradient((1.5, 1.5, w - 1.5, body), (255, 250, 228, 235), (246, 220, 160, 235), r=13, width=2.2)
+    p.poly([(tail_x - 7.5, body - 3.5), (tail_x + 7.5, body - 3.5), (tail_x, h - 5)], fill=(246, 220, 160, 235),
+           width=0)
+    p.text(w / 2, body / 2 + 0.5, text, 18, fill=(110, 56, 20, 255), stroke=(255, 250, 232, 255), sw=1.4,
+           max_w=w - 24)
+    return p.done()
 
 
 def hud_files():
@@ -169,7 +205,21 @@ def gameover_frames():
         Frame("fuhuo_btn_2.png", close_button(True)),
         Frame("fuhuo_btn_3.png", button(180, revive_h, t("revive.button"), "green")),
         Frame("fuhuo_btn_4.png", button(180, revive_h, t("revive.button"), "green", True)),
+        Frame("xinjilu.png", new_best_badge(t("results.new_best"))),
     ]
+
+
+def new_best_badge(text, w=136, h=50):
+    """The results screen's mark of a run that beat the best score: a red ribbon with a star."""
+    p = Pen(w, h)
+    top, bot = PALETTE["red"]
+    p.poly([(2, 12), (16, 12), (16, 44), (2, 44), (9, 28)], fill=rgba(darker(bot, 0.75)), width=2)
+    p.poly([(w - 2, 12), (w - 16, 12), (w - 16, 44), (w - 2, 44), (w - 9, 28)], fill=rgba(darker(bot, 0.75)), width=2)
+    p.gradient((10, 6, w - 10, h - 8), rgba(lighter(top, 0.1)), rgba(bot), r=10, width=2.4)
+    p.gloss((15, 9, w - 15, h - 12), 7, 90)
+    I.star(p, 27, 21, 10, "gold")
+    p.text(w / 2 + 11, (h - 8) / 2 + 3, text, 18, fill=WHITE, stroke=rgba(darker(bot, 0.5)), sw=2, max_w=w - 56)
+    return p.done()
 
 
 def results_frames():

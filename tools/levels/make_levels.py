@@ -95,7 +95,7 @@ def segments():
     s[a.name] = a
 
     a = seg("big_gap", 50).ground(0, 10).ground(33, 50)
-    a.coins(340, 1000, 300).coins(1090, 1500).hint("fei", 300, GT, 64, 64).mark(200, "fei")
+    a.coins(340, 1000, 300).coins(1090, 1500).hint("fei", 100, GT, 956, 64).mark(200, "fei")
     s[a.name] = a
 
     a = seg("bird_flowers", 40).ground(0, 40)
@@ -115,7 +115,7 @@ def segments():
 
     a = seg("bridge_long", 50).ground(0, 14).bridge(14, 27).ground(27, 50)
     a.prop("bocai", 200).arc(330, double=True).enemy("fanqie", 1100).arc(960).mark(380, "fei")
-    a.hint("jump2", 330, GT, 64, 64)
+    a.hint("jump2", 200, GT, 664, 64)
     s[a.name] = a
 
     # ------------------------------------------------------------ mushrooms and stones

@@ -1,0 +1,125 @@
+// The control prompts of a player's first runs, on a ring of three flat segments whose hint
+// stretches ask for the jump, the double jump and flight in turn.
+#include <set>
+
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/storage/SettingsStore.h"
+#include "profile/ProfileStore.h"
+#include "profile/User.h"
+#include "tests/engine/StorageTestSupport.h"
+#include "tests/run/RunFixture.h"
+#include "ui/run/ControlPrompts.h"
+
+namespace {
+
+constexpr int kRingFrames = 2400 * 60 / 486 + 30;  // once around the fixture ring at the start speed
+
+class ControlPromptsTest : public RunFixture {
+protected:
+    /// A run on a profile that has learned `learned`, saved in a store of its own.
+    void startWithLearned(int learned) {
+        eng::SettingsStore::getInstance().open(profile.file(eng::SettingsStore::kFileName));
+        global()->user->learnedControls = learned;
+        startRun("prompts");
+    }
+
+    ControlPrompts* prompts() const { return run->getPrompts(); }
+
+    /// Steps until `control`'s prompt is on screen; false after `limit` frames.
+    bool runUntilShown(int control, int limit = kRingFrames) {
+        for (int i = 0; i < limit && prompts()->getShown() != control; ++i) driver.runFrames(1);
+        return prompts()->getShown() == control;
+    }
+
+    /// The controls whose prompts showed over `frames` frames without input; every frame the
+    /// bubble is drawn it must keep clear of the hero.
+    std::set<int> promptsOver(int frames) {
+        std::set<int> seen;
+        for (int i = 0; i < frames; ++i) {
+            driver.runFrames(1);
+            if (!prompts()->getShown()) continue;
+            seen.insert(prompts()->getShown());
+            eng::Sprite* bubble = prompts()->getBubble();
+            EXPECT_FALSE(bubble->isVisible() &&
+                         bubble->getBoundingBox().intersectsRect(run->getHero()->getRect(85, 85)))
+                << "frame " << i;
+        }
+        return seen;
+    }
+
+    int savedLearned() const {
+        eng::SettingsStore store;
+        store.open(profile.file(eng::SettingsStore::kFileName));
+        return store.getIntegerForKey(ProfileStore::kLearnedControls);
+    }
+
+    testsupport::TempDir profile;
+};
+
+TEST_F(ControlPromptsTest, EachPromptShowsUntilItsControlIsLearned) {
+    constexpr int kAll = User::kLearnedJump | User::kLearnedDoubleJump | User::kLearnedFly;
+    struct Case {
+        int learned;
+        std::set<int> shown;
+    };
+    const Case cases[] = {
+        {0, {User::kLearnedJump, User::kLearnedDoubleJump, User::kLearnedFly}},
+        {User::kLearnedJump, {User::kLearnedDoubleJump, User::kLearnedFly}},
+        {User::kLearnedJump | User::kLearnedFly, {User::kLearnedDoubleJump}},
+        {kAll, {}},
+    };
+    for (const Case& c : cases) {
+        startWithLearned(c.learned);
+        EXPECT_EQ(promptsOver(kRingFrames), c.shown) << "learned " << c.learned;
+        EXPECT_FALSE(global()->getPause()) << "a prompt never pauses the run";
+    }
+}
+
+TEST_F(ControlPromptsTest, UsingAControlHidesItsPromptAndIsSavedAtOnce) {
+    startWithLearned(0);
+    const eng::Vec2 jump = buttonPosition(InfiniteLayer::kJumpButtonTag);
+    auto& frames = eng::SpriteFrameCache::getInstance();
+
+    ASSERT_TRUE(runUntilShown(User::kLearnedJump));
+    EXPECT_EQ(prompts()->getBubble()->getSpriteFrame(), frames.getSpriteFrameByName("tishi_tiao.png"));
+    driver.runFrames(20);  // the bubble fades in
+    EXPECT_TRUE(prompts()->getBubble()->isVisible());
+    EXPECT_EQ(prompts()->getBubble()->getOpacity(), 255);
+    driver.tap(jump);
+    driver.runFrames(2);
+    EXPECT_EQ(prompts()->getShown(), 0);
+    EXPECT_EQ(savedLearned(), User::kLearnedJump);
+
+    // A single jump does not teach the double jump; its second press does.
+    ASSERT_TRUE(runUntilShown(User::kLearnedDoubleJump));
+    EXPECT_EQ(prompts()->getBubble()->getSpriteFrame(), frames.getSpriteFrameByName("tishi_tiao2.png"));
+    driver.tap(jump);
+    driver.runFrames(8);
+    EXPECT_EQ(prompts()->getShown(), User::kLearnedDoubleJump);
+    driver.tap(jump);
+    driver.runFrames(2);
+    EXPECT_EQ(prompts()->getShown(), 0);
+    EXPECT_EQ(savedLearned(), User::kLearnedJump | User::kLearnedDoubleJump);
+
+    ASSERT_TRUE(runUntilShown(User::kLearnedFly));
+    EXPECT_EQ(prompts()->getBubble()->getSpriteFrame(), frames.getSpriteFrameByName("tishi_fei.png"));
+    const eng::Node* fly = run->getHud()->getChildByTag(InfiniteLayer::kFlyButtonTag);
+    const eng::Vec2 flyAt = fly->convertToWorldSpace(fly->getAnchorPointInPoints());
+    driver.touchBegin(1, flyAt);
+    driver.runFrames(10);
+    driver.touchEnd(1, flyAt);
+    driver.runFrames(2);
+    EXPECT_EQ(prompts()->getShown(), 0);
+    const int all = User::kLearnedJump | User::kLearnedDoubleJump | User::kLearnedFly;
+    EXPECT_EQ(savedLearned(), all);
+
+    // The next launch reads it back: no prompt in the next run.
+    global()->user->learnedControls = 0;
+    global()->loadProfile();
+    EXPECT_EQ(global()->user->learnedControls, all);
+    startRun("prompts");
+    EXPECT_TRUE(promptsOver(kRingFrames).empty());
+}
+
+}  // namespace
