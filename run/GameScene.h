@@ -61,6 +61,8 @@ public:
     void colliderCw(MyTiledMap* segment);
     void bingbing(float dt);
     void playPropMusic(const BaseProp* prop);
+    /// Coins and stars: the pickups that sound "gold" and glint.
+    static bool isCoinOrStar(const BaseProp* prop);
     // The chaser.
     void chase_collider(MyTiledMap* segment);
     void chase_collider_cell(MyTiledMap* segment);
@@ -91,6 +93,14 @@ public:
     void zhandoujiJineng(MyTiledMap* segment);
     void notification_Readyshuitong();
     void notification_Sendshuitong();
+
+    // Feedback with no effect on the run's rules.
+    static constexpr int kGlintTag = 1235;
+    static constexpr int kShakeTag = 1236;
+    /// A short glint where `prop` (a child of its segment) is taken.
+    void glintAt(const BaseProp* prop);
+    /// A short shake of the whole run layer; it ends back at the origin.
+    void shakeOnDeath();
 
     // End of the run and saving.
     void stopHero();

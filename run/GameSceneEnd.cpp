@@ -41,6 +41,7 @@ void GameScene::stopHero() {
     eng::NotificationCenter::getInstance().postNotification(EventName::kCloseInfiniteTouch);
     if (gameOver) gameOver->setVisible(true);
     schedule([this](float dt) { updateStop(dt); }, kFallInterval, "updateStop");
+    shakeOnDeath();
     hero->stop();
 }
 

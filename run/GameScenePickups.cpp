@@ -30,9 +30,7 @@ constexpr int kPetBonus = 11;
 }  // namespace
 
 void GameScene::playPropMusic(const BaseProp* prop) {
-    if (prop->getType() == BaseProp::XINGXING || prop->getType() == BaseProp::PUTONG) {
-        GameGlobal::getInstance()->music->playYxMusic("gold");
-    }
+    if (isCoinOrStar(prop)) GameGlobal::getInstance()->music->playYxMusic("gold");
 }
 
 void GameScene::colliderProps(MyTiledMap* segment) {
@@ -64,6 +62,7 @@ void GameScene::colliderProps(MyTiledMap* segment) {
         if (type != BaseProp::XINGXING && type != BaseProp::PUTONG) ++propCount;
         playPropMusic(prop);
         prop->collderHou(bonus);
+        if (isCoinOrStar(prop)) glintAt(prop);
     }
 }
 
@@ -217,5 +216,6 @@ void GameScene::bingbing(float dt) {
     if (lastPetProp->getRect(home).intersectsRect(hero->getRect(kHeroSize, kHeroSize))) {
         lastPetProp->setCollider(true);
         lastPetProp->collderHou(false);
+        if (isCoinOrStar(lastPetProp)) glintAt(lastPetProp);
     }
 }

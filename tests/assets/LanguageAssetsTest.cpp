@@ -95,6 +95,7 @@ TEST_F(LanguageAssets, EveryFrameWithWordsHasItsEnglishDrawingInTheSamePlace) {
         "img_btn_up_1.png", "img_btn_up_2.png", "img_btn_jump_1.png", "img_btn_jump_2.png",      // run controls
         "continuebtn1.png", "continuebtn2.png", "startGamebtn1.png", "startGamebtn2.png",      // pause
         "fuhuo_bgk.png", "fuhuo_btn_3.png", "fuhuo_btn_4.png", "js_03.png",                     // revive, results
+        "tishi_tiao.png", "tishi_tiao2.png", "tishi_fei.png", "xinjilu.png",                    // prompts, new best
         "grade_bz.png", "upgrade_btn.png", "upgrade_btn_1.png", "start_btn.png", "start_btn_1.png",  // main menu
         "gilf_btn.png", "gilf_btn_1.png", "pet_btn.png", "pet_btn_1.png", "buy_btn.png", "buy_btn_1.png",
         "wenzi_jinbi.png", "wenzi_1.png", "wenzi_2.png", "wenzi_3.png", "wenzi_4.png", "wenzi_5.png",  // item names

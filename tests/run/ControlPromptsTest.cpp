@@ -76,6 +76,16 @@ TEST_F(ControlPromptsTest, EachPromptShowsUntilItsControlIsLearned) {
     }
 }
 
+TEST_F(ControlPromptsTest, TheBubbleAddsNoDrawCall) {
+    startWithLearned(0);
+    ASSERT_TRUE(runUntilShown(User::kLearnedJump));
+    driver.runFrames(20);
+    ASSERT_TRUE(prompts()->getBubble()->isVisible());
+    const int withBubble = drawCalls();
+    prompts()->getBubble()->setVisible(false);
+    EXPECT_EQ(drawCalls(), withBubble);
+}
+
 TEST_F(ControlPromptsTest, UsingAControlHidesItsPromptAndIsSavedAtOnce) {
     startWithLearned(0);
     const eng::Vec2 jump = buttonPosition(InfiniteLayer::kJumpButtonTag);

@@ -11,6 +11,7 @@
 #include "engine/scene/Director.h"
 #include "engine/storage/FileUtils.h"
 #include "platform/headless/HeadlessDriver.h"
+#include "platform/headless/HeadlessRenderer.h"
 #include "run/GameScene.h"
 #include "ui/run/InfiniteLayer.h"
 
@@ -56,6 +57,14 @@ protected:
     }
 
     GameGlobal* global() const { return GameGlobal::getInstance(); }
+
+    /// Draw calls of the running scene as it stands.
+    static int drawCalls() {
+        eng::HeadlessRenderer renderer(eng::Director::getInstance().getVisibleSize());
+        eng::Director::getInstance().drawScene(renderer);
+        renderer.flush();
+        return renderer.getDrawCallCount();
+    }
 
     GameScene* run = nullptr;
     eng::HeadlessDriver driver;

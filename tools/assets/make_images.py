@@ -23,8 +23,8 @@ from widgets import bar, box, button, caption, panel, round_button
 ROOT = sys.argv[1] if len(sys.argv) > 1 else "assets"
 W, H = 800, 480  # design window
 
-# The control prompts of a player's first runs: frame, text, and the side of the button the tail
-# points at (the jump button is at the bottom right, the fly button at the bottom left).
+# The control prompts of a player's first runs: frame, text, and the side of the screen the tail
+# points to (the jump button is at the bottom right, the fly button at the bottom left).
 PROMPTS = [
     ("tishi_tiao.png", "prompt.jump", "right"),
     ("tishi_tiao2.png", "prompt.double_jump", "right"),
@@ -128,17 +128,22 @@ def hud_frames():
     return f
 
 
-def prompt_bubble(text, side, w=216, h=46):
-    """A small cream speech bubble whose tail points down at its control's button."""
-    body = h - 9
+def prompt_bubble(text, side, w=226, h=38):
+    """A small cream speech bubble on the ground strip; its tail, at the tip of the frame's left
+    or right edge, points along the bottom of the screen at its control's button."""
+    tail = 10
+    right = side == "right"
+    x0, x1 = (1.5, w - tail) if right else (tail, w - 1.5)
+    edge, tip = (x1, w - 1.5) if right else (x0, 1.5)
+    out = 1 if right else -1  # towards the tail
+    mid = (250, 235, 194, 235)  # the body's colour halfway down
     p = Pen(w, h)
-    tail_x = w - 34 if side == "right" else 34
-    p.poly([(tail_x - 9, body - 3), (tail_x + 9, body - 3), (tail_x, h - 1.5)], fill=(240, 206, 140, 235), width=2)
-    p.gradient((1.5, 1.5, w - 1.5, body), (255, 250, 228, 235), (246, 220, 160, 235), r=13, width=2.2)
-    p.poly([(tail_x - 7.5, body - 3.5), (tail_x + 7.5, body - 3.5), (tail_x, h - 5)], fill=(246, 220, 160, 235),
-           width=0)
-    p.text(w / 2, body / 2 + 0.5, text, 18, fill=(110, 56, 20, 255), stroke=(255, 250, 232, 255), sw=1.4,
-           max_w=w - 24)
+    p.poly([(edge - 3 * out, h / 2 - 8), (tip, h / 2), (edge - 3 * out, h / 2 + 8)], fill=mid, width=2)
+    p.gradient((x0, 1.5, x1, h - 1.5), (255, 250, 228, 235), (246, 220, 160, 235), r=13, width=2.2)
+    # the body's outline stops where the tail joins it
+    p.poly([(edge - 3 * out, h / 2 - 6), (tip - 3 * out, h / 2), (edge - 3 * out, h / 2 + 6)], fill=mid, width=0)
+    p.text((x0 + x1) / 2, h / 2 + 0.5, text, 18, fill=(110, 56, 20, 255), stroke=(255, 250, 232, 255), sw=1.4,
+           max_w=x1 - x0 - 16)
     return p.done()
 
 

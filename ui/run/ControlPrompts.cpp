@@ -1,5 +1,7 @@
 #include "ui/run/ControlPrompts.h"
 
+#include <algorithm>
+
 #include "actors/BaseHero.h"
 #include "app/GameGlobal.h"
 #include "engine/actions/Action.h"
@@ -10,11 +12,10 @@
 #include "world/XSCell.h"
 
 namespace {
-constexpr float kHeroBox = 85;         // the hero's nominal body size
-constexpr float kHeroClearance = 12;   // units around the body: the role's art reaches past it
-constexpr float kTailInset = 34;       // units from the bubble's side to its tail (as drawn)
-constexpr float kAboveButton = 4;      // units between the tail's tip and the button's top
-constexpr float kFadeIn = 0.2f;        // seconds
+constexpr float kHeroBox = 85;        // the hero's nominal body size
+constexpr float kHeroClearance = 12;  // units around the body: the role's art reaches past it
+constexpr float kButtonGap = 6;       // units between the tail's tip and what it points at
+constexpr float kFadeIn = 0.2f;       // seconds
 
 struct Prompt {
     int control;
@@ -27,11 +28,15 @@ constexpr Prompt kPrompts[] = {
     {User::kLearnedFly, XSCell::XS_FEI, "tishi_fei.png"},
 };
 
-/// The middle of `button`'s top edge in the coordinates of `space`'s parent.
-eng::Vec2 topOf(const eng::Node* button, const eng::Node* space) {
-    const eng::Size s = button->getContentSize();
-    const eng::Vec2 world = button->convertToWorldSpace(eng::Vec2(s.width / 2, s.height));
-    return space->getParent() ? space->getParent()->convertToNodeSpace(world) : world;
+/// `node`'s box in the coordinates of the HUD's parent, which the prompts share.
+eng::Rect boxIn(const eng::Node* node, const eng::Node* hud) {
+    const eng::Rect local(eng::Vec2(0, 0), node->getContentSize());
+    const eng::Vec2 a = node->convertToWorldSpace(local.origin);
+    const eng::Vec2 b = node->convertToWorldSpace(eng::Vec2(local.getMaxX(), local.getMaxY()));
+    const eng::Node* space = hud->getParent();
+    const eng::Vec2 p = space ? space->convertToNodeSpace(a) : a;
+    const eng::Vec2 q = space ? space->convertToNodeSpace(b) : b;
+    return {p.x, p.y, q.x - p.x, q.y - p.y};
 }
 }  // namespace
 
@@ -46,8 +51,16 @@ bool ControlPrompts::init(BaseHero* hero, InfiniteLayer* hud) {
     eng::Node* jump = menu ? menu->getChildByTag(InfiniteLayer::kJumpButtonTag) : nullptr;
     eng::Node* fly = hud->getChildByTag(InfiniteLayer::kFlyButtonTag);
     if (!jump || !fly) return false;
-    jumpAnchor_ = topOf(jump, hud) + eng::Vec2(0, kAboveButton);
-    flyAnchor_ = topOf(fly, hud) + eng::Vec2(0, kAboveButton);
+    // The bubbles sit on the ground strip along the bottom, clear of what comes at the hero, and
+    // point sideways: the jump prompts at the buttons in the bottom-right corner (the skill dial
+    // beside the jump button included), the fly prompt at the fly button.
+    const eng::Rect jumpBox = boxIn(jump, hud);
+    float right = jumpBox.getMinX();
+    if (const eng::Node* dial = hud->getChildByTag(InfiniteLayer::kSkillDialTag))
+        right = std::min(right, boxIn(dial, hud).getMinX());
+    jumpAnchor_ = eng::Vec2(right - kButtonGap, jumpBox.getMidY());
+    const eng::Rect flyBox = boxIn(fly, hud);
+    flyAnchor_ = eng::Vec2(flyBox.getMaxX() + kButtonGap, flyBox.getMidY());
     if (!(bubble_ = eng::Sprite::createWithSpriteFrameName(kPrompts[0].frame))) return false;
     bubble_->setVisible(false);
     addChild(bubble_);
@@ -117,9 +130,8 @@ void ControlPrompts::show(int control) {
     for (const Prompt& p : kPrompts) {
         if (p.control != control) continue;
         bubble_->setSpriteFrame(std::string(p.frame));
-        const float w = bubble_->getContentSize().width;
-        const bool right = control != User::kLearnedFly;
-        bubble_->setAnchorPoint(eng::Vec2((right ? w - kTailInset : kTailInset) / w, 0));
+        const bool right = control != User::kLearnedFly;  // the tail is at the frame's right end
+        bubble_->setAnchorPoint(eng::Vec2(right ? 1.0f : 0.0f, 0.5f));
         bubble_->setPosition(right ? jumpAnchor_ : flyAnchor_);
         bubble_->setOpacity(0);
         bubble_->runAction(eng::FadeIn::create(kFadeIn));

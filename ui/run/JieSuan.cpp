@@ -7,6 +7,7 @@
 #include "actors/HeroFactory.h"
 #include "app/GameGlobal.h"
 #include "app/Music.h"
+#include "engine/actions/Action.h"
 #include "engine/anim/ArmatureAnimation.h"
 #include "engine/render/LabelAtlas.h"
 #include "engine/render/Sprite.h"
@@ -27,6 +28,12 @@ constexpr float kScoreBonusFactor = 1.5f;
 constexpr float kCoinsPerScore = 200;
 const char* const kSmallDigits = "fonts/wenzi.png";  // cells 16 × 19
 const char* const kLargeDigits = "fonts/wenzi-1.png";  // cells 33 × 42
+const char* const kNewBestFrame = "xinjilu.png";
+constexpr double kNewBestX = 0.385;  // panel fractions: a tag on the top edge of the total's box
+constexpr double kNewBestY = 0.665;
+constexpr float kNewBestScale = 0.8f;
+constexpr int kNewBestZ = 11;       // over the panel's menu
+constexpr float kNewBestPop = 0.15f;  // seconds to grow in, and again to settle
 }  // namespace
 
 JieSuan* JieSuan::create(int heroKind, int petKind) {
@@ -121,6 +128,14 @@ void JieSuan::initUI() {
         place(scoreLabel, 0.22, 0.37, -47);
         coinLabel = eng::LabelAtlas::create("0", kSmallDigits, 16, 19, '0');
         place(coinLabel, 0.22, 0.37, -92);
+        // Beside the total, which it is about; it shares the close button's atlas and comes right
+        // after it, so it adds no draw call. The best label keeps the old best.
+        if (best < static_cast<int>(finalScore) &&
+            (newBestMark = eng::Sprite::createWithSpriteFrameName(kNewBestFrame))) {
+            newBestMark->setPosition(static_cast<float>(p.width * kNewBestX), static_cast<float>(p.height * kNewBestY));
+            newBestMark->setVisible(false);
+            panel->addChild(newBestMark, kNewBestZ);
+        }
     }
 
     schedule([this](float dt) { update_bxScore(dt); }, kCounterInterval, "update_bxScore");
@@ -154,6 +169,12 @@ void JieSuan::update_bxScore(float) {
 void JieSuan::update_midscore(float) {
     if (!countUp(totalLabel, finalScore)) return;
     unschedule("update_midscore");
+    if (newBestMark) {
+        newBestMark->setScale(0);
+        newBestMark->setVisible(true);
+        newBestMark->runAction(eng::Sequence::create(
+            {eng::ScaleTo::create(kNewBestPop, kNewBestScale * 1.2f), eng::ScaleTo::create(kNewBestPop, kNewBestScale)}));
+    }
     schedule([this](float dt) { update_jinbiScore(dt); }, kCounterInterval, "update_jinbiScore");
 }
 

@@ -3,7 +3,10 @@
 
 #include "engine/scene/Scene.h"
 
-namespace eng { class LabelAtlas; }
+namespace eng {
+class LabelAtlas;
+class Sprite;
+}  // namespace eng
 class BaseHero;
 class BigGilfLayer;
 
@@ -37,6 +40,8 @@ public:
     eng::LabelAtlas* getCoinLabel() const { return coinLabel; }
     eng::LabelAtlas* getDistanceLabel() const { return distanceLabel; }
     BigGilfLayer* getGiftBag() const { return giftBag; }
+    /// The "new best" mark: shown once the final score has counted up, when it beat the saved best.
+    eng::Sprite* getNewBestMark() const { return newBestMark; }
 
 private:
     /// One counter tick on `label` towards `target`; true when it has finished.
@@ -52,4 +57,5 @@ private:
     float runScore = 0;
     float coinReward = 0;
     BigGilfLayer* giftBag = nullptr;  // child of this layer
+    eng::Sprite* newBestMark = nullptr;  // child of the panel, when the run beat the best
 };

@@ -1,0 +1,46 @@
+// What the player sees of a pickup and of a death, with no effect on the run's rules: a glint
+// where a coin or star is taken and a short shake of the screen when the hero dies.
+#include "actors/BaseProp.h"
+#include "engine/actions/Action.h"
+#include "engine/render/Sprite.h"
+#include "run/GameScene.h"
+
+namespace {
+constexpr const char* kGlintFrame = "shanguang.png";  // in the props' atlas
+constexpr float kGlintSeconds = 0.3f;
+constexpr float kGlintFromScale = 0.5f;
+constexpr float kGlintToScale = 1.2f;
+
+constexpr float kShakeStep = 0.04f;  // seconds per offset
+// Offsets of the run layer in units, dying away; the last puts it back exactly.
+constexpr eng::Vec2 kShakeOffsets[] = {{7, -4}, {-6, 4}, {5, -3}, {-3, 2}, {2, -1}, {0, 0}};
+}  // namespace
+
+bool GameScene::isCoinOrStar(const BaseProp* prop) {
+    return prop->getType() == BaseProp::XINGXING || prop->getType() == BaseProp::PUTONG;
+}
+
+void GameScene::glintAt(const BaseProp* prop) {
+    // A child of the prop's segment beside the props, drawn right after them from their atlas:
+    // it scrolls with the world and adds no draw call.
+    eng::Node* segment = prop->getParent();
+    if (!segment) return;
+    eng::Sprite* glint = eng::Sprite::createWithSpriteFrameName(kGlintFrame);
+    if (!glint) return;
+    glint->setPosition(prop->getPosition());
+    glint->setScale(kGlintFromScale);
+    segment->addChild(glint, prop->getLocalZOrder(), kGlintTag);
+    glint->runAction(eng::Sequence::create(
+        {eng::Spawn::create({eng::ScaleTo::create(kGlintSeconds, kGlintToScale), eng::FadeOut::create(kGlintSeconds)}),
+         eng::CallFunc::create([glint] { glint->removeFromParent(); })}));
+}
+
+void GameScene::shakeOnDeath() {
+    std::vector<eng::ActionInterval*> steps;
+    for (const eng::Vec2& offset : kShakeOffsets) steps.push_back(eng::MoveTo::create(kShakeStep, offset));
+    eng::Action* shake = eng::Sequence::create(steps);
+    shake->setTag(kShakeTag);
+    stopActionByTag(kShakeTag);
+    setPosition(0, 0);
+    runAction(shake);
+}

@@ -1,0 +1,84 @@
+// What a player sees of a pickup, a death and a new best, and that it costs no draw call.
+#include <cmath>
+
+#include "engine/render/LabelAtlas.h"
+#include "engine/render/Sprite.h"
+#include "profile/User.h"
+#include "tests/run/RunFixture.h"
+#include "ui/run/GameOver.h"
+#include "ui/run/JieSuan.h"
+
+namespace {
+
+TEST_F(RunFixture, ATakenCoinGlintsWhereItWasAtNoDrawCost) {
+    startRun("none");  // a real level: its calm start is a row of coins at running height
+    for (int i = 0; i < 300 && run->getCoinCount() == 0; ++i) driver.runFrames(1);
+    ASSERT_EQ(run->getCoinCount(), 1);
+    const MyTiledMap* segment = run->getSegments().at(0);
+    eng::Node* glint = segment->getChildByTag(GameScene::kGlintTag);
+    ASSERT_NE(glint, nullptr);
+    const BaseProp* coin = nullptr;
+    for (const BaseProp* p : segment->getProps())
+        if (p->getCollider() && (!coin || p->getPositionX() < coin->getPositionX())) coin = p;
+    ASSERT_NE(coin, nullptr);
+    EXPECT_EQ(glint->getPosition(), coin->getPosition());
+
+    // Drawn right after the segment's other coins, from their atlas.
+    const int withGlint = drawCalls();
+    glint->setVisible(false);
+    EXPECT_EQ(drawCalls(), withGlint);
+    glint->setVisible(true);
+
+    glint->retain();  // the next coins glint too: follow this one
+    driver.runFrames(30);
+    EXPECT_EQ(glint->getParent(), nullptr);
+    glint->release();
+}
+
+TEST_F(RunFixture, DeathShakesTheScreenAndPutsItBack) {
+    startRun("pit");
+    for (int i = 0; i < 600 && !run->getGameOver()->isVisible(); ++i) driver.runFrames(1);
+    ASSERT_TRUE(run->getGameOver()->isVisible());
+    float furthest = 0;
+    for (int i = 0; i < 30; ++i) {
+        driver.runFrames(1);
+        furthest = std::max(furthest, run->getPosition().length());
+    }
+    EXPECT_GT(furthest, 3.0f);
+    EXPECT_LT(furthest, 10.0f);
+    EXPECT_EQ(run->getPosition(), eng::Vec2(0, 0));
+    EXPECT_TRUE(run->getHero()->getSiWang());
+}
+
+TEST_F(RunFixture, NewBestMarkShowsOnlyWhenTheRunBeatTheSavedBest) {
+    struct Case {
+        int best;
+        bool mark;
+    };
+    // A run score of 1000 at role level 80 totals 1410.
+    const Case cases[] = {{800, true}, {1409, true}, {1410, false}, {5000, false}};
+    for (const Case& c : cases) {
+        startRun("flat");
+        global()->user->setCurrentSroce(1000);
+        global()->user->setLsSroce(c.best);
+        global()->roleInfo.setCurrentLevl(80);
+        eng::Scene* scene = eng::Scene::create();
+        JieSuan* results = JieSuan::create(2001, 0);
+        ASSERT_NE(results, nullptr);
+        scene->addChild(results);
+        eng::Director::getInstance().replaceScene(scene);
+        run = nullptr;
+        driver.runFrames(2);
+        EXPECT_FALSE(results->getNewBestMark() && results->getNewBestMark()->isVisible()) << "before the total counts up";
+        driver.runFrames(120);
+        ASSERT_EQ(results->getTotalLabel()->getString(), "1410");
+        EXPECT_EQ(results->getNewBestMark() && results->getNewBestMark()->isVisible(), c.mark) << c.best;
+        EXPECT_EQ(results->getBestLabel()->getString(), std::to_string(c.best)) << "the label keeps the old best";
+        if (!c.mark) continue;
+        const int withMark = drawCalls();
+        results->getNewBestMark()->setVisible(false);
+        EXPECT_EQ(drawCalls(), withMark);
+    }
+}
+
+}  // namespace
