@@ -1,8 +1,9 @@
-// Draws the menu screens offscreen. With RUNNER_SCREENSHOT_DIR set, each picture is also
-// written there as PNG to be looked at.
+// Draws the menu screens offscreen in each language. With RUNNER_SCREENSHOT_DIR set, each
+// picture is also written there as PNG to be looked at.
 #include <cstdlib>
 #include <string>
 
+#include "app/Language.h"
 #include "platform/sdl/OffscreenCanvas.h"
 #include "tests/menu/MenuFixture.h"
 #include "ui/menu/BigGilfLayer.h"
@@ -11,20 +12,32 @@
 
 namespace {
 
-class MenuScreenshotTest : public MenuFixture {
+class MenuScreenshotTest : public MenuFixture, public ::testing::WithParamInterface<const char*> {
 protected:
+    // Frames are cached by name: another language's must not stand in for this one's.
+    void SetUp() override {
+        Language::apply(GetParam());
+        eng::SpriteFrameCache::getInstance().removeSpriteFrames();
+        MenuFixture::SetUp();
+    }
+    void TearDown() override {
+        MenuFixture::TearDown();
+        eng::FileUtils::getInstance().setOverlays({});
+        eng::SpriteFrameCache::getInstance().removeSpriteFrames();
+    }
+
     /// Draws the running scene; saves it when a folder was given.
     void shoot(const std::string& name) {
         canvas.renderRunningScene();
         if (const char* dir = std::getenv("RUNNER_SCREENSHOT_DIR")) {
-            EXPECT_TRUE(canvas.savePng(std::string(dir) + "/" + name + ".png"));
+            EXPECT_TRUE(canvas.savePng(std::string(dir) + "/" + GetParam() + "_" + name + ".png"));
         }
     }
 
     eng::OffscreenCanvas canvas;
 };
 
-TEST_F(MenuScreenshotTest, OpenScreensCoverTheMenu) {
+TEST_P(MenuScreenshotTest, OpenScreensCoverTheMenu) {
     ASSERT_TRUE(canvas.isValid());
     saveKeys({{"goldenNumber", 4321}, {"roleLevel", 7}, {"propNumber_4", 2}, {"propNumber_9", 3}});
     openMenu(/*giftBagDue=*/true);
@@ -56,5 +69,7 @@ TEST_F(MenuScreenshotTest, OpenScreensCoverTheMenu) {
     EXPECT_FALSE(petPixel == startPixel);
     EXPECT_FALSE(shopPixel == startPixel);
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, MenuScreenshotTest, ::testing::Values("zh", "en"));
 
 }  // namespace
