@@ -27,11 +27,12 @@ seeds() {
     fuzz_level)        ls assets/map/config/*.xml ;;
     fuzz_sound_config) find assets/sround/config tests/data/profile -name '*.xml' ;;
     fuzz_settings)     ls tests/data/robustness/settings/*.xml ;;
+    fuzz_image)        find assets tests/data -name '*.png' -o -name '*.jpg' ;;
   esac
 }
 
 targets=(fuzz_tilemap fuzz_tileset fuzz_atlas fuzz_particles fuzz_font fuzz_armature fuzz_level
-         fuzz_sound_config fuzz_settings)
+         fuzz_sound_config fuzz_settings fuzz_image)
 mkdir -p "$build/tmp"
 for t in "${targets[@]}"; do
   mkdir -p "$build/seeds/$t" "$build/corpus/$t" "$build/findings/$t" "$build/logs"

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/PropertyList.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/storage/FileUtils.h"
 
@@ -34,14 +35,31 @@ bool flagOf(const PlistValue& dict, const char* key) {
     return v && v->asBool();
 }
 
-/// One frame entry in either layout; nullptr when its rectangle is missing or malformed.
-SpriteFrame* frameFrom(const PlistValue& entry, Texture2D* texture) {
+enum class FrameFault { None, Malformed, OutsideTexture };
+
+/// Whether the pixels a frame takes (turned a quarter when rotated) lie within its texture: a
+/// frame outside it would draw from pixels that are not there.
+bool liesWithin(const Rect& rect, bool rotated, const Texture2D& texture) {
+    const float w = rotated ? rect.size.height : rect.size.width;
+    const float h = rotated ? rect.size.width : rect.size.height;
+    return rect.origin.x >= 0 && rect.origin.y >= 0 && w >= 0 && h >= 0 &&
+           rect.origin.x + w <= static_cast<float>(texture.getPixelsWide()) &&
+           rect.origin.y + h <= static_cast<float>(texture.getPixelsHigh());
+}
+
+/// One frame entry in either layout; nullptr (and why in `fault`) when its rectangle is missing,
+/// malformed or outside the texture.
+SpriteFrame* frameFrom(const PlistValue& entry, Texture2D* texture, FrameFault& fault) {
     const bool packerLayout = entry.find("frame") != nullptr;
     auto rect = parsePlistRect(textOf(entry, packerLayout ? "frame" : "textureRect"));
+    fault = FrameFault::Malformed;
     if (!rect) return nullptr;
     const Vec2 offset = parsePlistPoint(textOf(entry, packerLayout ? "offset" : "spriteOffset")).value_or(Vec2());
     const Size source = parsePlistSize(textOf(entry, packerLayout ? "sourceSize" : "spriteSourceSize")).value_or(rect->size);
     const bool rotated = flagOf(entry, packerLayout ? "rotated" : "textureRotated");
+    fault = FrameFault::OutsideTexture;
+    if (!liesWithin(*rect, rotated, *texture)) return nullptr;
+    fault = FrameFault::None;
     return SpriteFrame::create(texture, *rect, rotated, offset, source);
 }
 
@@ -97,12 +115,17 @@ bool SpriteFrameCache::addFrames(const std::string& plist, const std::string& xm
         log("SpriteFrameCache: atlas \"%s\" has no frames (%s)", plist.c_str(), root ? "no frames dict" : error.c_str());
         return false;
     }
-    int skipped = 0;
+    int malformed = 0, outside = 0;
     for (const auto& [name, entry] : frames->dict) {
-        if (SpriteFrame* frame = frameFrom(entry, texture)) addSpriteFrame(frame, name);
-        else ++skipped;
+        FrameFault fault = FrameFault::None;
+        if (SpriteFrame* frame = frameFrom(entry, texture, fault)) addSpriteFrame(frame, name);
+        else if (fault == FrameFault::OutsideTexture) ++outside;
+        else ++malformed;
     }
-    if (skipped) log("SpriteFrameCache: atlas \"%s\": %d malformed frames skipped", plist.c_str(), skipped);
+    if (malformed || outside) {
+        log("SpriteFrameCache: atlas \"%s\": %d malformed frames and %d outside its %d x %d texture skipped",
+            plist.c_str(), malformed, outside, texture->getPixelsWide(), texture->getPixelsHigh());
+    }
     loadedFiles_.insert(plist);
     return true;
 }

@@ -137,15 +137,20 @@ TEST_F(Atlas, BrokenOrMissingFilesLogOneLineAndAddNothing) {
     EXPECT_EQ(SpriteFrameCache::getInstance().findSpriteFrame("half.png"), nullptr);
 }
 
-TEST_F(Atlas, MalformedFramesAreSkippedWithOneLineAndTheRestKept) {
+TEST_F(Atlas, MalformedFramesAndFramesOutsideTheTextureAreSkippedWithOneLineAndTheRestKept) {
     ASSERT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithFile("render/partial.plist"));
     SpriteFrameCache& frames = SpriteFrameCache::getInstance();
     ASSERT_NE(frames.findSpriteFrame("good.png"), nullptr);
     EXPECT_EQ(frames.findSpriteFrame("good.png")->getOriginalSize(), Size(16, 16));  // no sourceSize: the frame's
     EXPECT_EQ(frames.findSpriteFrame("infinite.png"), nullptr);
     EXPECT_EQ(frames.findSpriteFrame("garbled.png"), nullptr);
+    // Frames that would draw from pixels the 64 x 32 texture does not have (turned a quarter,
+    // 40 x 16 takes 16 x 40).
+    EXPECT_EQ(frames.findSpriteFrame("past_the_edge.png"), nullptr);
+    EXPECT_EQ(frames.findSpriteFrame("turned_past_the_edge.png"), nullptr);
     EXPECT_EQ(logLines.size(), 1u);
     EXPECT_EQ(logLinesWith("render/partial.plist"), 1);
+    EXPECT_EQ(logLinesWith("2 malformed frames and 2 outside its 64 x 32 texture"), 1) << logLines[0];
 }
 
 }  // namespace

@@ -27,6 +27,12 @@ TEST(ImageHeader, SizeIsReadFromTheHeaderAndCheckedAgainstTheLimits) {
     std::vector<uint8_t> torn = imagebytes::png(4, 4);
     torn.resize(20);
     const std::vector<uint8_t> bmp = {'B', 'M', 0x3A, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0, 0x28, 0, 0, 0};
+    // A chunk after the header that claims 224 MB: libpng would read through data that is not there.
+    std::vector<uint8_t> longChunk = imagebytes::pngClaiming(20, 20);
+    const uint8_t claim[] = {0x0d, 'i', 'n', 't', 'e', 'g', 'D', 'A'};
+    longChunk.insert(longChunk.begin() + 33, std::begin(claim), std::end(claim));
+    std::vector<uint8_t> cutInIdat = imagebytes::png(8, 8);
+    cutInIdat.resize(cutInIdat.size() - 14);
     std::vector<uint8_t> jpegNoFrame = imagebytes::jpegHeader(640, 480);
     jpegNoFrame.resize(20);
     const struct {
@@ -44,6 +50,9 @@ TEST(ImageHeader, SizeIsReadFromTheHeaderAndCheckedAgainstTheLimits) {
         {"baseline JPEG", imagebytes::jpegHeader(640, 480), ""},
         {"progressive JPEG past the limit", imagebytes::jpegHeader(60000, 60000, 0xC2), "60000 x 60000 pixels"},
         {"JPEG height given later", imagebytes::jpegHeader(640, 0), "a size of 640 x 0"},
+        {"a whole small PNG", imagebytes::png(8, 8), ""},
+        {"a chunk longer than the file", longChunk, "chunks run past the end of the file"},
+        {"a file cut inside its pixel data", cutInIdat, "chunks run past the end of the file"},
         {"JPEG cut before its frame", jpegNoFrame, "not a PNG or JPEG"},
         {"PNG cut inside its header", torn, "not a PNG or JPEG"},
         {"another format", bmp, "not a PNG or JPEG"},

@@ -14,6 +14,7 @@
 #include "engine/render/BMFontConfiguration.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/tilemap/TMXTiledMap.h"
@@ -72,6 +73,10 @@ const std::map<std::string, Loader>& loaders() {
         {"armature", {"animation/hero/", [](const std::string& name, const std::string&) {
              eng::ArmatureDataManager::getInstance().addArmatureFileInfo(name);
              eng::ArmatureDataManager::getInstance().clear();
+         }}},
+        {"image", {"gamelayer/", [](const std::string& name, const std::string&) {
+             eng::TextureCache::getInstance().addImage(name);
+             eng::TextureCache::getInstance().removeUnusedTextures();
          }}},
         {"level", {"map/config/", [](const std::string& name, const std::string&) { ParserMapXML::parserCJXML(name); }}},
         {"settings", {"data/", [](const std::string& name, const std::string&) {
