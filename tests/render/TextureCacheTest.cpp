@@ -75,6 +75,9 @@ TEST_F(TextureLoading, ACallbackBoundToAReleasedNodeIsSkipped) {
     TextureCache::getInstance().addImageAsync("render/font.png", [&](Texture2D*) { ++keptCalls; }, kept);
     TextureCache::getInstance().addImageAsync("render/digits.png", [&](Texture2D*) { ++droppedCalls; }, dropped);
     dropped->removeFromParent();  // the scene's reference was the last one besides the loader's
+    // and the release pool's, which goes at the end of this frame; drained here so a decode that
+    // lands in the first frame finds the node as abandoned as a later one does.
+    AutoreleasePool::current().drain();
     runUntilLoaded();
     EXPECT_EQ(keptCalls, 1);
     EXPECT_EQ(droppedCalls, 0);
