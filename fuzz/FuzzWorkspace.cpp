@@ -10,6 +10,7 @@
 #include "engine/base/Ref.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/storage/FileUtils.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -71,7 +72,7 @@ void FuzzWorkspace::settle() const {
 }
 
 void FuzzWorkspace::draw(eng::Node* node) const {
-    eng::HeadlessRenderer renderer;
+    eng::HeadlessRenderer renderer(eng::Director::getInstance().getWinSize());
     node->visit(renderer, eng::AffineTransform::identity(), 255);
     renderer.flush();
 }

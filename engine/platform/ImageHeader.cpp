@@ -18,9 +18,9 @@ std::optional<ImageHeader> readPng(const uint8_t* data, size_t size) {
     return ImageHeader{ImageHeader::Format::Png, bigEndian32(data + 16), bigEndian32(data + 20)};
 }
 
-// Whether every chunk lies within the file, as far as the chunks go. libpng skips a chunk it
-// does not know by reading its claimed length, and a few bytes claiming two gigabytes keep it
-// busy for seconds on data that is not there.
+// Whether every chunk lies within the file and the last is the end chunk. libpng reads on
+// through data that is not there: past the end of a chunk claiming two gigabytes, or past the
+// end of a file whose chunks stop short of the end chunk, for seconds either way.
 bool pngChunksFit(const uint8_t* data, size_t size) {
     constexpr size_t kChunkOverhead = 12;  // length, type, checksum
     size_t at = 8;
@@ -30,7 +30,7 @@ bool pngChunksFit(const uint8_t* data, size_t size) {
         if (std::memcmp(data + at + 4, "IEND", 4) == 0) return true;
         at += kChunkOverhead + length;
     }
-    return at == size;  // ends between chunks (libpng reports the missing end itself)
+    return false;
 }
 
 // Frame headers: SOF0..SOF15 except DHT (C4), JPG (C8) and DAC (CC).
@@ -76,7 +76,7 @@ std::string imageRefusal(const uint8_t* data, size_t size) {
     const std::optional<ImageHeader> header = readImageHeader(data, size);
     if (!header) return "not a PNG or JPEG image";
     if (header->format == ImageHeader::Format::Png && !pngChunksFit(data, size))
-        return "a PNG whose chunks run past the end of the file";
+        return "a PNG whose chunks run past the end of the file or stop short of its end chunk";
     const std::string dimensions = std::to_string(header->width) + " x " + std::to_string(header->height);
     // A height of 0 in a JPEG frame means "given later", which the decoder would have to trust.
     if (header->width == 0 || header->height == 0) return "its header gives a size of " + dimensions;

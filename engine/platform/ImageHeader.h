@@ -24,7 +24,7 @@ constexpr uint64_t kMaxImagePixels = 4096u * 1024u;
 std::optional<ImageHeader> readImageHeader(const uint8_t* data, size_t size);
 
 /// Why the bytes must not be decoded ("" when they may): not a PNG or JPEG, a PNG chunk longer
-/// than the file, or a size past the limits. The reason names the size, for the caller's log line.
+/// than the file or no end chunk, or a size past the limits. The reason names the size, for the caller's log line.
 std::string imageRefusal(const uint8_t* data, size_t size);
 
 }  // namespace eng

@@ -33,6 +33,8 @@ TEST(ImageHeader, SizeIsReadFromTheHeaderAndCheckedAgainstTheLimits) {
     longChunk.insert(longChunk.begin() + 33, std::begin(claim), std::end(claim));
     std::vector<uint8_t> cutInIdat = imagebytes::png(8, 8);
     cutInIdat.resize(cutInIdat.size() - 14);
+    std::vector<uint8_t> noEndChunk = imagebytes::png(8, 8);
+    noEndChunk.resize(noEndChunk.size() - 12);  // whole chunks, but no end chunk
     std::vector<uint8_t> jpegNoFrame = imagebytes::jpegHeader(640, 480);
     jpegNoFrame.resize(20);
     const struct {
@@ -53,6 +55,7 @@ TEST(ImageHeader, SizeIsReadFromTheHeaderAndCheckedAgainstTheLimits) {
         {"a whole small PNG", imagebytes::png(8, 8), ""},
         {"a chunk longer than the file", longChunk, "chunks run past the end of the file"},
         {"a file cut inside its pixel data", cutInIdat, "chunks run past the end of the file"},
+        {"a file that stops between chunks", noEndChunk, "stop short of its end chunk"},
         {"JPEG cut before its frame", jpegNoFrame, "not a PNG or JPEG"},
         {"PNG cut inside its header", torn, "not a PNG or JPEG"},
         {"another format", bmp, "not a PNG or JPEG"},
