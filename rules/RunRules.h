@@ -31,6 +31,10 @@ inline constexpr float kStompBounce = 20.0f;     // after stomping a stone or a 
 inline constexpr float kMushroomBounce = 25.0f;  // after a mushroom
 inline constexpr float kHeadButtSpeed = -4.0f;   // after breaking a stone from below
 
+// Where a run puts the hero, and the chaser with it, before its first step: it falls from there.
+inline constexpr float kRunStartX = kScreenWidth / 5;   // units from the level's left end
+inline constexpr float kRunStartY = kScreenHeight / 2;  // units
+
 // The hero's horizontal motion.
 inline constexpr float kDriftSpeed = 2.5f;       // units per step the run gives a hero left of the middle, before gravity
 inline constexpr float kSlowDrift = -2.0f;       // units per step while a frog slows the hero

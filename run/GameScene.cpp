@@ -26,6 +26,7 @@
 #include "profile/PetInfo.h"
 #include "profile/User.h"
 #include "rules/HeroMotion.h"
+#include "rules/RunRules.h"
 #include "run/CollisionBoxes.h"
 #include "ui/menu/BigGilfLayer.h"
 #include "ui/run/ControlPrompts.h"
@@ -127,7 +128,7 @@ bool GameScene::init() {
 
     if ((hero = HeroFactory::create(kCompanionHeroType))) {
         if (hud) hud->setHero(hero);
-        hero->setPosition(win.width / 5, win.height / 2);
+        hero->setPosition(RunRules::kRunStartX, RunRules::kRunStartY);
         addChild(hero, kActorZ);
     }
     if (hero && hud && (prompts = ControlPrompts::create(hero, hud))) addChild(prompts, kPromptZ);
@@ -171,7 +172,7 @@ bool GameScene::init() {
     }
 
     if ((chaser = ChaseFactory::create(kChaserType))) {
-        chaser->setPosition(win.width / 5, win.height / 2);
+        chaser->setPosition(RunRules::kRunStartX, RunRules::kRunStartY);
         addChild(chaser, kActorZ);
     }
 

@@ -14,6 +14,7 @@
 #include "engine/tilemap/TMXLayer.h"
 #include "profile/User.h"
 #include "world/LevelCheckChaser.h"
+#include "world/LevelCheckOpening.h"
 #include "world/LevelCheckSearch.h"
 #include "world/MyTiledMap.h"
 #include "world/ParserMapXML.h"
@@ -30,6 +31,7 @@ constexpr int kMinSegments = 6;
 constexpr int kMaxSegments = 12;
 constexpr float kMinLevelWidth = 3 * kScreenWidth;
 constexpr float kSampleStep = 4;     // units between terrain samples
+constexpr float kIdleLookSeconds = 30;  // how long the walk without input is followed
 
 /// Drawn tiles of a layer against the cells of the given types, tile by tile.
 void compareTiles(MyTiledMap* segment, const Model& m, const char* layerName, std::initializer_list<int> types,
@@ -260,6 +262,15 @@ LevelChecker::LevelReport LevelChecker::checkLevel(const std::string& levelFile,
         total += m.width;
         models.push_back(std::move(m));
     }
+    const IdleRun idle = idleStart(models, physics, probe.get(), stepsIn(kIdleLookSeconds));
+    report.idleSeconds = float(idle.frames) * kFrame;
+    report.idleEnd = idle.what;
+    if (report.idleSeconds < kIdleGraceSeconds) {
+        char text[400];
+        std::snprintf(text, sizeof text, "%s: a player who presses nothing lasts only %.2f s, not %.0f: %s", levelFile.c_str(),
+                      report.idleSeconds, kIdleGraceSeconds, idle.what.c_str());
+        report.problems.push_back(text);
+    }
     if (total < kMinLevelWidth)
         report.problems.push_back(levelFile + ": " + std::to_string(int(total)) + " units long, less than three screens");
 
@@ -282,6 +293,9 @@ LevelChecker::LevelReport LevelChecker::checkLevel(const std::string& levelFile,
 std::string LevelChecker::format(const LevelReport& report) {
     std::string out = report.file + (report.ok() ? "  ok\n" : "  FAILED\n");
     char line[400];
+    std::snprintf(line, sizeof line, "  pressing nothing: %.2f s%s%s\n", report.idleSeconds,
+                  report.idleEnd.empty() ? " or more" : ", then ", report.idleEnd.c_str());
+    out += line;
     for (size_t i = 0; i < report.segments.size(); ++i) {
         const SegmentReport& s = report.segments[i];
         std::snprintf(line, sizeof line,

@@ -10,7 +10,9 @@ class MyTiledMap;
 /// hero's and the chaser's own motion numbers, searches every input sequence (jump, double jump,
 /// flight with a full stamina bar) that carries the hero across each segment without a wall,
 /// a fall or an unprotected touch of a harmful enemy, at the start speed and after ten minutes
-/// of ramp; then follows the chaser through the same terrain. Needs the game's assets loaded
+/// of ramp; then follows the chaser through the same terrain. It also proves that a player who
+/// presses nothing lives at least kIdleGraceSeconds from the start of a run, so a new player has
+/// time to look before the first thing that can end the run. Needs the game's assets loaded
 /// (armature data of the chaser and enemies, the prop atlas) and the search paths set.
 class LevelChecker final {
 public:
@@ -40,8 +42,15 @@ public:
         std::vector<std::string> problems;      ///< each names the place
     };
 
+    /// Seconds a player who presses nothing must live from the start of a run.
+    static constexpr float kIdleGraceSeconds = 4;
+
     struct LevelReport {
         std::string file;
+        /// Seconds a player who presses nothing lives from the start of a run (looked at up to
+        /// half a minute), and what ends that.
+        float idleSeconds = 0;
+        std::string idleEnd;
         std::vector<SegmentReport> segments;
         std::vector<std::string> problems;  ///< level-wide: size, seams, loading
         /// True when neither the level nor any of its segments has a problem.

@@ -31,3 +31,26 @@ TEST_F(LevelCheckRunFixture, TheRunFollowsThePlannedPathsFrameByFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+/// A real run with no input on a real level: it meets its first wall, pit or enemy on the frame
+/// the checker's walk without input says, so the time the checker proves is the player's.
+TEST_F(LevelCheckRunFixture, ARunWithoutInputEndsWhereTheCheckerSays) {
+    useAssets("");
+    constexpr long kSeed = 3;  // the run draws its level first, so the seed decides it
+    srand48(kSeed);
+    const std::string level = "map/config/gk" + std::to_string(lrand48() % 6) + ".xml";
+    const LevelChecker::LevelReport report = LevelChecker::checkLevel(level, physics);
+    ASSERT_FALSE(report.idleEnd.empty()) << LevelChecker::format(report);
+
+    srand48(kSeed);
+    ASSERT_NE(startRun(), nullptr);  // its first frame
+    ASSERT_EQ(run->getLevelFile(), level);
+    const BaseHero* hero = run->getHero();
+    int frames = 1;
+    for (; frames < 3000 && !hero->getRightColliderCell() && !hero->getSiWang(); ++frames) driver.runFrames(1);
+    EXPECT_NEAR(float(frames), report.idleSeconds * 60, 1.0f) << report.idleEnd;
+}
+
+}  // namespace

@@ -66,6 +66,7 @@ TEST_F(LevelCheckTest, EveryLevelIsPassableAndTheChaserFollows) {
             width += s.width;
         }
         EXPECT_GE(width, 2400.0f) << file;
+        EXPECT_GE(report.idleSeconds, LevelChecker::kIdleGraceSeconds) << file;
     }
 }
 
@@ -111,6 +112,9 @@ TEST_F(LevelCheckTest, BrokenLevelsFailNamingTheFileAndThePlace) {
         {"levels/seam.xml", {"seam after segment 1 levels/high_end.tmx: ground ends at 160", "starts at 96"}},
         {"levels/stray.xml", {"segment 1 levels/stray_tile.tmx: layer \"dimian\": 1 tiles disagree"}},
         {"levels/missing.xml", {"1 listed segments do not load", "segment 1 levels/nothing.tmx: cannot be loaded"}},
+        {"levels/hasty.xml",
+         {"levels/hasty.xml: a player who presses nothing lasts only 0.87 s, not 4: levels/hasty.tmx:",
+          "a harmful enemy touches it at x 700"}},
     };
     for (const Case& c : cases) {
         const LevelChecker::LevelReport report = LevelChecker::checkLevel(c.level, physics);

@@ -29,6 +29,8 @@ def main():
         "high_end": Segment("high_end", 25).ground(0, 15).ground(15, 25, G + 2),
         # A tile drawn where no cell is.
         "stray_tile": Segment("stray_tile", 25).ground(0, 25),
+        # Spikes a second into the run: a player who presses nothing dies before looking around.
+        "hasty": Segment("hasty", 25).ground(0, 25).enemy("dici", 700),
     }
     for k in range(12):
         segs["flowers"].enemy("shirenhua", 500, GT + 40 + 80 * k)
@@ -42,7 +44,7 @@ def main():
 
     levels = {
         "flowers": "flowers", "stone": "stone", "seam": "high_end",
-        "stray": "stray_tile", "missing": "nothing",
+        "stray": "stray_tile", "missing": "nothing", "hasty": "hasty",
     }
     for level, broken in levels.items():
         ring = [broken] + ["flat"] * 5

@@ -1,0 +1,24 @@
+#pragma once
+// The level checker's first seconds of a run: a player who presses nothing.
+#include <string>
+#include <vector>
+
+#include "world/LevelCheckModel.h"
+#include "world/LevelChecker.h"
+
+class BaseHero;
+
+namespace levelcheck {
+
+/// How long the hero lives without input from where a run puts it, and what ends that.
+struct IdleRun {
+    int frames = 0;    ///< steps until the first fall, wall or harmful touch, up to the limit
+    std::string what;  ///< the segment and the place; empty when the limit was reached
+};
+
+/// Walks the checked hero with no input from the run's start place (falling, at the start
+/// speed) through `ring` from its first segment on, for at most `limit` steps. `probe` is a real
+/// hero used only for its rectangles.
+IdleRun idleStart(const std::vector<Model>& ring, const LevelChecker::Physics& physics, BaseHero* probe, int limit);
+
+}  // namespace levelcheck
