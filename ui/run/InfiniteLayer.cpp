@@ -93,40 +93,73 @@ bool InfiniteLayer::init() {
     return true;
 }
 
+namespace {
+
+// The HUD's layout, in design units from the screen's edges.
+constexpr float kPanelMargin = 20;                  // the score panel's gap to the top-left corner
+constexpr eng::Size kPanelSize{175, 30};            // the score panel, stretched
+constexpr float kPanelInset = 8;                    // its icon from the panel's left edge
+constexpr float kIconToScoreGap = 15;               // the score from the icon
+constexpr float kBarBelowPanel = 60;                // the stamina bar's bottom under the panel's
+constexpr float kStaminaTextScale = 0.7f;
+constexpr float kButtonMargin = 5;                  // buttons from the screen's edges
+constexpr float kItemMargin = 10;                   // the item column from the left edge
+constexpr float kItemColumnLift = 30;               // the item column above the screen's middle
+constexpr float kDialGap = 20;                      // the skill dial left of the jump button
+
+/// Half of `node`'s size: where its centre sits from its bottom-left corner.
+eng::Vec2 halfSize(const eng::Node* node) {
+    const eng::Size s = node->getContentSize();
+    return eng::Vec2(s.width / 2, s.height / 2);
+}
+
+}  // namespace
+
 void InfiniteLayer::buildTree() {
     const eng::Size win = eng::Director::getInstance().getWinSize();
-    const auto onPress = [this](eng::Ref* sender) { menu_jineng(sender); };
-    auto& frames = eng::SpriteFrameCache::getInstance();
+    const eng::Vec2 panel = buildScorePanel(win);
+    buildStamina(eng::Vec2(panel.x + kPanelInset, panel.y - kBarBelowPanel));
 
-    // Score panel with its icon and label.
-    float panelX = 20, panelY = win.height - 20;
-    if (eng::Scale9Sprite* panel = eng::Scale9Sprite::createWithSpriteFrameName("img_tl_2.png")) {
-        panel->setAnchorPoint(eng::Vec2(0, 0));
-        panelY = win.height - panel->getContentSize().height - 20;
-        panel->setPosition(panelX, panelY);
-        panel->setPreferredSize(eng::Size(175, 30));
-        addChild(panel, kChildZ, kScorePanelTag);
-        float labelX = 8;
-        if (eng::Sprite* icon = eng::Sprite::createWithSpriteFrameName("fenshu.png")) {
-            icon->setAnchorPoint(eng::Vec2(0, 0));
-            icon->setPosition(8, (30 - icon->getContentSize().height) / 2);
-            panel->addChild(icon);
-            labelX = icon->getPositionX() + icon->getContentSize().width + 15;
-        }
-        if ((scoreLabel = eng::Label::createWithBMFont("fonts/number.fnt", "0"))) {
-            scoreLabel->setAnchorPoint(eng::Vec2(0, 0));
-            scoreLabel->setPosition(labelX, (30 - scoreLabel->getContentSize().height) / 2);
-            panel->addChild(scoreLabel, 0, kScoreLabelTag);
-        }
+    buttonMenu = eng::Menu::create();
+    buttonMenu->setPosition(0, 0);
+    buttonMenu->setNavigable(false);  // a controller works these buttons directly
+    addChild(buttonMenu, kChildZ, kMenuTag);
+    buildItemButtons(win);
+    buildControls(win);
+    buildOverlays(win);
+}
+
+eng::Vec2 InfiniteLayer::buildScorePanel(const eng::Size& win) {
+    eng::Vec2 corner(kPanelMargin, win.height - kPanelMargin);  // its bottom-left corner
+    eng::Scale9Sprite* panel = eng::Scale9Sprite::createWithSpriteFrameName("img_tl_2.png");
+    if (!panel) return corner;
+    panel->setAnchorPoint(eng::Vec2(0, 0));
+    corner.y = win.height - panel->getContentSize().height - kPanelMargin;
+    panel->setPosition(corner);
+    panel->setPreferredSize(kPanelSize);
+    addChild(panel, kChildZ, kScorePanelTag);
+    float scoreX = kPanelInset;
+    if (eng::Sprite* icon = eng::Sprite::createWithSpriteFrameName("fenshu.png")) {
+        icon->setAnchorPoint(eng::Vec2(0, 0));
+        icon->setPosition(kPanelInset, (kPanelSize.height - icon->getContentSize().height) / 2);
+        panel->addChild(icon);
+        scoreX = icon->getPositionX() + icon->getContentSize().width + kIconToScoreGap;
     }
+    if ((scoreLabel = eng::Label::createWithBMFont("fonts/number.fnt", "0"))) {
+        scoreLabel->setAnchorPoint(eng::Vec2(0, 0));
+        scoreLabel->setPosition(scoreX, (kPanelSize.height - scoreLabel->getContentSize().height) / 2);
+        panel->addChild(scoreLabel, 0, kScoreLabelTag);
+    }
+    return corner;
+}
 
-    // Stamina bar and its read-out; the read-out's text is the stamina store.
+void InfiniteLayer::buildStamina(const eng::Vec2& barCorner) {
+    // The read-out's text is the stamina store.
     staminaBar = eng::ControlSlider::create("gamelayer/img_tl_2.png", "gamelayer/img_tl_1.png", "collider.png");
-    eng::Vec2 barPos(panelX + 8, panelY - 30 - 30);
     eng::Size barSize;
     if (staminaBar) {
         staminaBar->setAnchorPoint(eng::Vec2(0, 0));
-        staminaBar->setPosition(barPos);
+        staminaBar->setPosition(barCorner);
         staminaBar->setMaximumValue(kStaminaMax);
         staminaBar->setValue(kStaminaMax);
         staminaBar->setEnabled(false);
@@ -135,24 +168,24 @@ void InfiniteLayer::buildTree() {
     }
     staminaLabel = eng::Label::createWithBMFont("fonts/myfont.fnt", "100.0");
     if (staminaLabel) {
-        staminaLabel->setScale(0.7f);
-        staminaLabel->setPosition(barPos.x + barSize.width + staminaLabel->getContentSize().width / 2 * 0.7f,
-                                  barPos.y + barSize.height / 2);
+        staminaLabel->setScale(kStaminaTextScale);
+        // Right of the bar, level with its middle.
+        staminaLabel->setPosition(barCorner.x + barSize.width + staminaLabel->getContentSize().width / 2 * kStaminaTextScale,
+                                  barCorner.y + barSize.height / 2);
         addChild(staminaLabel, kChildZ);
     }
+}
 
-    buttonMenu = eng::Menu::create();
-    buttonMenu->setPosition(0, 0);
-    buttonMenu->setNavigable(false);  // a controller works these buttons directly
-    addChild(buttonMenu, kChildZ, kMenuTag);
-
-    // Backpack item buttons, one per slot.
+void InfiniteLayer::buildItemButtons(const eng::Size& win) {
+    // One per backpack slot, in a column at the left edge, slot 0 lowest.
+    const auto onPress = [this](eng::Ref* sender) { menu_jineng(sender); };
     const auto& slots = GameGlobal::getInstance()->user->beibaoList;
     for (int i = 0; i < User::kBackpackSlots; ++i) {
         eng::MenuItemImage* item = eng::MenuItemImage::createWithSpriteFrameName("img_btn_dj_1.png", "img_btn_dj_1.png", onPress);
         if (!item) continue;
         const eng::Size s = item->getContentSize();
-        item->setPosition(s.width / 2 + 10, win.height / 2 - s.height + s.height * static_cast<float>(i) + 30);
+        item->setPosition(s.width / 2 + kItemMargin,
+                          win.height / 2 - s.height + s.height * static_cast<float>(i) + kItemColumnLift);
         buttonMenu->addChild(item, kChildZ, kFirstItemTag + i);
         const int itemId = i < static_cast<int>(slots.size()) ? slots[static_cast<size_t>(i)].getSID() : ShopInfo::kEmptySlot;
         if (itemId == ShopInfo::kEmptySlot) {
@@ -162,40 +195,49 @@ void InfiniteLayer::buildTree() {
         char name[32];
         std::snprintf(name, sizeof name, "daoju-%d.png", itemId);
         if (eng::Sprite* icon = eng::Sprite::createWithSpriteFrameName(name)) {
-            icon->setPosition(s.width / 2, s.height / 2);
+            icon->setPosition(halfSize(item));
             item->addChild(icon, kChildZ, kFirstItemTag + i);
         }
     }
+}
 
-    // Fly button: a plain sprite, its touches are the layer's.
+void InfiniteLayer::buildControls(const eng::Size& win) {
+    const auto onPress = [this](eng::Ref* sender) { menu_jineng(sender); };
+    auto& frames = eng::SpriteFrameCache::getInstance();
+
+    // Fly button, bottom-left: a plain sprite, its touches are the layer's.
     flyFrameUp = frames.getSpriteFrameByName("img_btn_up_1.png");
     flyFrameDown = frames.getSpriteFrameByName("img_btn_up_2.png");
     if (flyFrameUp && (flyButton = eng::Sprite::createWithSpriteFrame(flyFrameUp))) {
-        const eng::Size s = flyButton->getContentSize();
-        flyButton->setPosition(s.width / 2 + 5, s.height / 2);
+        const eng::Vec2 half = halfSize(flyButton);
+        flyButton->setPosition(half.x + kButtonMargin, half.y);
         addChild(flyButton, kChildZ, kFlyButtonTag);
     }
 
+    // Pause button, top-right.
     if (eng::MenuItemImage* pause = eng::MenuItemImage::createWithSpriteFrameName("img_btn_pause.png", "img_btn_pause.png", onPress)) {
-        const eng::Size s = pause->getContentSize();
-        pause->setPosition(win.width - s.width / 2 - 5, win.height - s.height / 2 - 5);
+        const eng::Vec2 half = halfSize(pause);
+        pause->setPosition(win.width - half.x - kButtonMargin, win.height - half.y - kButtonMargin);
         buttonMenu->addChild(pause, kChildZ, kPauseButtonTag);
     }
+
+    // Jump button, bottom-right: drawn only, its touches are the layer's.
     eng::Vec2 jumpPos(win.width, 0);
     if (eng::MenuItemImage* jump = eng::MenuItemImage::createWithSpriteFrameName("img_btn_jump_1.png", "img_btn_jump_2.png", onPress)) {
-        const eng::Size s = jump->getContentSize();
-        jumpPos = eng::Vec2(win.width - s.width / 2 - 5, s.height / 2);
+        const eng::Vec2 half = halfSize(jump);
+        jumpPos = eng::Vec2(win.width - half.x - kButtonMargin, half.y);
         jump->setPosition(jumpPos);
-        jump->setEnabled(false);  // drawn only; its touches are the layer's
+        jump->setEnabled(false);
         buttonMenu->addChild(jump, kChildZ, kJumpButtonTag);
     }
 
+    // Skill dial with its button, left of the jump button.
     skillDial = eng::ControlPotentiometer::create("gamelayer/img_btn_jn_4.png", "gamelayer/img_btn_jn_3.png",
                                                   "collider.png");
     eng::Vec2 dialPos = jumpPos;
     if (skillDial) {
         const eng::Size s = skillDial->getContentSize();
-        dialPos = eng::Vec2(jumpPos.x - s.width - 20, s.height / 2);
+        dialPos = eng::Vec2(jumpPos.x - s.width - kDialGap, s.height / 2);
         skillDial->setPosition(dialPos);
         skillDial->setMaximumValue(kSkillMax);
         skillDial->setValue(0);
@@ -207,13 +249,15 @@ void InfiniteLayer::buildTree() {
         skill->setEnabled(false);
         buttonMenu->addChild(skill, kChildZ, kSkillButtonTag);
     }
+}
 
+void InfiniteLayer::buildOverlays(const eng::Size& win) {
     if ((pauseLayer = PauseLayer::create())) {
         pauseLayer->setPosition(0, 0);
         pauseLayer->setVisible(false);
         addChild(pauseLayer, kPauseLayerZ);
     }
-
+    // The resume countdown's three images, centred.
     for (int i = 1; i <= 3; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "pause%d.png", i);

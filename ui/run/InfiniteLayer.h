@@ -101,6 +101,15 @@ public:
 
 private:
     void buildTree();
+    /// The score panel, top-left; returns its bottom-left corner.
+    eng::Vec2 buildScorePanel(const eng::Size& win);
+    /// The stamina bar from `barCorner` (its bottom-left) and its read-out.
+    void buildStamina(const eng::Vec2& barCorner);
+    void buildItemButtons(const eng::Size& win);
+    /// The fly, pause, jump and skill controls.
+    void buildControls(const eng::Size& win);
+    /// The pause overlay and the resume countdown.
+    void buildOverlays(const eng::Size& win);
     eng::MenuItemImage* menuItem(int tag) const;
     /// Centre of a HUD node in design units, or nullopt when it is absent.
     std::optional<eng::Vec2> buttonCentre(int tag) const;
