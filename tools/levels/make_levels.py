@@ -34,13 +34,13 @@ def segments():
     a.hint("jump", 160, GT, 544, 64).arc(530).coins(800, 860)
     s[a.name] = a
 
-    a = seg("first_double", 32).ground(0, 10).ground(23, 32)
-    a.hint("jump2", 64, GT, 672, 64).arc(250, double=True).coins(820, 960)
+    a = seg("first_double", 36).ground(0, 14).ground(27, 36)
+    a.hint("jump2", 64, GT, 800, 64).arc(378, double=True).coins(948, 1088)
     s[a.name] = a
 
-    a = seg("first_flight", 46).ground(0, 8).ground(26, 36, G + 7).ground(36, 46)
-    a.hint("fei", 32, GT, 800, 64).coins(300, 760, 330).coins(860, 1110, (G + 7) * T + HERO_HALF)
-    a.mark(200, "fei")
+    a = seg("first_flight", 50).ground(0, 12).ground(30, 40, G + 7).ground(40, 50)
+    a.hint("fei", 32, GT, 928, 64).coins(428, 888, 330).coins(988, 1238, (G + 7) * T + HERO_HALF)
+    a.mark(328, "fei")
     s[a.name] = a
 
     a = seg("rest", 25).ground(0, 25)
