@@ -19,6 +19,7 @@
 #include "engine/scene/Director.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/storage/TextTable.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/sdl/OffscreenCanvas.h"
 #include "profile/User.h"
@@ -141,7 +142,9 @@ TEST_P(GameFlow, EveryScreenFindsAllItsPicturesAndWords) {
     eng::OffscreenCanvas canvas;
     ASSERT_TRUE(canvas.isValid());
     std::vector<std::string> problems;
+    std::string question;  // what the headless host was asked
     eng::setLogSink([&](const std::string& line) {
+        if (line.find("HostDialog") != std::string::npos) question = line;
         for (const char* sign : {"not found", "not loaded", "no font", "no text", "missing", "no texture"}) {
             if (line.find(sign) != std::string::npos) problems.push_back(line);
         }
@@ -164,6 +167,11 @@ TEST_P(GameFlow, EveryScreenFindsAllItsPicturesAndWords) {
     closeGiftBag(menu->getGiftBag());
     driver.runSeconds(0.5f);
     shoot("menu");
+    // The back key asks the exit question (headless: logged and answered cancel).
+    driver.keyPress(eng::KeyCode::Back);
+    driver.keyRelease(eng::KeyCode::Back);
+    driver.runFrames(1);
+    EXPECT_NE(question.find(eng::text("exit.message")), std::string::npos) << question;
 
     tap(find(menu, MainScene::kPetTag));
     driver.runSeconds(0.5f);
