@@ -1,0 +1,138 @@
+#include "platform/sdl/SdlWindowSession.h"
+
+#include <SDL.h>
+
+#include "engine/base/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/Director.h"
+#include "platform/headless/HeadlessDialogHost.h"
+#include "platform/record/InputRecorder.h"
+#include "platform/sdl/SdlDialogHost.h"
+#include "platform/sdl/SdlHints.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlRenderer.h"
+
+namespace eng {
+namespace {
+constexpr const char* kWindowTitle = "My Game";
+constexpr Color4B kClearColor{0, 0, 0, 255};
+}  // namespace
+
+double SdlWindowSession::secondsNow() {
+    return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+}
+
+SdlWindowSession::SdlWindowSession(Application& app, const LoopOptions& options)
+    : app_(app), stepper_(Director::getInstance().getAnimationInterval()), stepsLeft_(options.frames) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        log("runner: cannot start SDL video: %s", SDL_GetError());
+        return;
+    }
+    applySdlRenderHints();
+    // Controller buttons by position, so the bottom face button is the same on every make.
+    SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) log("runner: no game controllers: %s", SDL_GetError());
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
+                               options.windowHeight, flags);
+    if (!window_) {
+        log("runner: cannot open the window: %s", SDL_GetError());
+        return;
+    }
+    sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdl_) {
+        log("runner: cannot create a renderer: %s", SDL_GetError());
+        return;
+    }
+    // Making the renderer may hide and show the window again; those are not the user's doing.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
+    Platform::setDialogHost(std::make_shared<SdlDialogHost>(window_));
+    Director& director = Director::getInstance();
+    renderer_ = std::make_unique<SdlRenderer>(sdl_, director.getWinSize());
+    input_ = std::make_unique<SdlInput>(window_, director.getWinSize());
+}
+
+SdlWindowSession::~SdlWindowSession() {
+    const bool ran = renderer_ != nullptr;
+    input_.reset();
+    renderer_.reset();
+    if (ran) Director::reset();
+    Platform::setDialogHost(std::make_shared<HeadlessDialogHost>());  // nothing to show a box over any more
+    if (sdl_) SDL_DestroyRenderer(sdl_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+bool SdlWindowSession::launch() { return isOpen() && app_.applicationDidFinishLaunching(); }
+
+void SdlWindowSession::toBackground() {
+    if (background_) return;
+    background_ = true;
+    InputRecorder::noteWindow(InputRecord::Kind::Background);
+    Director::getInstance().stopAnimation();
+    app_.applicationDidEnterBackground();
+}
+
+void SdlWindowSession::focusLost() {
+    if (background_) return;  // hiding the window often takes the focus too: told once, as a hide
+    InputRecorder::noteWindow(InputRecord::Kind::FocusLost);
+    app_.applicationDidLoseFocus();
+}
+
+void SdlWindowSession::toForeground() {
+    if (!background_) return;
+    background_ = false;
+    InputRecorder::noteWindow(InputRecord::Kind::Foreground);
+    Director::getInstance().startAnimation();
+    app_.applicationWillEnterForeground();
+}
+
+bool SdlWindowSession::handleWindowEvent(const SDL_Event& e) {
+    if (e.type == SDL_QUIT) return false;
+    if (e.type == SDL_APP_WILLENTERBACKGROUND) toBackground();
+    if (e.type == SDL_APP_DIDENTERFOREGROUND) toForeground();
+    if (e.type == SDL_WINDOWEVENT) {
+        switch (e.window.event) {
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN: toBackground(); break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN: toForeground(); break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: focusLost(); break;
+            default: break;
+        }
+    }
+    return true;
+}
+
+bool SdlWindowSession::frame(double now) {
+    Director& director = Director::getInstance();
+    if (director.isEndRequested() || stepsLeft_ == 0) return false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (!handleWindowEvent(e)) return false;
+        input_->handle(e);
+    }
+    if (!director.isAnimating() || last_ < 0) {
+        // Stopped time is not played back when the loop starts again.
+        stepper_.reset();
+        last_ = now;
+        if (!director.isAnimating()) return true;
+    }
+    int steps = stepper_.advance(now - last_);
+    last_ = now;
+    if (stepsLeft_ > 0 && steps > stepsLeft_) steps = stepsLeft_;
+    for (int i = 0; i < steps && !director.isEndRequested(); ++i) director.stepFrame(float(stepper_.getStepSeconds()));
+    if (stepsLeft_ > 0) stepsLeft_ -= steps;
+    // Draw, between the last two steps as far as time has gone past the last
+    Node::setDrawBlend(float(stepper_.getBlend()));
+    renderer_->beginFrame(kClearColor);
+    director.drawScene(*renderer_);
+    renderer_->flush();
+    SDL_RenderPresent(sdl_);
+    return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,59 @@
+#pragma once
+#include <memory>
+
+#include "engine/app/Application.h"
+#include "engine/app/FrameStepper.h"
+#include "engine/app/LoopOptions.h"
+
+union SDL_Event;
+struct SDL_Renderer;
+struct SDL_Window;
+
+namespace eng {
+
+class SdlInput;
+class SdlRenderer;
+
+/// A windowed game without the loop around it: the window, its renderer and input, and one
+/// displayed frame at a time. The desktop loop calls `frame` in a loop and paces it; the browser
+/// calls it from its own animation frames. Either way the same fixed 1/60 s steps run.
+class SdlWindowSession {
+public:
+    /// Starts SDL video and opens the window "My Game" with an accelerated renderer (software if
+    /// none). `isOpen` tells whether that worked; the reason is logged.
+    explicit SdlWindowSession(Application& app, const LoopOptions& options);
+    ~SdlWindowSession();
+    SdlWindowSession(const SdlWindowSession&) = delete;
+    SdlWindowSession& operator=(const SdlWindowSession&) = delete;
+
+    bool isOpen() const { return renderer_ != nullptr; }
+    /// Launches the application; false when it refused to start.
+    bool launch();
+    /// One displayed frame at `nowSeconds`: all pending input, the logic steps the time since
+    /// the last frame needs (at most four), drawing and present. Hiding the window goes to the
+    /// background (no steps, no drawing) until it shows again. False once the loop should end:
+    /// the window closed, the director ended or the requested number of steps ran.
+    bool frame(double nowSeconds);
+
+    SDL_Window* window() const { return window_; }
+    SDL_Renderer* sdlRenderer() const { return sdl_; }
+    static double secondsNow();
+
+private:
+    void toBackground();
+    void toForeground();
+    void focusLost();
+    bool handleWindowEvent(const SDL_Event& e);
+
+    Application& app_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+    std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<SdlInput> input_;
+    FrameStepper stepper_;
+    int stepsLeft_;
+    double last_ = -1;
+    bool background_ = false;
+};
+
+}  // namespace eng

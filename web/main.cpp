@@ -1,0 +1,36 @@
+// The game in a web page: the same application as on the desktop, with its files preloaded
+// below /assets, the profile in the browser's storage below /data and the label font shipped
+// beside the assets.
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/AppDelegate.h"
+#include "app/GameProbe.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/render/TextureCache.h"
+#include "engine/storage/FileUtils.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/web/WebMainLoop.h"
+
+/// The page's view of the game (its tests read it); the string stays valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* runner_probe() {
+    static std::string last;
+    last = describeGameForProbe();
+    return last.c_str();
+}
+
+int main() {
+    // Both folders are made ready by the page before main runs (platform/web/WebStorage.js).
+    eng::FileUtils& files = eng::FileUtils::getInstance();
+    files.setAssetRoot("/assets");
+    files.setWritablePath("/data");
+    setenv("RUNNER_FONT", "/fonts/labels.ttf", 1);
+    // No worker threads in the page: images decode as they are asked for and still arrive a frame later.
+    eng::TextureCache::getInstance().setDecodeInline(true);
+    static eng::SdlAudio audio;
+    eng::AudioEngine::setInstance(&audio);
+    static AppDelegate game;
+    return eng::startWebLoop(game) ? 0 : 1;
+}
