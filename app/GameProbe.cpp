@@ -121,6 +121,6 @@ std::string describeGameForProbe() {
     char head[160];
     std::snprintf(head, sizeof head, "{\"scene\":\"%s\",\"frame\":%llu,\"coins\":%d,\"best\":%d,\"over\":%s,\"hero\":",
                   name, static_cast<unsigned long long>(eng::Director::getInstance().getTotalFrames()),
-                  user->getCoin(), user->getLsSroce(), over ? "true" : "false");
+                  user->goldenNumber, user->getLsSroce(), over ? "true" : "false");
     return head + hero + ",\"buttons\":{" + w.buttons_ + "}}";
 }

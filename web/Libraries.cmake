@@ -21,3 +21,7 @@ runner_web_library(nlohmann_json::nlohmann_json)
 runner_web_library(ZLIB::ZLIB z)
 # One thread: the engine's locks compile to nothing and no worker is ever started.
 add_library(Threads::Threads INTERFACE IMPORTED)
+# The game catches the exceptions of its parsers (bad numbers, bad JSON); Emscripten leaves
+# catching off unless asked.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)

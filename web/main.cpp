@@ -11,6 +11,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/render/TextureCache.h"
 #include "engine/storage/FileUtils.h"
+#include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/web/WebMainLoop.h"
 
@@ -23,10 +24,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* runner_probe() {
 
 int main() {
     // Both folders are made ready by the page before main runs (platform/web/WebStorage.js).
+    // Decoding and text as on the desktop, with the font the page ships; the window's own
+    // services follow when it opens.
+    setenv("RUNNER_FONT", "/fonts/labels.ttf", 1);
+    eng::installDefaultPlatformServices();
     eng::FileUtils& files = eng::FileUtils::getInstance();
     files.setAssetRoot("/assets");
     files.setWritablePath("/data");
-    setenv("RUNNER_FONT", "/fonts/labels.ttf", 1);
     // No worker threads in the page: images decode as they are asked for and still arrive a frame later.
     eng::TextureCache::getInstance().setDecodeInline(true);
     static eng::SdlAudio audio;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace eng {
@@ -20,6 +21,21 @@ float parseFloat(const std::string& s) {
     return std::strtof(s.c_str(), nullptr);
 }
 
+/// The shortest text that reads back as `value`.
+std::string shortestText(float value) {
+    char buffer[32];
+#if defined(__cpp_lib_to_chars)
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+#else
+    // The browser build's library has no floating-point to_chars: the fewest significant digits that round-trip.
+    for (int digits = 1;; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, double(value));
+        if (digits >= 9 || std::strtof(buffer, nullptr) == value) return buffer;
+    }
+#endif
+}
+
 }  // namespace
 
 std::string Value::asString() const {
@@ -27,11 +43,7 @@ std::string Value::asString() const {
         case Type::None: return {};
         case Type::Bool: return std::get<bool>(data_) ? "true" : "false";
         case Type::Int: return std::to_string(std::get<int>(data_));
-        case Type::Float: {
-            char buffer[32];
-            auto result = std::to_chars(buffer, buffer + sizeof buffer, std::get<float>(data_));
-            return std::string(buffer, result.ptr);
-        }
+        case Type::Float: return shortestText(std::get<float>(data_));
         case Type::String: return std::get<std::string>(data_);
     }
     return {};

@@ -7,6 +7,8 @@
 #include "platform/headless/HeadlessDialogHost.h"
 #include "platform/sdl/SdlWindowSession.h"
 
+extern "C" void runner_page_started();
+
 namespace eng {
 namespace {
 
@@ -27,6 +29,7 @@ bool startWebLoop(Application& app) {
     if (!webSession.launch()) return false;
     session = &webSession;
     emscripten_set_main_loop(onAnimationFrame, 0, false);
+    runner_page_started();
     return true;
 }
 

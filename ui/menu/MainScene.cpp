@@ -239,7 +239,7 @@ void MainScene::buildBoxes(eng::Node* background, eng::Node* buttonMenu) {
                              eng::Vec2(box.width / 2 - upgrade->getContentSize().width / 2 - 5, 3));
         menu->addChild(upgrade, kButtonZ, kUpgradeTag);
         if (eng::Label* note = eng::Label::createWithSystemFont(eng::text("menu.full_level"), "", kNoteFontSize)) {
-            note->setColor(eng::Color3B(0, 0, 0));
+            note->setColor(eng::Color3B{0, 0, 0});
             note->setPosition(upgrade->getPosition());
             note->setVisible(false);
             addChild(note, kNoteZ, kFullLevelNoteTag);
