@@ -2,7 +2,7 @@
 # Installs the Debian packages one task needs, only those missing; safe to run again.
 #   scripts/setup.sh SET...   sets: play (build and play the game), test (build and run the
 #                             suite and benchmarks), fuzz (scripts/fuzz.sh), sound
-#                             (scripts/sound-check.sh)
+#                             (scripts/sound-check.sh), web (scripts/web.sh, test.sh --web)
 # A new task adds its own set below: an array set_NAME, listing @OTHER to include another set.
 set -euo pipefail
 
@@ -26,8 +26,18 @@ set_test=(
 set_fuzz=(@test clang libclang-rt-14-dev)
 # The mix check (scripts/sound-check.sh): sox analyses the recorded session.
 set_sound=(@play sox)
+# The browser build (scripts/web.sh) and its test: the compiler, its optimiser's parser, the
+# font cutter, the tools that unpack the libraries' source packages, the browser.
+set_web=(
+  cmake ninja-build fonts-wqy-microhei
+  emscripten node-acorn python3-fonttools python3-pil dpkg-dev
+  chromium
+)
+# node and npm may come from elsewhere than Debian; only a machine without them gets Debian's.
+command -v node >/dev/null || set_web+=(nodejs)
+command -v npm >/dev/null || set_web+=(npm)
 
-[ $# -gt 0 ] || { echo "usage: scripts/setup.sh SET... (play, test, fuzz, sound)" >&2; exit 2; }
+[ $# -gt 0 ] || { echo "usage: scripts/setup.sh SET... (play, test, fuzz, sound, web)" >&2; exit 2; }
 
 wanted=()
 add_set() {

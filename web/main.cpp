@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/AppDelegate.h"
-#include "app/GameProbe.h"
+#include "start/AppDelegate.h"
+#include "start/GameProbe.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/render/TextureCache.h"
 #include "engine/storage/FileUtils.h"

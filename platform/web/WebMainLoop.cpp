@@ -1,6 +1,8 @@
 #include "platform/web/WebMainLoop.h"
 
+#include <SDL.h>
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include "engine/app/LoopOptions.h"
 #include "engine/platform/Platform.h"
@@ -18,6 +20,16 @@ void onAnimationFrame() {
     if (!session->frame(emscripten_get_now() / 1000.0)) emscripten_cancel_main_loop();
 }
 
+/// A hidden page gets no animation frames, so going to the background cannot wait for the next
+/// one: the change is handled at once (music pauses now), coming back on the next frame.
+EM_BOOL onVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    SDL_Event e{};
+    e.type = event->hidden ? SDL_APP_WILLENTERBACKGROUND : SDL_APP_DIDENTERFOREGROUND;
+    SDL_PushEvent(&e);
+    if (event->hidden) onAnimationFrame();
+    return EM_FALSE;
+}
+
 }  // namespace
 
 bool startWebLoop(Application& app) {
@@ -28,6 +40,8 @@ bool startWebLoop(Application& app) {
     Platform::setDialogHost(std::make_shared<HeadlessDialogHost>());
     if (!webSession.launch()) return false;
     session = &webSession;
+    // Replaces SDL's own handler, which only queues the change until a frame that never comes.
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibilityChange);
     emscripten_set_main_loop(onAnimationFrame, 0, false);
     runner_page_started();
     return true;

@@ -15,7 +15,7 @@ from fontTools import subset
 from fontTools.ttLib import TTCollection, TTFont
 
 ZH_FONT = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
-CODE_FOLDERS = ("app", "cli", "ui", "run", "profile", "actors", "world", "engine")
+CODE_FOLDERS = ("start", "app", "cli", "ui", "run", "profile", "actors", "world", "engine")
 CODE_SUFFIXES = (".cpp", ".h")
 ASSET_TEXT_SUFFIXES = (".xml", ".json", ".plist", ".txt", ".csv", ".strings", ".po")
 ALWAYS = (

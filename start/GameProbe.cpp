@@ -1,11 +1,11 @@
-#include "app/GameProbe.h"
+#include "start/GameProbe.h"
 
 #include <cstdio>
 #include <initializer_list>
 
 #include "actors/BaseHero.h"
 #include "app/GameGlobal.h"
-#include "app/LoadResourceLayer.h"
+#include "start/LoadResourceLayer.h"
 #include "engine/scene/Director.h"
 #include "profile/User.h"
 #include "run/GameScene.h"

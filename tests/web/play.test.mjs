@@ -1,0 +1,202 @@
+// Plays the browser build in headless Chromium as a person on a phone would: a landscape
+// phone screen with touch, the loading screen, the main menu and its gift bag, a run with two
+// fingers on the fly and jump buttons, pause, death, the results, back to the menu; then a
+// reload keeps the profile and a second visit plays offline. The game's state is read through
+// the page's probe (window.runner.probe()); screenshots go to $RUNNER_WEB_ARTIFACTS.
+//   RUNNER_WEB_SITE        the built site (default: build-web/site)
+//   RUNNER_WEB_ARTIFACTS   where screenshots go (default: build-web/web-test)
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import puppeteer from 'puppeteer-core';
+import { serveSite } from './serve.mjs';
+
+const root = resolve(import.meta.dirname, '../..');
+const site = process.env.RUNNER_WEB_SITE || join(root, 'build-web/site');
+const artifacts = process.env.RUNNER_WEB_ARTIFACTS || join(root, 'build-web/web-test');
+const DESIGN = { width: 800, height: 480 };
+const PHONE = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true };
+
+let server, browser, page, cdp, url, profileDir;
+
+/// Chromium's flags: quiet (no updates, sync or outside traffic) and sound kept off until a gesture, as on a phone.
+function chromiumArgs() {
+  const args = ['--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--no-first-run', '--disable-quic', '--autoplay-policy=user-gesture-required',
+    '--enable-unsafe-swiftshader', '--use-angle=swiftshader'];
+  // Chromium's sandbox cannot start as root; as anyone else it stays on.
+  if (process.geteuid && process.geteuid() === 0) args.push('--no-sandbox');
+  return args;
+}
+
+before(async () => {
+  mkdirSync(artifacts, { recursive: true });
+  server = await serveSite(site);
+  url = `http://127.0.0.1:${server.address().port}/`;
+  profileDir = mkdtempSync(join(tmpdir(), 'runner-web-test-'));
+  browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
+    userDataDir: profileDir, args: chromiumArgs() });
+  page = await browser.newPage();
+  page.on('pageerror', (e) => console.log(`page error: ${e.message}`));
+  page.on('console', (m) => { if (m.type() === 'warn' || m.type() === 'error') console.log(`page: ${m.text()}`); });
+  await page.emulate({ viewport: PHONE, userAgent: await browser.userAgent() });
+  cdp = await page.createCDPSession();
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+  if (profileDir) rmSync(profileDir, { recursive: true, force: true });
+});
+
+const probe = () => page.evaluate(() => (window.runner && window.runner.ready ? window.runner.probe() : null));
+
+/// Waits until `check(state)` holds for the game's state; fails after `seconds` with the last state.
+async function waitFor(what, check, seconds = 20) {
+  const end = Date.now() + seconds * 1000;
+  let state = null;
+  while (Date.now() < end) {
+    state = await probe();
+    if (state && check(state)) return state;
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  assert.fail(`${what}: not within ${seconds} s; last state ${JSON.stringify(state)}`);
+}
+
+async function shot(name) {
+  await page.screenshot({ path: join(artifacts, `${name}.png`) });
+}
+
+/// A design position (units, origin bottom-left) as a point on the phone's screen (CSS pixels).
+function onScreen([x, y]) {
+  return { x: (x / DESIGN.width) * PHONE.width, y: (1 - y / DESIGN.height) * PHONE.height };
+}
+
+/// Fingers down, moved or up: `points` maps a finger's id to its design position.
+async function fingers(type, points) {
+  const touchPoints = Object.entries(points).map(([id, at]) => ({ id: Number(id), ...onScreen(at), radiusX: 8, radiusY: 8, force: 1 }));
+  await cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
+}
+
+/// One finger taps the button `name` where the game shows it now.
+async function tap(name) {
+  const state = await waitFor(`the ${name} button`, (s) => s.buttons[name]);
+  const at = state.buttons[name];
+  await fingers('touchStart', { 1: at });
+  await new Promise((r) => setTimeout(r, 80));
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  return state;
+}
+
+/// Closes a gift bag if one is on screen (one can open by chance at the end of a run).
+async function closeGiftBagIfShown() {
+  const state = await probe();
+  if (state.buttons.giftClose) {
+    await new Promise((r) => setTimeout(r, 400));  // grown to full size
+    await tap('giftClose');
+    await waitFor('the gift bag closed', (s) => !s.buttons.giftClose);
+  }
+}
+
+test('a phone plays a session: menu, gift bag, a run with two fingers, pause, death, results, reload', async () => {
+  await page.goto(url);
+  // The page shows the download's progress until the game starts, then the game's own loading screen.
+  assert.ok(await page.$('#status'), 'no progress display while the game downloads');
+  await waitFor('the loading screen', (s) => s.scene === 'loading' || s.scene === 'menu');
+  await shot('1-loading');
+  assert.equal(await page.$('#status'), null, 'the progress display stays over the game');
+
+  // Sound waits for a gesture on a phone. Headless Chromium does not hold it back, so the test
+  // holds it as a phone would and sees the first touch let it go.
+  const menu = await waitFor('the main menu with its first gift bag', (s) => s.scene === 'menu' && s.buttons.giftTake);
+  assert.equal(await page.evaluate(async () => { await Module.SDL2.audioContext.suspend(); return Module.SDL2.audioContext.state; }),
+    'suspended');
+  await new Promise((r) => setTimeout(r, 400));  // grown to full size
+  await shot('2-menu-gift-bag');
+  await tap('giftTake');
+  const afterGift = await waitFor('the bag closed and the start button', (s) => s.buttons.start);
+  assert.ok(afterGift.coins > menu.coins, `the gift bag gave no coins (${menu.coins} -> ${afterGift.coins})`);
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', { timeout: 5000 });
+
+  await tap('start');
+  await waitFor('the run with its buttons', (s) => s.scene === 'run' && s.buttons.fly && s.hero);
+  await waitFor('the hero running', (s) => s.hero.state === 'run', 10);
+  await shot('3-run');
+
+  // Hold fly with one finger, then tap jump with another while the first stays down: the
+  // hero flies, then jumps out of the flight. (Lifting a finger is a move without it.)
+  const { buttons } = await probe();
+  await fingers('touchStart', { 1: buttons.fly });
+  await waitFor('the hero flying', (s) => s.hero.state === 'fly', 5);
+  await shot('4-flying');
+  await fingers('touchStart', { 1: buttons.fly, 2: buttons.jump });
+  await new Promise((r) => setTimeout(r, 80));
+  await fingers('touchMove', { 1: buttons.fly });
+  await waitFor('the hero jumping from the flight', (s) => s.hero.state === 'jump', 5);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  // Fingers neither scrolled nor zoomed the page.
+  assert.deepEqual(await page.evaluate(() => [scrollX, scrollY, visualViewport.scale]), [0, 0, 1]);
+
+  await tap('pause');
+  await waitFor('the pause overlay', (s) => s.buttons.continue);
+  await shot('5-paused');
+  await tap('continue');
+  await waitFor('the run again after the countdown', (s) => s.buttons.pause && !s.buttons.continue, 10);
+
+  // Nobody plays now: sooner or later the hero falls, is caught or hits an enemy.
+  await waitFor('the end of the run', (s) => s.over || s.buttons.giftClose, 150);
+  await closeGiftBagIfShown();
+  await shot('6-game-over');
+  await tap('gameOverClose');
+  await waitFor('the results', (s) => s.scene === 'results', 10);
+  await new Promise((r) => setTimeout(r, 3000));  // the counters run up; a gift bag may open by chance
+  await closeGiftBagIfShown();
+  await shot('7-results');
+  await tap('resultsClose');
+  const back = await waitFor('the main menu again', (s) => s.scene === 'menu' && s.buttons.start, 10);
+
+  // The profile is kept in the browser: a reload shows the same coins and best score.
+  await page.reload();
+  const reloaded = await waitFor('the main menu after a reload', (s) => s.scene === 'menu', 20);
+  assert.equal(reloaded.coins, back.coins);
+  assert.equal(reloaded.best, back.best);
+  assert.ok(reloaded.best > 0);
+  await shot('8-after-reload');
+});
+
+test('a hidden page is in the background: no steps until it shows again', async () => {
+  await waitFor('the main menu', (s) => s.scene === 'menu');
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  const hidden = await probe();
+  await new Promise((r) => setTimeout(r, 500));
+  assert.equal((await probe()).frame, hidden.frame);
+  await setHidden(false);
+  await waitFor('steps again', (s) => s.frame > hidden.frame + 10, 5);
+});
+
+test('portrait shows the turn-your-phone notice', async () => {
+  const shown = async () => page.$eval('#turn', (e) => getComputedStyle(e).display !== 'none');
+  assert.equal(await shown(), false);
+  await page.setViewport({ ...PHONE, width: PHONE.height, height: PHONE.width, isLandscape: false });
+  assert.equal(await shown(), true);
+  await shot('9-portrait');
+  await page.setViewport(PHONE);
+});
+
+test('after the first visit the game plays offline', async () => {
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.setOfflineMode(true);
+  try {
+    await page.reload();
+    await waitFor('the main menu offline', (s) => s.scene === 'menu', 20);
+  } finally {
+    await page.setOfflineMode(false);
+  }
+});
