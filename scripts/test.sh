@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test.
 #   --sanitize   build into build-sanitize with AddressSanitizer and UndefinedBehaviorSanitizer
+#   --web        build the browser version (scripts/web.sh) and play it in headless Chromium
+#                (tests/web); screenshots land in build-web/web-test
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ "${1:-}" = "--web" ]; then
+  ./scripts/web.sh --build-only
+  # The test's own packages, exactly as locked.
+  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+  cd tests/web && exec node --test play.test.mjs
+fi
 ./scripts/setup.sh test
 
 args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUNNER_BUILD_TESTS=ON)

@@ -19,7 +19,7 @@ log() { echo "web-deps: $*" >&2; }
 
 # apt-get source needs deb-src entries; add them for the suites the machine already installs from.
 ensure_deb_src() {
-  if apt-cache showsrc zlib 2>/dev/null | grep -q '^Version:'; then return; fi
+  if apt-cache showsrc zlib 2>/dev/null | grep '^Version:' >/dev/null; then return; fi
   local out=/etc/apt/sources.list.d/runner-deb-src.sources
   log "adding source entries to $out"
   local tmp
