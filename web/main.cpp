@@ -4,16 +4,19 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
-#include "start/AppDelegate.h"
-#include "start/GameProbe.h"
+#include "app/Language.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/render/TextureCache.h"
 #include "engine/storage/FileUtils.h"
+#include "engine/storage/SettingsStore.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/web/WebMainLoop.h"
+#include "start/AppDelegate.h"
+#include "start/GameProbe.h"
 
 /// The page's view of the game (its tests read it); the string stays valid until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* runner_probe() {
@@ -21,6 +24,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* runner_probe() {
     last = describeGameForProbe();
     return last.c_str();
 }
+
+namespace {
+/// The language the address asks for (?lang=en), else the one chosen before, else the browser's.
+std::optional<std::string> requestedLanguage() {
+    const std::string asked = emscripten_run_script_string("new URLSearchParams(location.search).get('lang') || ''");
+    if (Language::isKnown(asked)) return asked;
+    if (eng::SettingsStore::getInstance().hasKey(Language::kSettingKey)) return std::nullopt;
+    const std::string browser = emscripten_run_script_string("(navigator.language || '').slice(0, 2)");
+    if (Language::isKnown(browser)) return browser;
+    return std::nullopt;
+}
+}  // namespace
 
 int main() {
     // Both folders are made ready by the page before main runs (platform/web/WebStorage.js).
@@ -31,6 +46,7 @@ int main() {
     eng::FileUtils& files = eng::FileUtils::getInstance();
     files.setAssetRoot("/assets");
     files.setWritablePath("/data");
+    Language::apply(Language::choose(requestedLanguage(), eng::SettingsStore::getInstance()));
     // No worker threads in the page: images decode as they are asked for and still arrive a frame later.
     eng::TextureCache::getInstance().setDecodeInline(true);
     static eng::SdlAudio audio;

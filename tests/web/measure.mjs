@@ -1,0 +1,159 @@
+// Measures the browser build in headless Chromium on a phone-sized screen and prints one JSON
+// report: what a first visit transfers (compressed, as the server sends it) and the wasm's
+// size, the time from navigation to the main menu's first frame (first visits, no cache), and
+// over `--minutes` (default 2) of runs the script time of each run frame and the long tasks
+// (over 50 ms) of Chromium's performance trace. Run by scripts/web-measure.sh.
+import { readFileSync, statSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import puppeteer from 'puppeteer-core';
+import { serveSite } from './serve.mjs';
+
+const root = resolve(import.meta.dirname, '../..');
+const site = process.env.RUNNER_WEB_SITE || join(root, 'build-web/site');
+const minutesArg = process.argv.indexOf('--minutes');
+const minutes = minutesArg > 0 ? Number(process.argv[minutesArg + 1]) : 2;
+const PHONE = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true };
+const STARTS = 3;
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+const server = await serveSite(site);
+const url = `http://127.0.0.1:${server.address().port}/`;
+
+async function withBrowser(work) {
+  const profile = mkdtempSync(join(tmpdir(), 'runner-web-measure-'));
+  const args = ['--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--no-first-run', '--disable-quic', '--enable-unsafe-swiftshader', '--use-angle=swiftshader'];
+  if (process.geteuid && process.geteuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
+    userDataDir: profile, args });
+  try {
+    const page = await browser.newPage();
+    await page.emulate({ viewport: PHONE, userAgent: await browser.userAgent() });
+    return await work(page);
+  } finally {
+    await browser.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+// Notes the time of the first animation frame that finds the main menu on screen.
+function watchForMenu() {
+  window.__menuAt = null;
+  const look = () => {
+    if (window.runner && window.runner.ready && window.runner.probe().scene === 'menu') {
+      window.__menuAt = performance.now();
+      return;
+    }
+    requestAnimationFrame(look);
+  };
+  requestAnimationFrame(look);
+}
+
+async function firstVisit() {
+  return withBrowser(async (page) => {
+    const cdp = await page.createCDPSession();
+    await cdp.send('Network.enable');
+    const sizes = new Map();
+    const urls = new Map();
+    cdp.on('Network.responseReceived', (e) => urls.set(e.requestId, e.response.url));
+    cdp.on('Network.loadingFinished', (e) => sizes.set(e.requestId, e.encodedDataLength));
+    await page.evaluateOnNewDocument(watchForMenu);
+    await page.goto(url);
+    await page.waitForFunction(() => window.__menuAt !== null, { timeout: 60000, polling: 100 });
+    const menuAt = await page.evaluate(() => window.__menuAt);
+    const files = {};
+    for (const [id, bytes] of sizes) files[new URL(urls.get(id) || url).pathname] = bytes;
+    return { menuAt, files };
+  });
+}
+
+function median(values) {
+  const v = [...values].sort((a, b) => a - b);
+  return v.length ? v[Math.floor(v.length / 2)] : null;
+}
+
+// Times every animation frame's callbacks (the game's frame) and tags it with the screen shown.
+function timeFrames() {
+  window.__frames = [];
+  let scene = 'none', count = 0;
+  const raf = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => raf((t) => {
+    const start = performance.now();
+    callback(t);
+    window.__frames.push([performance.now() - start, scene]);
+    if (++count % 10 === 0 && window.runner && window.runner.ready) scene = window.runner.probe().scene;
+  });
+}
+
+async function runFrames() {
+  return withBrowser(async (page) => {
+    const cdp = await page.createCDPSession();
+    await page.evaluateOnNewDocument(timeFrames);
+    await page.goto(url);
+    const probe = () => page.evaluate(() => (window.runner && window.runner.ready ? window.runner.probe() : null));
+    const tap = async ([x, y]) => {
+      const at = { x: (x / 800) * PHONE.width, y: (1 - y / 480) * PHONE.height };
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ id: 1, ...at }] });
+      await sleep(60);
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    };
+    const next = ['giftTake', 'giftClose', 'start', 'gameOverClose', 'resultsClose'];
+    let state;
+    while (!(state = await probe()) || state.scene !== 'menu') await sleep(200);
+    await page.evaluate(() => { window.__frames = []; });
+    await page.tracing.start({ categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline'] });
+    const end = Date.now() + minutes * 60000;
+    let runs = 0;
+    // Keeps the game in runs: whenever a screen offers its way on, a finger takes it; in a run it
+    // jumps now and then, as a player would.
+    while (Date.now() < end) {
+      state = await probe();
+      const button = next.find((b) => state.buttons[b]);
+      if (button) {
+        if (button === 'start') ++runs;
+        await sleep(button.startsWith('gift') ? 400 : 100);
+        await tap(state.buttons[button]);
+      } else if (state.scene === 'run' && state.buttons.jump && Math.random() < 0.3) {
+        await tap(state.buttons.jump);
+      }
+      await sleep(300);
+    }
+    const trace = JSON.parse(Buffer.from(await page.tracing.stop()).toString("utf8"));
+    const frames = await page.evaluate(() => window.__frames);
+    const events = trace.traceEvents;
+    // The game's thread: the one that ran the animation frames.
+    const perThread = new Map();
+    for (const e of events) if (e.name === 'FireAnimationFrame') perThread.set(`${e.pid}/${e.tid}`, (perThread.get(`${e.pid}/${e.tid}`) || 0) + 1);
+    const gameThread = [...perThread].sort((a, b) => b[1] - a[1])[0]?.[0];
+    const onMain = events.filter((e) => `${e.pid}/${e.tid}` === gameThread && e.ph === 'X');
+    const longTasks = onMain.filter((e) => e.name === 'RunTask' && e.dur > 50000).map((e) => +(e.dur / 1000).toFixed(1));
+    const animationFrames = onMain.filter((e) => e.name === 'FireAnimationFrame').map((e) => e.dur / 1000);
+    const inRun = frames.filter(([, scene]) => scene === 'run').map(([ms]) => ms);
+    return {
+      runs,
+      runFrames: inRun.length,
+      runFrameScriptMs: { median: +median(inRun).toFixed(2), p95: +inRun.sort((a, b) => a - b)[Math.floor(inRun.length * 0.95)].toFixed(2), max: +Math.max(...inRun).toFixed(2) },
+      traceAnimationFrameMs: { count: animationFrames.length, median: +median(animationFrames).toFixed(2) },
+      longTasksOver50ms: longTasks,
+    };
+  });
+}
+
+const visits = [];
+for (let i = 0; i < STARTS; ++i) visits.push(await firstVisit());
+const files = visits[0].files;
+const transferred = Object.values(files).reduce((a, b) => a + b, 0);
+const wasm = statSync(join(site, 'runner.wasm')).size;
+const menuTimes = visits.map((v) => Math.round(v.menuAt));
+const report = {
+  transferBytes: transferred,
+  transferFiles: files,
+  wasmBytes: wasm,
+  dataBytes: statSync(join(site, 'runner.data')).size,
+  navigationToMenuMs: { each: menuTimes, median: median(menuTimes), lessTheFixedSecond: median(menuTimes) - 1000 },
+  ...(minutes > 0 ? await runFrames() : {}),
+};
+console.log(JSON.stringify(report, null, 2));
+server.close();
