@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds the browser version and measures it in headless Chromium (tests/web/measure.mjs): the
+# compressed download of a first visit, the wasm's size, navigation to the main menu's first
+# frame, and the script time of run frames and the long tasks over MINUTES of play (default 2).
+# Prints one JSON report; docs/performance.md keeps the figures.
+#   scripts/web-measure.sh [MINUTES]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/web.sh --build-only >/dev/null
+(cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+exec node tests/web/measure.mjs --minutes "${1:-2}"
