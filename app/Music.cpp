@@ -73,6 +73,12 @@ void Music::playBackroundMusic(const std::string& name, bool /*loop*/) {
     auto& audio = eng::AudioEngine::getInstance();
     audio.stopBackgroundMusic();
     audio.playBackgroundMusic(*path, true);  // every caller wants a loop
+    currentTrack = name;
+}
+
+void Music::keepBackroundMusic(const std::string& name) {
+    if (name == currentTrack && eng::AudioEngine::getInstance().isBackgroundMusicPlaying()) return;
+    playBackroundMusic(name, true);
 }
 
 void Music::playYxMusic(const std::string& name) {
@@ -92,6 +98,7 @@ void Music::resumeMusic() {
 
 void Music::stopBackroundMusic() {
     eng::AudioEngine::getInstance().stopBackgroundMusic();
+    currentTrack.clear();
 }
 
 void Music::unLoadMusic() {

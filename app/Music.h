@@ -32,6 +32,9 @@ public:
 
     /// Plays the named sound as the background track, restarting it; always loops.
     void playBackroundMusic(const std::string& name, bool loop);
+    /// Plays the named sound as the background track unless it is the one playing already, so a
+    /// screen that always wants its track neither restarts it nor stays silent.
+    void keepBackroundMusic(const std::string& name);
     /// Plays the named sound once as an effect.
     void playYxMusic(const std::string& name);
     void pauseBackroundMusic();
@@ -52,4 +55,5 @@ private:
     std::optional<std::string> pathFor(const std::string& name) const;
 
     std::map<std::string, std::string> soundTable;
+    std::string currentTrack;  // name of the background track last played ("" after a stop)
 };

@@ -71,12 +71,13 @@ void GameScene::heroAddSpeed() {
 
 void GameScene::close_heroAddSpeed(float) {
     if (hero) hero->close_bocai();
+    // Every dash slowed the chaser; a death dash ending in the fall must give its speed back too.
+    if (chaser) chaser->resumeSpeed();
     if (deathDashActive) {
         deathDashActive = false;
         stopHero();
         return;
     }
-    if (chaser) chaser->resumeSpeed();
     start_fuqiao();
     destroyEnemiesAhead(true);
 }

@@ -13,6 +13,8 @@
 #include "start/AppDelegate.h"
 #include "app/GameGlobal.h"
 #include "engine/anim/ArmatureDataManager.h"
+#include "app/Music.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -20,6 +22,7 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/storage/TextTable.h"
+#include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/sdl/OffscreenCanvas.h"
 #include "profile/User.h"
@@ -93,6 +96,14 @@ protected:
                 ->getChildByTag(BigGilfLayer::kCloseTag));
     }
 
+    /// The background track playing now by its sound name, or "" when none plays.
+    static std::string trackPlaying() {
+        if (!eng::AudioEngine::getInstance().isBackgroundMusicPlaying()) return "";
+        for (const auto& [name, path] : GameGlobal::getInstance()->music->getSoundTable())
+            if (path == eng::HeadlessAudio::getDefault().getBackgroundMusic()) return name;
+        return "?";
+    }
+
     eng::HeadlessDriver driver;
 };
 
@@ -102,12 +113,14 @@ TEST_P(GameFlow, LaunchMenuRunResultsAndBackToTheMenu) {
     const auto onMenu = [&] { return find(screen(), MainScene::kButtonMenuTag) != nullptr; };
     ASSERT_TRUE(stepUntil(onMenu, 5));
     auto* menu = static_cast<MainScene*>(screen());
+    EXPECT_EQ(trackPlaying(), Music::kMenuTrack);
     driver.runSeconds(0.35f);
     ASSERT_TRUE(menu->getGiftBag()->isVisible());  // the first menu of the process offers it
     closeGiftBag(menu->getGiftBag());
 
     tap(find(menu, MainScene::kStartTag));
     ASSERT_TRUE(stepUntil([&] { return InfiniteLayer::MyThis != nullptr && screen() != menu; }, 2));
+    EXPECT_EQ(trackPlaying(), Music::kRunTrack);
 
     // Nobody plays: sooner or later the hero falls, is caught or hits an enemy.
     ASSERT_TRUE(stepUntil([&] { return GameOver::MyThis && GameOver::MyThis->isVisible(); }, 120));
@@ -119,6 +132,7 @@ TEST_P(GameFlow, LaunchMenuRunResultsAndBackToTheMenu) {
     tap(find(GameOver::MyThis, GameOver::kCloseTag, [](eng::Node* n) { return n->getParent()->getTag() == GameOver::kMenuTag; }));
     ASSERT_TRUE(stepUntil([&] { return find(screen(), JieSuan::kCloseTag) != nullptr; }, 2));
     auto* results = static_cast<JieSuan*>(screen());
+    EXPECT_EQ(trackPlaying(), "");  // the results screen has its jingle alone
     driver.runSeconds(3);  // counters done; the gift bag may have popped up by chance
     closeGiftBag(results->getGiftBag());
 
@@ -129,6 +143,7 @@ TEST_P(GameFlow, LaunchMenuRunResultsAndBackToTheMenu) {
     tap(find(results, JieSuan::kCloseTag));
     ASSERT_TRUE(stepUntil(onMenu, 2));
     EXPECT_FALSE(static_cast<MainScene*>(screen())->getGiftBag()->isVisible());  // not after a run
+    EXPECT_EQ(trackPlaying(), Music::kMenuTrack);  // the menu's music is back after the run
 
     // What is on disk is what the profile holds.
     eng::SettingsStore& store = eng::SettingsStore::getInstance();

@@ -51,6 +51,34 @@ TEST_F(MusicFixture, PreloadsEveryEffectButTheTwoMainTracks) {
     EXPECT_EQ(preloaded, (std::vector<std::string>{"sround/buy.ogg", "sround/jump1.ogg", "sround/run2.ogg"}));
 }
 
+TEST_F(MusicFixture, KeepingATrackStartsItOnlyWhenItIsNotAlreadyPlaying) {
+    useAssets("sound");
+    Music music;
+    const auto starts = [&] {
+        int n = 0;
+        for (const auto& call : audio().getCalls()) n += call.op == "playBackgroundMusic";
+        return n;
+    };
+    music.playBackroundMusic("musicZJM", true);
+    audio().clearCalls();
+    music.keepBackroundMusic("musicZJM");  // already playing: left alone
+    EXPECT_EQ(starts(), 0);
+
+    music.playBackroundMusic("music1", true);
+    music.pauseBackroundMusic();  // as the game-over close leaves it
+    audio().clearCalls();
+    music.keepBackroundMusic("musicZJM");
+    EXPECT_EQ(starts(), 1);
+    EXPECT_EQ(audio().getBackgroundMusic(), "sround/menu.ogg");
+    EXPECT_TRUE(audio().isBackgroundMusicPlaying());
+
+    music.pauseBackroundMusic();  // the same track, paused: it plays again
+    audio().clearCalls();
+    music.keepBackroundMusic("musicZJM");
+    EXPECT_EQ(starts(), 1);
+    EXPECT_TRUE(audio().isBackgroundMusicPlaying());
+}
+
 TEST_F(MusicFixture, PlayingByName) {
     useAssets("sound");
     Music music;

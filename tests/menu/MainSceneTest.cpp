@@ -3,6 +3,7 @@
 #include "ui/menu/BigGilfLayer.h"
 #include "ui/menu/PetSelectLayer.h"
 #include "ui/menu/ShopMoneyLayer.h"
+#include "ui/run/JieSuan.h"
 
 namespace {
 
@@ -251,3 +252,25 @@ TEST_F(MainSceneTest, BackKeySavesBeforeAskingToQuit) {
 }
 
 }  // namespace
+
+TEST_F(MainSceneTest, AGiftBagTakenOnTheResultsScreenIsOnDiskAtOnce) {
+    GameGlobal::getInstance()->loadProfile();
+    const int coins = user().goldenNumber;
+    eng::Scene* scene = eng::Scene::create();
+    JieSuan* results = JieSuan::create(2001, 0);
+    ASSERT_NE(results, nullptr);
+    scene->addChild(results);
+    eng::Director::getInstance().runWithScene(scene);
+    driver.runFrames(1);
+    results->getGiftBag()->open();  // its chance pop-up, without waiting for the draw
+    driver.runSeconds(0.4f);
+    tapNode(findTag(results->getGiftBag(), BigGilfLayer::kTakeTag));
+
+    // No menu is on stage to save it: a kill right now must not lose the bundle.
+    eng::SettingsStore disk;
+    disk.open(dataDir.file("settings.xml"));
+    EXPECT_EQ(disk.getIntegerForKey(ProfileStore::kGoldenNumber), coins + 8000);
+    EXPECT_EQ(disk.getIntegerForKey("propNumber_4"), 6);
+    EXPECT_EQ(disk.getIntegerForKey("propNumber_5"), 8);
+    EXPECT_EQ(disk.getIntegerForKey("propNumber_6"), 6);
+}

@@ -1,6 +1,7 @@
 // Edge cases of the run's passes and its HUD, on the flat fixture level.
 #include <algorithm>
 
+#include "actors/BaseChase.h"
 #include "actors/BaseHero.h"
 #include "app/EventNames.h"
 #include "engine/events/NotificationCenter.h"
@@ -105,12 +106,15 @@ TEST_F(RunFixture, DeathDashIsUsedOncePerRun) {
         if (record.getSID() == 4) record.setNumber(1);
         if (record.getSID() == 11) record.setNumber(2);
     }
+    const float chaserSpeed = run->getChaser()->getSpeedX();
     run->stopHero();
     EXPECT_EQ(run->getDeathDashUsed(), 1);
     EXPECT_TRUE(run->getHero()->getAddSpeed());
     EXPECT_FALSE(run->getGameOver()->isVisible());
+    EXPECT_NE(run->getChaser()->getSpeedX(), chaserSpeed);  // the dash slows the chaser
     driver.runSeconds(8.1f);  // the item-4 dash lasts 8 s, then the hero dies for good
     EXPECT_TRUE(run->getGameOver()->isVisible());
+    EXPECT_FLOAT_EQ(run->getChaser()->getSpeedX(), chaserSpeed);
     for (const ShopInfo& record : global()->shopList) {
         if (record.getSID() == 4) {
             EXPECT_EQ(record.getNumber(), 0);

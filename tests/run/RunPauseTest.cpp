@@ -124,3 +124,35 @@ TEST_F(RunFixture, GoingAwayLeavesTheGameOverAndAnOpenPauseOverlayAsTheyAre) {
     EXPECT_FALSE(run->getHud()->getPauseLayer()->isVisible());
     EXPECT_TRUE(run->getGameOver()->isVisible());
 }
+
+TEST_F(RunFixture, TouchesThatBeginDuringTheCountdownChangeNothing) {
+    startRun("flat");
+    driver.runFrames(60);
+    BaseHero* hero = run->getHud()->getHero();
+    ASSERT_EQ(hero->getCurrentState(), BaseHero::RUN);
+    const eng::Node* fly = run->getHud()->getChildByTag(InfiniteLayer::kFlyButtonTag);
+    const eng::Vec2 places[] = {{400, 240}, buttonPosition(InfiniteLayer::kJumpButtonTag), fly->getPosition()};
+
+    driver.tap(buttonPosition(InfiniteLayer::kPauseButtonTag));
+    driver.runFrames(1);
+    driver.tap(continueButton(run->getHud()->getPauseLayer()));
+    driver.runFrames(1);
+    const double stamina = run->getHud()->get_tl();
+    for (const eng::Vec2& at : places) {
+        driver.touchBegin(0, at);
+        driver.runFrames(5);
+        driver.touchEnd(0, at);
+        driver.runFrames(1);
+        EXPECT_EQ(hero->getCurrentState(), BaseHero::RUN) << "at " << at.x << "," << at.y;
+    }
+    EXPECT_EQ(run->getHud()->get_tl(), stamina);
+    EXPECT_EQ(run->getHud()->getJumpCount(), 0);
+    ASSERT_TRUE(global()->getPause());  // still counting down
+
+    // Once the run goes on, touches act again.
+    driver.runSeconds(3);
+    ASSERT_FALSE(global()->getPause());
+    driver.tap(buttonPosition(InfiniteLayer::kJumpButtonTag));
+    driver.runFrames(1);
+    EXPECT_EQ(run->getHud()->getJumpCount(), 1);
+}

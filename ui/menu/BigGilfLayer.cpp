@@ -119,6 +119,8 @@ void BigGilfLayer::callBackGetBigGilfbag() {
             if (record.getSID() == item.id) record.setNumber(record.getNumber() + item.count);
         }
     }
+    // Saved here, wherever the bag is taken: a run or the results screen has no menu to save it.
+    global->saveProfile(ProfileStore::SaveKind::Full);
     auto& notifications = eng::NotificationCenter::getInstance();
     notifications.postNotification(EventName::kReflushGoldenNumber);
     notifications.postNotification(EventName::kSaveUserData);

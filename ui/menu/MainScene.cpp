@@ -312,6 +312,8 @@ void MainScene::onEnter() {
     center.addObserver(this, [this] { notification_reloadData(); }, EventName::kReloadeData);
     center.addObserver(this, [this] { notificaiton_flushPet(); }, EventName::kFlushPet);
     flag = true;
+    // The loading screen's track goes on; after a run (whose close paused the run's track) it starts again.
+    global().music->keepBackroundMusic(Music::kMenuTrack);
 }
 
 void MainScene::onExit() {

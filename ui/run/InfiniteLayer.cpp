@@ -306,7 +306,12 @@ eng::MenuItemImage* InfiniteLayer::menuItem(int tag) const {
 bool InfiniteLayer::onTouchBegan(eng::Touch* touch, eng::Event*) {
     GameGlobal* global = GameGlobal::getInstance();
     global->setmoguSpeed(0);
-    if (global->getPause()) return true;
+    pausedTouches_.erase(touch->getId());  // a cancelled touch never ended here
+    if (global->getPause()) {
+        // Claimed so it ends here, and its end must not act on the frozen hero either.
+        pausedTouches_.insert(touch->getId());
+        return true;
+    }
     if (!hero || hero->getAddSpeed()) return false;  // a dashing hero takes no orders
 
     const eng::Vec2 p = touch->getLocation();
@@ -335,7 +340,8 @@ bool InfiniteLayer::onTouchBegan(eng::Touch* touch, eng::Event*) {
     return true;
 }
 
-void InfiniteLayer::onTouchEnded(eng::Touch*, eng::Event*) {
+void InfiniteLayer::onTouchEnded(eng::Touch* touch, eng::Event*) {
+    if (pausedTouches_.erase(touch->getId())) return;
     GameGlobal::getInstance()->setmoguSpeed(0);
     if (flyButton && flyFrameUp) flyButton->setSpriteFrame(flyFrameUp);
     if (!hero) return;

@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "engine/events/EventDispatcher.h"
@@ -122,6 +123,7 @@ private:
     int jumpCount_ = 0;
     int stCount_ = 0;
     eng::Vec2 touchStart;
+    std::set<int> pausedTouches_;  // ids of touches that began while the run was paused
     bool touchOn = false;
     eng::Label* staminaLabel = nullptr;
     eng::Sprite* flyButton = nullptr;
