@@ -1,5 +1,9 @@
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +59,22 @@ TEST(Language, TheRememberedChoiceIsNotAProfileKey) {
                             "propNumber_0", "petLevel_0"}) {
         EXPECT_FALSE(store.hasKey(key)) << key;
     }
+}
+
+// The game carries exactly the languages of the table the assets are made from, each other than
+// the default with its overlay folder.
+TEST(Language, TheGameCarriesTheLanguagesOfTheTextTable) {
+    std::ifstream in(RUNNER_SOURCE_DIR "/tools/assets/texts.json");
+    const auto languages = nlohmann::json::parse(in)["languages"].get<std::vector<std::string>>();
+    ASSERT_FALSE(languages.empty());
+    EXPECT_EQ(languages.front(), Language::kDefault);
+    for (const std::string& code : languages) {
+        EXPECT_TRUE(Language::isKnown(code)) << code;
+        if (code != Language::kDefault) {
+            EXPECT_TRUE(std::filesystem::is_regular_file(RUNNER_SOURCE_DIR "/assets/" + code + "/text/strings.json")) << code;
+        }
+    }
+    for (const char* stranger : {"fr", "", "EN", "en/", "../en"}) EXPECT_FALSE(Language::isKnown(stranger)) << stranger;
 }
 
 TEST(Language, EnglishFindsItsOverlayFirstAndChineseTheTreeItself) {
