@@ -1,4 +1,6 @@
-"""Draws the atlases, pictures, fonts, character maps, tile set and sparkle under assets/.
+"""Draws the atlases, pictures, fonts, character maps, tile set and sparkle under assets/, with
+the game's texts (text/strings.json), in the game's own language; then each other language's
+overlay folder (assets/<lang>/) with the files that differ in it.
 
 Usage: make_images.py ASSET_ROOT
 Frame sizes follow the screen layouts; each atlas image gets exactly the size the loading screen
@@ -763,8 +765,6 @@ def build_overlay(root, lang):
 def main():
     texts.check()
     root = ROOT
-    for lang in texts.LANGUAGES[1:]:
-        shutil.rmtree(os.path.join(root, lang), ignore_errors=True)
     build(root)
     for lang in texts.LANGUAGES[1:]:
         build_overlay(root, lang)
