@@ -1,76 +1,108 @@
-// Start-up cost: from the application's launch to the main menu on the stage, with every
-// cache emptied first. Counted: the launch, the frames until the last atlas is registered,
-// and the frame that builds the main menu with the one that brings it on; the loading
-// screen's fixed one-second wait between them is left out. Budget: 200 ms.
+// Start-up on the real path: SDL's video start, the window, its renderer, the application's
+// launch, then frame after frame as the window loop runs them (steps, drawing with texture
+// uploads, present) until the first frame of the main menu is presented. The loading screen's
+// fixed one-second wait between the full bar and the menu is reported apart (its frames are
+// counted, not timed). Everything starts cold: one launch per process. Goal: at most 150 ms
+// beyond the wait on two cores (taskset -c 0,1). Needs a display (./scripts/bench.sh starts
+// Xvfb when there is none).
+#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <vector>
 
-#include "start/AppDelegate.h"
 #include "bench/BenchGame.h"
-#include "engine/anim/ArmatureDataManager.h"
-#include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
+#include "platform/sdl/SdlHints.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "start/AppDelegate.h"
 
 namespace {
 
 constexpr int kFrameLimit = 600;  // 10 s of frames: a loading screen that never ends is a failure
+constexpr eng::Color4B kClear{0, 0, 0, 255};
 
-void emptyCaches() {
-    eng::Director::reset();
-    eng::SpriteFrameCache::getInstance().removeSpriteFrames();
-    eng::TextureCache::getInstance().removeAllTextures();
-    eng::ArmatureDataManager::getInstance().clear();
-}
+using Clock = std::chrono::steady_clock;
+double msBetween(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
-void BM_StartupToMainMenu(benchmark::State& state) {
-    bench::ProfileFolder profile;
-    bench::prepareGame(profile);
-    AppDelegate game;
-    eng::Director& director = eng::Director::getInstance();
-    double launchSum = 0, loadsSum = 0, menuSum = 0, waitFrames = 0;  // over the iterations
+void BM_StartupToFirstMenuFrame(benchmark::State& state) {
     for (auto _ : state) {
-        emptyCaches();
-        auto start = std::chrono::steady_clock::now();
-        game.applicationDidFinishLaunching();
-        const double launch = bench::microsSince(start);
-        eng::Scene* loading = director.getRunningScene();
-
-        std::vector<double> frames;
-        int loadsDone = -1;  // the frame after which no load was outstanding
-        while (director.getRunningScene() == loading && static_cast<int>(frames.size()) < kFrameLimit) {
-            start = std::chrono::steady_clock::now();
-            director.stepFrame(bench::kFrameSeconds);
-            frames.push_back(bench::microsSince(start));
-            if (loadsDone < 0 && eng::TextureCache::getInstance().pendingAsyncCount() == 0)
-                loadsDone = static_cast<int>(frames.size()) - 1;
+        const auto start = Clock::now();
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+            state.SkipWithError("no display for a window");
+            return;
         }
-        const bool menuCame = director.getRunningScene() != loading && loadsDone >= 0 &&
-                              frames.size() >= static_cast<size_t>(loadsDone) + 3;
-        if (!menuCame) {
+        eng::applySdlRenderHints();
+        const auto sdlReady = Clock::now();
+        SDL_Window* window = SDL_CreateWindow("bench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 480,
+                                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        const auto windowReady = Clock::now();
+        SDL_Renderer* sdl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+        if (!sdl) {
+            state.SkipWithError("no renderer");
+            SDL_Quit();
+            return;
+        }
+        const auto rendererReady = Clock::now();
+        bench::ProfileFolder profile;
+        bench::prepareGame(profile);
+        eng::Director& director = eng::Director::getInstance();
+        int waitFrames = 0;
+        double waitMs = 0;
+        bool menuShown = false;
+        Clock::time_point launched, loaded, shown;
+        {
+            eng::SdlRenderer renderer(sdl, director.getWinSize());
+            AppDelegate game;
+            game.applicationDidFinishLaunching();
+            launched = Clock::now();
+            eng::Scene* loading = director.getRunningScene();
+            std::vector<double> frames;
+            int loadsDone = -1;  // the frame after which no load was outstanding
+            while (!menuShown && int(frames.size()) < kFrameLimit) {
+                const auto t0 = Clock::now();
+                director.stepFrame(bench::kFrameSeconds);
+                renderer.beginFrame(kClear);
+                director.drawScene(renderer);
+                SDL_RenderPresent(sdl);
+                frames.push_back(msBetween(t0, Clock::now()));
+                if (loadsDone < 0 && eng::TextureCache::getInstance().pendingAsyncCount() == 0) {
+                    loadsDone = int(frames.size()) - 1;
+                    loaded = Clock::now();
+                }
+                menuShown = director.getRunningScene() != loading;
+            }
+            shown = Clock::now();
+            // Between the loads and the frame that builds the menu (the one before it comes on
+            // stage), the loading screen only waits out its fixed second.
+            menuShown = menuShown && loadsDone >= 0 && frames.size() >= size_t(loadsDone) + 3;
+            for (size_t i = size_t(loadsDone + 1); menuShown && i + 2 < frames.size(); ++i) {
+                ++waitFrames;
+                waitMs += frames[i];
+            }
+        }
+        eng::Director::reset();
+        SDL_DestroyRenderer(sdl);
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        if (!menuShown) {
             state.SkipWithError("the main menu never came");
-            break;
+            return;
         }
-        // The menu is built by the loading screen's timer one frame before it comes on stage.
-        double loading_us = launch;
-        for (int i = 0; i <= loadsDone; ++i) loading_us += frames[static_cast<size_t>(i)];
-        const double menuBuild = frames[frames.size() - 2] + frames.back();
-        state.SetIterationTime((loading_us + menuBuild) / 1e6);
-        launchSum += launch / 1000.0;
-        loadsSum += (loading_us - launch) / 1000.0;
-        menuSum += menuBuild / 1000.0;
-        waitFrames += static_cast<double>(frames.size()) - loadsDone - 3;
+        const double total = msBetween(start, shown) - waitMs;
+        state.SetIterationTime(total / 1e3);
+        state.counters["beyond_wait_ms"] = total;
+        state.counters["sdl_ms"] = msBetween(start, sdlReady);
+        state.counters["window_ms"] = msBetween(sdlReady, windowReady);
+        state.counters["renderer_ms"] = msBetween(windowReady, rendererReady);
+        state.counters["launch_ms"] = msBetween(rendererReady, launched);
+        state.counters["loads_ms"] = msBetween(launched, loaded);
+        state.counters["menu_ms"] = msBetween(loaded, shown) - waitMs;
+        state.counters["wait_frames"] = waitFrames;
     }
-    using benchmark::Counter;
-    state.counters["launch_ms"] = Counter(launchSum, Counter::kAvgIterations);
-    state.counters["loads_ms"] = Counter(loadsSum, Counter::kAvgIterations);
-    state.counters["menu_ms"] = Counter(menuSum, Counter::kAvgIterations);
-    state.counters["wait_frames"] = Counter(waitFrames, Counter::kAvgIterations);
-    emptyCaches();
 }
-BENCHMARK(BM_StartupToMainMenu)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupToFirstMenuFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -307,8 +307,7 @@ void Node::setDrawBlend(float blend) { gDrawBlend = std::clamp(blend, 0.0f, 1.0f
 float Node::getDrawBlend() { return gDrawBlend; }
 void Node::beginStep() { ++gStep; }
 
-void Node::visit(Renderer& renderer, const AffineTransform& parent, uint8_t parentOpacity) {
-    if (!visible_) return;
+AffineTransform Node::getDrawnNodeToParentTransform() const {
     AffineTransform local = getNodeToParentTransform();
     if (gDrawBlend < 1 && movedInStep_ == gStep && madeInStep_ != gStep) {
         // The position enters the transform as a plain offset, so shifting it back is exact.
@@ -318,7 +317,12 @@ void Node::visit(Renderer& renderer, const AffineTransform& parent, uint8_t pare
             local.ty += back.y * (1 - gDrawBlend);
         }
     }
-    const AffineTransform transform = local.concat(parent);
+    return local;
+}
+
+void Node::visit(Renderer& renderer, const AffineTransform& parent, uint8_t parentOpacity) {
+    if (!visible_) return;
+    const AffineTransform transform = getDrawnNodeToParentTransform().concat(parent);
     const uint8_t shown = multiplyOpacity(opacity_, parentOpacity);
     const uint8_t passed = cascadeOpacity_ ? shown : 255;
     size_t i = 0;

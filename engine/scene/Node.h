@@ -155,6 +155,8 @@ public:
     static constexpr float kMaxBlendedMove = 64;  // design units in one step, along either axis
     /// The director calls it as each step begins.
     static void beginStep();
+    /// Node space → parent space as drawn now: getNodeToParentTransform under the draw blend.
+    AffineTransform getDrawnNodeToParentTransform() const;
 
     /// Order number of the last draw traversal (higher = drawn later = on top). Touch priority
     /// follows the same order, walked afresh when a touch begins (see EventDispatcher).

@@ -313,7 +313,7 @@ void TableView::endTouch(bool tapped) {
 
 void TableView::visit(Renderer& renderer, const AffineTransform& parent, uint8_t parentOpacity) {
     if (!isVisible()) return;
-    const AffineTransform toScreen = getNodeToParentTransform().concat(parent);
+    const AffineTransform toScreen = getDrawnNodeToParentTransform().concat(parent);
     const Size view = getViewSize();
     renderer.pushClip(toScreen.apply(Rect(0, 0, view.width, view.height)));
     Node::visit(renderer, parent, parentOpacity);

@@ -1,0 +1,180 @@
+// Drawing a run frame in a real window: the game's own renderer on the window's SDL renderer
+// (OpenGL; under Xvfb that is Mesa's llvmpipe) against the least work SDL allows for the same
+// picture drawn naively: the same visible triangles, all alpha-blended, one SDL_RenderGeometry
+// call per texture. A frame's work is timed from the clear until its pixels are done (a
+// one-pixel read waits for the rasteriser); the present, the same for both, is left out.
+// Goal: median at most 3 ms and p99 at most 4 ms on two cores (taskset -c 0,1), and at most
+// 1.0 × the naive program. Needs a display (./scripts/bench.sh starts Xvfb when there is none).
+#include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <vector>
+
+#include "bench/BenchGame.h"
+#include "cli/Autopilot.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+#include "platform/headless/HeadlessDriver.h"
+#include "platform/sdl/SdlHints.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "start/AppDelegate.h"
+
+namespace {
+
+constexpr double kRunMinutes = 0.5;  // the run frame is frozen this far into the first run
+constexpr int kFrames = 400;         // frames timed each way
+constexpr eng::Color4B kClear{0, 0, 0, 255};
+
+/// The frame's visible triangles grouped by texture, in window pixels: the naive program's input.
+class NaiveRecorder final : public eng::Renderer {
+public:
+    NaiveRecorder(eng::Size design, int pixelsWide, int pixelsHigh)
+        : sx_(float(pixelsWide) / design.width), sy_(float(pixelsHigh) / design.height), h_(float(pixelsHigh)),
+          design_(design) {}
+    void drawTriangles(eng::Texture2D* texture, const eng::Vertex* v, int vertexCount, const int* idx, int indexCount,
+                       eng::BlendMode) override {
+        Batch& b = byTexture[texture];
+        for (int t = 0; t + 2 < indexCount; t += 3) {
+            if (std::max({idx[t], idx[t + 1], idx[t + 2]}) >= vertexCount) continue;
+            const eng::Vertex* tri[3] = {&v[idx[t]], &v[idx[t + 1]], &v[idx[t + 2]]};
+            float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+            for (const eng::Vertex* p : tri) {
+                minX = std::min(minX, p->x), maxX = std::max(maxX, p->x);
+                minY = std::min(minY, p->y), maxY = std::max(maxY, p->y);
+            }
+            if (maxX <= 0 || minX >= design_.width || maxY <= 0 || minY >= design_.height) continue;
+            for (const eng::Vertex* p : tri) {
+                b.indices.push_back(int(b.vertices.size()));
+                b.vertices.push_back(SDL_Vertex{{p->x * sx_, h_ - p->y * sy_},
+                                                {p->color.r, p->color.g, p->color.b, p->color.a},
+                                                {p->u, p->v}});
+            }
+        }
+    }
+    void flush() override {}
+    int getDrawCallCount() const override { return int(byTexture.size()); }
+    void resetDrawCallCount() override {}
+
+    struct Batch {
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+    };
+    std::map<eng::Texture2D*, Batch> byTexture;
+
+private:
+    float sx_, sy_, h_;
+    eng::Size design_;
+};
+
+double percentile(std::vector<double> v, double fraction) {
+    if (v.empty()) return 0;
+    const size_t at = std::min(v.size() - 1, size_t(fraction * double(v.size())));
+    std::nth_element(v.begin(), v.begin() + long(at), v.end());
+    return v[at];
+}
+
+/// Waits until the renderer has finished every pixel queued so far.
+void finishPixels(SDL_Renderer* sdl) {
+    Uint32 pixel = 0;
+    const SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(sdl, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+}
+
+void BM_WindowRunFrame(benchmark::State& state) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError("no display for a window");
+        return;
+    }
+    eng::applySdlRenderHints();
+    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 800, 480, SDL_WINDOW_SHOWN);
+    SDL_Renderer* sdl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (!sdl) {
+        state.SkipWithError("no accelerated renderer");
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return;
+    }
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(sdl, &info);
+    state.SetLabel(info.name);
+    {
+        bench::ProfileFolder profile;
+        bench::prepareGame(profile);
+        eng::Director::reset();
+        eng::Director& director = eng::Director::getInstance();
+        eng::HeadlessDriver fingers;
+        Autopilot pilot({0, kRunMinutes}, fingers, nullptr);
+        pilot.start();
+        AppDelegate game;
+        game.applicationDidFinishLaunching();
+        while (!director.isEndRequested()) director.stepFrame(bench::kFrameSeconds);
+
+        eng::SdlRenderer renderer(sdl, director.getWinSize());
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(sdl, &w, &h);
+        NaiveRecorder naive(director.getWinSize(), w, h);
+        director.drawScene(naive);
+        std::vector<SDL_Texture*> devices;
+        size_t triangles = 0;
+        for (auto& [texture, batch] : naive.byTexture) {
+            SDL_Texture* device = texture ? renderer.deviceTexture(texture) : nullptr;
+            devices.push_back(device);
+            triangles += batch.indices.size() / 3;
+        }
+        auto drawScene = [&] {
+            renderer.resetDrawCallCount();
+            renderer.beginFrame(kClear);
+            director.drawScene(renderer);
+        };
+        auto drawNaive = [&] {
+            SDL_SetRenderDrawColor(sdl, kClear.r, kClear.g, kClear.b, kClear.a);
+            SDL_RenderClear(sdl);
+            size_t i = 0;
+            for (auto& [texture, batch] : naive.byTexture) {
+                SDL_Texture* device = devices[i++];
+                if (device) SDL_SetTextureBlendMode(device, SDL_BLENDMODE_BLEND);
+                else SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+                SDL_RenderGeometry(sdl, device, batch.vertices.data(), int(batch.vertices.size()),
+                                   batch.indices.data(), int(batch.indices.size()));
+            }
+        };
+        using Clock = std::chrono::steady_clock;
+        auto timed = [&](auto&& draw) {
+            const auto t0 = Clock::now();
+            draw();
+            finishPixels(sdl);
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            SDL_RenderPresent(sdl);
+            return ms;
+        };
+        for (int i = 0; i < 20; ++i) timed(drawScene), timed(drawNaive);  // warm caches and uploads
+        std::vector<double> scene, raw;
+        for (auto _ : state) {
+            for (int i = 0; i < kFrames; ++i) {
+                scene.push_back(timed(drawScene));
+                raw.push_back(timed(drawNaive));
+            }
+        }
+        const double sceneMedian = percentile(scene, 0.5), rawMedian = percentile(raw, 0.5);
+        state.counters["scene_median_ms"] = sceneMedian;
+        state.counters["scene_p99_ms"] = percentile(scene, 0.99);
+        state.counters["naive_median_ms"] = rawMedian;
+        state.counters["naive_p99_ms"] = percentile(raw, 0.99);
+        state.counters["ratio_median"] = rawMedian > 0 ? sceneMedian / rawMedian : 0;
+        state.counters["draw_calls"] = renderer.getDrawCallCount();
+        state.counters["naive_calls"] = double(naive.byTexture.size());
+        state.counters["naive_triangles"] = double(triangles);
+    }
+    eng::Director::reset();
+    SDL_DestroyRenderer(sdl);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+BENCHMARK(BM_WindowRunFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
