@@ -89,19 +89,19 @@ bool GameGlobal::saveLearnedControls() { return ProfileStore::saveLearnedControl
 #pragma GCC diagnostic ignored "-Wformat-security"
 
 void GameGlobal::MyLog(const char* format, const std::string& value) const {
-    if (isLog) eng::log(format, value.c_str());
+    if (isLog) eng::logDebug(format, value.c_str());
 }
 
 void GameGlobal::MyLog(const char* format, int value) const {
-    if (isLog) eng::log(format, value);
+    if (isLog) eng::logDebug(format, value);
 }
 
 void GameGlobal::MyLog(const char* format, float value) const {
-    if (isLog) eng::log(format, static_cast<double>(value));
+    if (isLog) eng::logDebug(format, static_cast<double>(value));
 }
 
 void GameGlobal::MyLog(const char* format, const char* buffer) const {
-    if (isLog) eng::log(format, buffer);
+    if (isLog) eng::logDebug(format, buffer);
 }
 
 #pragma GCC diagnostic pop

@@ -32,7 +32,7 @@ public:
     /// Writes only the controls the player has learned and flushes.
     bool saveLearnedControls();
 
-    /// Writes `format` with the value to the log when isLog is on; otherwise nothing.
+    /// Writes `format` with the value to the log, at debug level, when isLog is on; otherwise nothing.
     void MyLog(const char* format, const std::string& value) const;
     void MyLog(const char* format, int value) const;
     void MyLog(const char* format, float value) const;

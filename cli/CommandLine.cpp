@@ -108,6 +108,11 @@ const Option kOptions[] = {
          c.demo = v;
          return std::string();
      }},
+    {"verbose", nullptr, "show every log line, diagnostics too (also RUNNER_LOG=debug)",
+     [](CommandLine& c, const char*) {
+         c.verbose = true;
+         return std::string();
+     }},
     {"mute", nullptr, "start with the sound off, keeping the saved choice (M toggles it)",
      [](CommandLine& c, const char*) {
          c.mute = true;

@@ -13,6 +13,7 @@ struct CommandLine {
     bool showBoxes = false;     // draw the collision rectangles over the run
     bool checkLevels = false;   // prove the six levels passable, print the report and quit
     bool mute = false;          // this session starts without sound; the saved choice stays
+    bool verbose = false;       // the terminal shows every log line, not only warnings and errors
     int runs = 0;               // --autoplay: runs before quitting; 0 = no limit
     double minutes = 0;         // --autoplay: game minutes before quitting; 0 = no limit
     std::optional<long> seed;   // start second of the virtual clock

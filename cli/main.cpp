@@ -12,6 +12,7 @@
 #include "cli/ReplayCheck.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 #include "engine/render/TextureCache.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/SettingsStore.h"
@@ -57,6 +58,18 @@ bool holdProfile(eng::FolderLock& lock) {
     return false;
 }
 
+/// What the terminal shows of the log: warnings and errors, each once; everything with
+/// --verbose; RUNNER_LOG (debug, info, warning or error) names the least level otherwise.
+void chooseLogLevel(bool verbose, const char* named) {
+    if (verbose) {
+        eng::setLogThreshold(eng::LogLevel::Debug);
+        return;
+    }
+    if (!named || !*named) return;
+    if (const auto level = eng::logLevelNamed(named)) eng::setLogThreshold(*level);
+    else eng::log("runner: RUNNER_LOG=%s is not debug, info, warning or error; showing warnings and errors", named);
+}
+
 /// A new empty folder for a replay's profile, so a replay never writes over a real one.
 std::string freshProfileFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "runner-replay-XXXXXX").string();
@@ -78,6 +91,7 @@ int main(int argc, char** argv) {
         std::printf("runner %s\n", RUNNER_VERSION);
         return 0;
     }
+    chooseLogLevel(options.verbose, std::getenv("RUNNER_LOG"));
     const AssetSearch::Result assets = assetSearch(options.assetsDir, argv[0]).find();
     if (!assets.error.empty()) {
         std::fprintf(stderr, "runner: %s\n", assets.error.c_str());

@@ -254,7 +254,7 @@ void GameScene::onExit() {
     unschedule("update_CountLuCheng");
     unschedule("update_addMapMoveSpeed");
     unschedule("notificate_saveData");
-    eng::log("selected_role = %d", GameGlobal::getInstance()->user->getSelect_Role());
+    eng::logDebug("selected_role = %d", GameGlobal::getInstance()->user->getSelect_Role());
     Layer::onExit();
 }
 

@@ -144,7 +144,7 @@ std::string FileUtils::getWritablePath() const {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     std::error_code ec;
     fs::create_directories(path, ec);
-    if (ec) log("FileUtils: cannot create data folder %s: %s", path.c_str(), ec.message().c_str());
+    if (ec) logError("FileUtils: cannot create data folder %s: %s", path.c_str(), ec.message().c_str());
     return path;
 }
 

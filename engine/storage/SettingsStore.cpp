@@ -265,7 +265,7 @@ bool SettingsStore::keepAsideBeforeWrite() {
     fs::create_hard_link(path_, aside, ec);
     if (ec) fs::copy_file(path_, aside, ec);
     if (ec) {
-        log("SettingsStore: flush of %s refused: it holds values that could not be read and cannot be kept aside "
+        logError("SettingsStore: flush of %s refused: it holds values that could not be read and cannot be kept aside "
             "as %s (%s)",
             path_.c_str(), aside.c_str(), ec.message().c_str());
         return false;
@@ -285,20 +285,20 @@ bool SettingsStore::writeAtomically(const std::string& content) const {
     const std::string temp = path_ + kTemporaryInfix + std::to_string(::getpid());
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        log("SettingsStore: flush of %s failed: cannot create %s (%s)", path_.c_str(), temp.c_str(),
+        logError("SettingsStore: flush of %s failed: cannot create %s (%s)", path_.c_str(), temp.c_str(),
             std::strerror(errno));
         return false;
     }
     const bool written = writeAll(fd, content) && ::fsync(fd) == 0;
     const int writeErrno = errno;
     if (::close(fd) != 0 || !written) {
-        log("SettingsStore: flush of %s failed while writing %s (%s)", path_.c_str(), temp.c_str(),
+        logError("SettingsStore: flush of %s failed while writing %s (%s)", path_.c_str(), temp.c_str(),
             std::strerror(written ? errno : writeErrno));
         ::unlink(temp.c_str());
         return false;
     }
     if (::rename(temp.c_str(), path_.c_str()) != 0) {
-        log("SettingsStore: flush of %s failed: rename from %s (%s)", path_.c_str(), temp.c_str(),
+        logError("SettingsStore: flush of %s failed: rename from %s (%s)", path_.c_str(), temp.c_str(),
             std::strerror(errno));
         ::unlink(temp.c_str());
         return false;

@@ -5,7 +5,7 @@
 namespace eng {
 
 bool HeadlessDialogHost::confirm(const Question& question) {
-    log("HostDialog: \"%s\" / \"%s\" asked headless, answered cancel", question.title.c_str(),
+    logInfo("HostDialog: \"%s\" / \"%s\" asked headless, answered cancel", question.title.c_str(),
         question.message.c_str());
     return false;
 }

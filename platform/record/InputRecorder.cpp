@@ -55,7 +55,7 @@ bool InputRecorder::writeAsItGoes(const std::string& file, const std::string& as
     file_ = file;
     out_ = std::fopen(file.c_str(), "w");
     if (!out_) {
-        log("InputRecorder: cannot write \"%s\" (%s)", file.c_str(), std::strerror(errno));
+        logError("InputRecorder: cannot write \"%s\" (%s)", file.c_str(), std::strerror(errno));
         return false;
     }
     append(InputSession::headerText(session_.seed, assets));
@@ -70,7 +70,7 @@ bool InputRecorder::finish() {
     flushFile();
     const bool closed = std::fclose(out_) == 0;
     out_ = nullptr;
-    if (!closed && !writeFailed_) log("InputRecorder: cannot write \"%s\" (%s)", file_.c_str(), std::strerror(errno));
+    if (!closed && !writeFailed_) logError("InputRecorder: cannot write \"%s\" (%s)", file_.c_str(), std::strerror(errno));
     return closed && !writeFailed_;
 }
 
@@ -78,14 +78,14 @@ void InputRecorder::append(const std::string& text) {
     if (writeFailed_) return;
     if (std::fwrite(text.data(), 1, text.size(), out_) != text.size()) {
         writeFailed_ = true;
-        log("InputRecorder: cannot write \"%s\" (%s)", file_.c_str(), std::strerror(errno));
+        logError("InputRecorder: cannot write \"%s\" (%s)", file_.c_str(), std::strerror(errno));
     }
 }
 
 void InputRecorder::flushFile() {
     if (writeFailed_ || std::fflush(out_) == 0) return;
     writeFailed_ = true;
-    log("InputRecorder: cannot write \"%s\" (%s)", file_.c_str(), std::strerror(errno));
+    logError("InputRecorder: cannot write \"%s\" (%s)", file_.c_str(), std::strerror(errno));
 }
 
 bool InputRecorder::save(const std::string& file) const { return session_.save(file); }

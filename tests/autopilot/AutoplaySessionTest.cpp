@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,11 +19,13 @@
 
 namespace {
 
-/// Runs the game binary with `args`; returns its exit code and the lines of its standard
-/// output (and of its error output when `withErrors`) that start with one of `prefixes`.
+/// Runs the game binary with `args` (and the environment settings `env`, "NAME=value ...");
+/// returns its exit code and the lines of its standard output (and of its error output when
+/// `withErrors`) that start with one of `prefixes`.
 int runGame(const std::string& args, std::vector<std::string>& lines,
-            const std::vector<std::string>& prefixes = {"run ", "total:", "session end:"}, bool withErrors = false) {
-    const std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + RUNNER_BINARY + "' " +
+            const std::vector<std::string>& prefixes = {"run ", "total:", "session end:"}, bool withErrors = false,
+            const std::string& env = "") {
+    const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + env + " '" + RUNNER_BINARY + "' " +
                                 args + (withErrors ? " 2>&1" : " 2>/dev/null");
     std::FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return -1;
@@ -101,6 +104,33 @@ TEST(AutoplaySession, SameSeedPlaysTheSameGames) {
     for (size_t i = 0; i + 1 < a.size(); ++i) EXPECT_TRUE(isRunLine(a[i])) << a[i];
     EXPECT_EQ(a.front().rfind("run 1: level gk0.xml ", 0), 0u) << a.front();
     EXPECT_EQ(a.back().rfind("total: runs " + std::to_string(a.size() - 1) + " ", 0), 0u) << a.back();
+}
+
+// The diagnostics of a run (the level file's text, the hero's frame events, the companion's
+// number) reach the terminal only when asked for; warnings always do.
+TEST(AutoplaySession, DiagnosticsShowOnlyWithVerboseOrTheDebugLevel) {
+    struct Case {
+        const char* flags;
+        const char* env;
+        bool shown;
+    };
+    for (const Case& c : {Case{"", "", false}, Case{"--verbose", "", true}, Case{"", "RUNNER_LOG=debug", true},
+                          Case{"", "RUNNER_LOG=error", false}}) {
+        const testsupport::TempDir profile;
+        std::vector<std::string> lines;
+        const std::string args = std::string("--headless --autoplay --frames 1200 --seed 3 ") + c.flags +
+                                 " --data-dir '" + profile.path.string() + "'";
+        ASSERT_EQ(runGame(args, lines, {"selected_role = ", "<?xml", "runner:"}, true, c.env), 0) << c.flags << c.env;
+        const bool role = std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("selected_role = ", 0) == 0; });
+        const bool level = std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("<?xml", 0) == 0; });
+        EXPECT_EQ(role, c.shown) << c.flags << c.env;
+        EXPECT_EQ(level, c.shown) << c.flags << c.env;
+    }
+    std::vector<std::string> lines;
+    const testsupport::TempDir profile;
+    runGame("--headless --frames 2 --data-dir '" + profile.path.string() + "'", lines, {"runner: RUNNER_LOG"}, true,
+            "RUNNER_LOG=loud");
+    EXPECT_EQ(lines.size(), 1u) << "an unknown level is named once";
 }
 
 TEST(AutoplaySession, BadReplayFileIsRefusedWithTheReason) {

@@ -23,10 +23,11 @@ CommandLine parse(std::vector<const char*> args, const char* env = nullptr) {
 TEST(RunnerOptions, ParsesEveryOption) {
     const CommandLine c = parse({"--headless", "--frames", "120", "--screenshot", "out.png", "--window", "1280x720",
                                  "--fullscreen", "--seed", "42", "--data-dir", "/tmp/p", "--assets", "a", "--demo",
-                                 "labels", "--autoplay", "--lang", "en", "--mute"});
+                                 "labels", "--autoplay", "--lang", "en", "--mute", "--verbose"});
     EXPECT_EQ(c.error, "");
     EXPECT_TRUE(c.headless);
     EXPECT_TRUE(c.mute);
+    EXPECT_TRUE(c.verbose);
     EXPECT_TRUE(c.autoplay);
     EXPECT_EQ(c.loop.frames, 120);
     EXPECT_EQ(c.loop.screenshot, "out.png");
