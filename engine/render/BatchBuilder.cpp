@@ -26,7 +26,7 @@ bool overlaps(float aMinX, float aMinY, float aMaxX, float aMaxY, const BatchBui
 
 }  // namespace
 
-BlendMode BatchBuilder::blendOf(Texture2D* texture, const Vertex* v, const int* tri, BlendMode requested) const {
+BlendMode BatchBuilder::blendOf(Texture2D* texture, const Vertex* v, const int* tri, BlendMode requested) {
     if (requested != BlendMode::Alpha) return requested;
     const Vertex &a = v[tri[0]], &b = v[tri[1]], &c = v[tri[2]];
     if (a.color.a != 255 || b.color.a != 255 || c.color.a != 255) return requested;
@@ -36,7 +36,13 @@ BlendMode BatchBuilder::blendOf(Texture2D* texture, const Vertex* v, const int* 
     const int x1 = int(std::ceil(std::max({a.u, b.u, c.u}) * w - kTexelSlack));
     const int y0 = int(std::floor(std::min({a.v, b.v, c.v}) * h + kTexelSlack));
     const int y1 = int(std::ceil(std::max({a.v, b.v, c.v}) * h - kTexelSlack));
-    return texture->isRegionOpaque(x0, y0, x1, y1) ? BlendMode::Opaque : requested;
+    // The two triangles of a quad cover the same texels: ask the texture once for both.
+    const RegionQuery query{texture, x0, y0, x1, y1};
+    if (!(query == lastQuery_)) {
+        lastQuery_ = query;
+        lastOpaque_ = texture->isRegionOpaque(x0, y0, x1, y1);
+    }
+    return lastOpaque_ ? BlendMode::Opaque : requested;
 }
 
 void BatchBuilder::add(Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
@@ -119,6 +125,9 @@ void BatchBuilder::place(Texture2D* texture, const Vertex* vertices, int vertexC
     }
 }
 
-void BatchBuilder::clear() { used_ = 0; }
+void BatchBuilder::clear() {
+    used_ = 0;
+    lastQuery_ = {};  // a texture may be freed and another made at its address before the next frame
+}
 
 }  // namespace eng

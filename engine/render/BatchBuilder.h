@@ -41,12 +41,19 @@ private:
         size_t first, count;
         float minX, minY, maxX, maxY;
     };
-    BlendMode blendOf(Texture2D* texture, const Vertex* vertices, const int* tri, BlendMode requested) const;
+    BlendMode blendOf(Texture2D* texture, const Vertex* vertices, const int* tri, BlendMode requested);
     void place(Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices, const Run& run);
 
     Rect view_{0, 0, 0, 0};
     std::vector<Batch> batches_;
     size_t used_ = 0;
+    struct RegionQuery {
+        Texture2D* texture = nullptr;
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool operator==(const RegionQuery&) const = default;
+    };
+    RegionQuery lastQuery_;
+    bool lastOpaque_ = false;
     std::vector<int> kept_;   // offsets into the caller's index list of the triangles kept
     std::vector<int> remap_;  // caller's vertex index → index in the target batch, -1 when not copied yet
 };
