@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
+#include "engine/storage/RememberedChoice.h"
 #include "engine/storage/SettingsStore.h"
 
 namespace Language {
@@ -18,14 +19,7 @@ bool isKnown(const std::string& code) {
 }
 
 std::string choose(const std::optional<std::string>& requested, eng::SettingsStore& store) {
-    if (requested) {
-        if (store.getStringForKey(kSettingKey) != *requested) {
-            store.setStringForKey(kSettingKey, *requested);
-            store.flush();
-        }
-        return *requested;
-    }
-    const std::string remembered = store.getStringForKey(kSettingKey);
+    const std::string remembered = eng::rememberChoice(store, kSettingKey, requested);
     if (remembered.empty()) return kDefault;
     if (isKnown(remembered)) return remembered;
     eng::log("Language: remembered language \"%s\" is not one the game carries; using %s", remembered.c_str(),

@@ -1,5 +1,7 @@
 #include "cli/CommandLine.h"
 
+#include "cli/WindowFit.h"
+
 #include <getopt.h>
 
 #include <cerrno>
@@ -75,9 +77,15 @@ const Option kOptions[] = {
          if (!parseWindowSize(v, c.loop.windowWidth, c.loop.windowHeight)) return badValue("window", "a size WxH", v);
          return std::string();
      }},
-    {"fullscreen", nullptr, "fill the screen", [](CommandLine& c, const char*) {
+    {"fullscreen", nullptr, "fill the screen (F11 or Alt+Enter switch while playing)", [](CommandLine& c, const char*) {
          c.loop.fullscreen = true;
          return std::string();
+     }},
+    {"fit", "exact|letterbox",
+     "stretch the picture to the window, or keep its shape between bars;\nremembered for the next start (default: exact)",
+     [](CommandLine& c, const char* v) {
+         c.fit = WindowFit::parse(v);
+         return c.fit ? std::string() : badValue("fit", "exact or letterbox", v);
      }},
     {"seed", "N", "start the game clock at second N and advance it with the steps",
      [](CommandLine& c, const char* v) {
@@ -174,7 +182,8 @@ std::string buildUsage() {
     std::string out = "usage: runner [options]   (--opt VALUE and --opt=VALUE are the same)\n";
     for (const Option& o : kOptions) {
         std::string head = std::string("  --") + o.name + (o.value ? std::string(" ") + o.value : "");
-        head.resize(std::max<size_t>(head.size() + 1, kHelpColumn), ' ');
+        if (head.size() >= kHelpColumn) head += "\n";  // a long name stands on its own line
+        head.resize(head.size() < kHelpColumn ? kHelpColumn : head.size() + kHelpColumn, ' ');
         out += head;
         for (const char* c = o.help; *c; ++c) {
             out += *c;

@@ -23,6 +23,7 @@ struct CommandLine {
     std::string assetsDir;      // asset root; "" keeps the default
     std::string demo;           // engine demo to show instead of the game
     std::optional<std::string> language;  // --lang: a code Language::isKnown accepts
+    std::optional<eng::FitMode> fit;      // --fit: asked for now; otherwise the remembered one
     eng::LoopOptions loop;
     std::string error;          // first problem found; "" when the line is valid
 

@@ -8,6 +8,7 @@
 #include "cli/Autopilot.h"
 #include "cli/SessionSnapshot.h"
 #include "cli/CommandLine.h"
+#include "cli/WindowFit.h"
 #include "cli/DemoApplication.h"
 #include "cli/ReplayCheck.h"
 #include "engine/audio/AudioEngine.h"
@@ -184,6 +185,9 @@ int main(int argc, char** argv) {
         if (pilot) pilot->printTotals();
         return finish(code);
     }
+    // Only the game has a profile to remember the fit in.
+    loop.fit = options.demo.empty() ? WindowFit::choose(options.fit, eng::SettingsStore::getInstance())
+                                    : options.fit.value_or(eng::FitMode::Exact);
     // A window plays sound; headless and offscreen runs stay on the silent backend.
     static eng::SdlAudio audio;
     eng::AudioEngine::setInstance(&audio);

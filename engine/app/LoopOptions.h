@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "engine/app/ScreenFit.h"
+
 namespace eng {
 
 /// How the platform main loop runs (filled from the command line).
@@ -10,6 +12,7 @@ struct LoopOptions {
     int windowWidth = 800;      // window size in screen pixels
     int windowHeight = 480;
     bool fullscreen = false;
+    FitMode fit = FitMode::Exact;  // how the window shows the design area
 };
 
 }  // namespace eng

@@ -82,10 +82,10 @@ KeyCode SdlInput::keyCodeFor(int32_t sdlKey) {
     }
 }
 
-Vec2 SdlInput::fromWindow(int x, int y) const {
+Vec2 SdlInput::fromWindow(float x, float y) const {
     int w = 1, h = 1;
     SDL_GetWindowSize(window_, &w, &h);
-    return {float(x) / float(w > 0 ? w : 1) * design_.width, (1.0f - float(y) / float(h > 0 ? h : 1)) * design_.height};
+    return ScreenFit::compute(design_, float(w > 0 ? w : 1), float(h > 0 ? h : 1), fit_).toDesign(x, y);
 }
 
 void SdlInput::begin(int64_t id, Vec2 design) {
@@ -127,16 +127,18 @@ bool SdlInput::handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONUP:
             // Fingers arrive on their own; SDL's mouse copies of them would double every touch.
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return true;
-            if (e.type == SDL_MOUSEBUTTONDOWN) begin(0, fromWindow(e.button.x, e.button.y));
-            else end(0, fromWindow(e.button.x, e.button.y));
+            if (e.type == SDL_MOUSEBUTTONDOWN) begin(0, fromWindow(float(e.button.x), float(e.button.y)));
+            else end(0, fromWindow(float(e.button.x), float(e.button.y)));
             return true;
         case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID) move(0, fromWindow(e.motion.x, e.motion.y));
+            if (e.motion.which != SDL_TOUCH_MOUSEID) move(0, fromWindow(float(e.motion.x), float(e.motion.y)));
             return true;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            const Vec2 design{e.tfinger.x * design_.width, (1.0f - e.tfinger.y) * design_.height};
+            int w = 1, h = 1;  // fingers come as fractions of the window
+            SDL_GetWindowSize(window_, &w, &h);
+            const Vec2 design = fromWindow(e.tfinger.x * float(w), e.tfinger.y * float(h));
             if (e.type == SDL_FINGERDOWN && !fingerIds_.count(e.tfinger.fingerId))
                 fingerIds_[e.tfinger.fingerId] = nextFingerId_++;
             auto it = fingerIds_.find(e.tfinger.fingerId);

@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "engine/app/ScreenFit.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/events/Touch.h"
@@ -32,6 +33,8 @@ public:
     static KeyCode keyCodeFor(int32_t sdlKey);
     /// The KeyCode of an SDL game-controller button; KeyCode::Other for one the game leaves alone.
     static KeyCode keyCodeForButton(int sdlButton);
+    /// How the window shows the design area, so touches land where the picture is.
+    void setFit(FitMode mode) { fit_ = mode; }
     /// Controllers open now.
     size_t controllerCount() const { return controllers_.size(); }
 
@@ -39,13 +42,14 @@ private:
     void begin(int64_t id, Vec2 design);
     void move(int64_t id, Vec2 design);
     void end(int64_t id, Vec2 design);
-    Vec2 fromWindow(int x, int y) const;
+    Vec2 fromWindow(float x, float y) const;
     void queueKey(KeyCode key, bool pressed);
     void handleControllerButton(int32_t controller, int sdlButton, bool pressed);
     void closeController(int32_t controller);
 
     SDL_Window* window_;  // not owned
     Size design_;
+    FitMode fit_ = FitMode::Exact;
     std::map<int64_t, Touch*> touches_;  // retained; keyed by 0 for the mouse, finger id + 1 otherwise
     std::map<int64_t, int> fingerIds_;   // SDL finger → our touch id
     int nextFingerId_ = 1;

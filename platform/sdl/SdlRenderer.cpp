@@ -58,9 +58,13 @@ SdlRenderer::~SdlRenderer() {
 void SdlRenderer::updateScale() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    scaleX_ = design_.width > 0 ? float(w) / design_.width : 1;
-    scaleY_ = design_.height > 0 ? float(h) / design_.height : 1;
-    outputHeight_ = float(h);
+    fit_ = ScreenFit::compute(design_, float(w), float(h), fitMode_);
+    // Drawing goes to the fitted rectangle; the viewport clips it so nothing reaches the bars.
+    const SDL_Rect viewport{int(fit_.left + 0.5f), int(fit_.top + 0.5f), int(fit_.width + 0.5f), int(fit_.height + 0.5f)};
+    SDL_RenderSetViewport(renderer_, &viewport);
+    scaleX_ = fit_.scaleX;
+    scaleY_ = fit_.scaleY;
+    outputHeight_ = float(viewport.h);
 }
 
 void SdlRenderer::beginFrame(Color4B clear) {

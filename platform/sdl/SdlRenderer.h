@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/render/BatchBuilder.h"
+#include "engine/app/ScreenFit.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 
@@ -26,8 +27,13 @@ public:
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-    /// Starts a frame: reads the output size and clears to `clear`.
+    /// Starts a frame: reads the output size, fits the design area to it and clears the whole
+    /// output (bars included) to `clear`.
     void beginFrame(Color4B clear);
+    /// How the design area fills the output (exact fit unless told otherwise).
+    void setFit(FitMode mode) { fitMode_ = mode; }
+    /// Where the design area went at the last frame start.
+    const ScreenFit& getFit() const { return fit_; }
     void drawTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
                        BlendMode blend = BlendMode::Alpha) override;
     void flush() override;
@@ -69,7 +75,9 @@ private:
 
     SDL_Renderer* renderer_;  // not owned
     Size design_;
-    float scaleX_ = 1, scaleY_ = 1, outputHeight_ = 0;
+    float scaleX_ = 1, scaleY_ = 1, outputHeight_ = 0;  // within the viewport the fit gives
+    FitMode fitMode_ = FitMode::Exact;
+    ScreenFit fit_;
     bool software_ = false;
     bool fastPath_ = false;
     int drawCalls_ = 0;

@@ -11,10 +11,13 @@
 #include "platform/sdl/SdlHints.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlWindowIcon.h"
+#include "platform/sdl/SdlWindowMode.h"
 
 namespace eng {
 namespace {
 constexpr const char* kWindowTitle = "My Game";
+constexpr const char* kWindowIcon = "icon/runner-64.png";  // drawn with the other assets
 constexpr Color4B kClearColor{0, 0, 0, 255};
 }  // namespace
 
@@ -32,10 +35,8 @@ SdlWindowSession::SdlWindowSession(Application& app, const LoopOptions& options)
     // Controller buttons by position, so the bottom face button is the same on every make.
     SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) log("runner: no game controllers: %s", SDL_GetError());
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
-                               options.windowHeight, flags);
+                               options.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         log("runner: cannot open the window: %s", SDL_GetError());
         return;
@@ -46,18 +47,25 @@ SdlWindowSession::SdlWindowSession(Application& app, const LoopOptions& options)
         log("runner: cannot create a renderer: %s", SDL_GetError());
         return;
     }
+    // After the renderer, which may make the window anew (as for OpenGL) at its first place.
+    setWindowIcon(window_, kWindowIcon);
+    mode_ = std::make_unique<SdlWindowMode>(window_);
+    if (options.fullscreen) mode_->setFullscreen(true);
     // Making the renderer may hide and show the window again; those are not the user's doing.
     SDL_PumpEvents();
     SDL_FlushEvent(SDL_WINDOWEVENT);
     Platform::setDialogHost(std::make_shared<SdlDialogHost>(window_));
     Director& director = Director::getInstance();
     renderer_ = std::make_unique<SdlRenderer>(sdl_, director.getWinSize());
+    renderer_->setFit(options.fit);
     input_ = std::make_unique<SdlInput>(window_, director.getWinSize());
+    input_->setFit(options.fit);
 }
 
 SdlWindowSession::~SdlWindowSession() {
     const bool ran = renderer_ != nullptr;
     input_.reset();
+    mode_.reset();
     renderer_.reset();
     if (ran) Director::reset();
     Platform::setDialogHost(std::make_shared<HeadlessDialogHost>());  // nothing to show a box over any more
@@ -113,7 +121,7 @@ bool SdlWindowSession::frame(double now) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (!handleWindowEvent(e)) return false;
-        input_->handle(e);
+        if (!mode_->handle(e)) input_->handle(e);
     }
     if (!director.isAnimating() || last_ < 0) {
         // Stopped time is not played back when the loop starts again.

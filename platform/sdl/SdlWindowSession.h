@@ -13,14 +13,16 @@ namespace eng {
 
 class SdlInput;
 class SdlRenderer;
+class SdlWindowMode;
 
 /// A windowed game without the loop around it: the window, its renderer and input, and one
 /// displayed frame at a time. The desktop loop calls `frame` in a loop and paces it; the browser
 /// calls it from its own animation frames. Either way the same fixed 1/60 s steps run.
 class SdlWindowSession {
 public:
-    /// Starts SDL video and opens the window "My Game" with an accelerated renderer (software if
-    /// none). `isOpen` tells whether that worked; the reason is logged.
+    /// Starts SDL video and opens the window "My Game" with the game's icon and an accelerated
+    /// renderer (software if none), fullscreen when asked. `isOpen` tells whether that worked;
+    /// the reason is logged.
     explicit SdlWindowSession(Application& app, const LoopOptions& options);
     ~SdlWindowSession();
     SdlWindowSession(const SdlWindowSession&) = delete;
@@ -50,6 +52,7 @@ private:
     SDL_Renderer* sdl_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<SdlInput> input_;
+    std::unique_ptr<SdlWindowMode> mode_;
     FrameStepper stepper_;
     int stepsLeft_;
     double last_ = -1;

@@ -60,6 +60,9 @@ TEST(RunnerOptions, AValueMayFollowAnEqualsSignOrComeAsTheNextWord) {
     EXPECT_EQ(parse({"--assets=x=y"}).assetsDir, "x=y");  // only the first '=' splits
     EXPECT_EQ(parse({"--lang=en"}).language, "en");
     EXPECT_TRUE(parse({"--version"}).version);
+    EXPECT_EQ(parse({"--fit=letterbox"}).fit, eng::FitMode::Letterbox);
+    EXPECT_EQ(parse({"--fit", "exact"}).fit, eng::FitMode::Exact);
+    EXPECT_FALSE(parse({}).fit.has_value());  // the remembered fit, or exact
     EXPECT_TRUE(parse({"-h"}).help);
 }
 
@@ -80,7 +83,7 @@ TEST(RunnerOptions, RejectsMalformedValues) {
         {"--window", "800"},    {"--window", "0x480"},    {"--window", "x"},    {"--window", "99999x10"},
         {"--seed", "-3"},       {"--screenshot"},         {"--bogus"},          {"--seed", "99999999999999999999"},
         {"--headless=yes"},     {"--seed="},              {"--frames=-1"},      {"--re", "x"},  // ambiguous
-        {"--headless", "stray"}, {"--bogus=1"},
+        {"--headless", "stray"}, {"--bogus=1"},       {"--fit", "wide"},    {"--fit"},
         {"--lang"},             {"--lang", "fr"},         {"--lang", "EN"},     {"--lang", "../en"},
     };
     for (const auto& args : bad) {
