@@ -267,6 +267,7 @@ void GameScene::moveContent(float dt) {
     if (hud) hud->update_Add(dt);
     if (background) background->moveBg(dt);
     if (chaser) chaser->qhState();
+    stepGlints();
 }
 
 void GameScene::moveMap(float dt) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 
 #include "engine/base/Ref.h"
@@ -97,8 +98,12 @@ public:
     // Feedback with no effect on the run's rules.
     static constexpr int kGlintTag = 1235;
     static constexpr int kShakeTag = 1236;
+    /// Glints a run reuses: enough for a row of coins at any speed; one more at once takes over the oldest.
+    static constexpr int kGlintCount = 6;
     /// A short glint where `prop` (a child of its segment) is taken.
     void glintAt(const BaseProp* prop);
+    /// One frame of the glints on screen: they grow and fade, then hide.
+    void stepGlints();
     /// A short shake of the whole run layer; it ends back at the origin.
     void shakeOnDeath();
 
@@ -159,4 +164,11 @@ private:
     BigGilfLayer* giftBag = nullptr;
     eng::EventListenerKeyboard* backKeyListener = nullptr;  // retained
     std::string levelFile_;
+    // Glints, made once and reused in turn and stepped by the run: a pickup allocates nothing.
+    struct Glint {
+        eng::RefPtr<eng::Sprite> sprite;  // a child of the segment of its last coin
+        int stepsLeft = 0;                // 0: hidden
+    };
+    std::array<Glint, kGlintCount> glints_;
+    size_t nextGlint_ = 0;
 };

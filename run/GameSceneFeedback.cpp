@@ -3,11 +3,12 @@
 #include "actors/BaseProp.h"
 #include "engine/actions/Action.h"
 #include "engine/render/Sprite.h"
+#include "rules/RunRules.h"
 #include "run/GameScene.h"
 
 namespace {
 constexpr const char* kGlintFrame = "shanguang.png";  // in the props' atlas
-constexpr float kGlintSeconds = 0.3f;
+constexpr int kGlintSteps = RunRules::stepsIn(0.3f);  // 0.3 s
 constexpr float kGlintFromScale = 0.5f;
 constexpr float kGlintToScale = 1.2f;
 
@@ -25,14 +26,29 @@ void GameScene::glintAt(const BaseProp* prop) {
     // it scrolls with the world and adds no draw call.
     eng::Node* segment = prop->getParent();
     if (!segment) return;
-    eng::Sprite* glint = eng::Sprite::createWithSpriteFrameName(kGlintFrame);
-    if (!glint) return;
+    Glint& g = glints_[nextGlint_];
+    nextGlint_ = (nextGlint_ + 1) % kGlintCount;
+    if (!g.sprite && !(g.sprite = eng::Sprite::createWithSpriteFrameName(kGlintFrame))) return;
+    eng::Sprite* glint = g.sprite.get();
+    if (glint->getParent() != segment) {
+        glint->removeFromParentAndCleanup(false);
+        segment->addChild(glint, prop->getLocalZOrder(), kGlintTag);
+    }
     glint->setPosition(prop->getPosition());
     glint->setScale(kGlintFromScale);
-    segment->addChild(glint, prop->getLocalZOrder(), kGlintTag);
-    glint->runAction(eng::Sequence::create(
-        {eng::Spawn::create({eng::ScaleTo::create(kGlintSeconds, kGlintToScale), eng::FadeOut::create(kGlintSeconds)}),
-         eng::CallFunc::create([glint] { glint->removeFromParent(); })}));
+    glint->setOpacity(255);
+    glint->setVisible(true);
+    g.stepsLeft = kGlintSteps;
+}
+
+void GameScene::stepGlints() {
+    for (Glint& g : glints_) {
+        if (g.stepsLeft <= 0) continue;
+        const float done = 1 - float(--g.stepsLeft) / float(kGlintSteps);
+        g.sprite->setScale(kGlintFromScale + (kGlintToScale - kGlintFromScale) * done);
+        g.sprite->setOpacity(static_cast<uint8_t>(255 * (1 - done)));
+        if (g.stepsLeft == 0) g.sprite->setVisible(false);
+    }
 }
 
 void GameScene::shakeOnDeath() {

@@ -10,29 +10,37 @@
 
 namespace {
 
-TEST_F(RunFixture, ATakenCoinGlintsWhereItWasAtNoDrawCost) {
-    startRun("none");  // a real level: its calm start is a row of coins at running height
-    for (int i = 0; i < 300 && run->getCoinCount() == 0; ++i) driver.runFrames(1);
-    ASSERT_EQ(run->getCoinCount(), 1);
-    const MyTiledMap* segment = run->getSegments().at(0);
+TEST_F(RunFixture, ATakenCoinGlintsWhereItWasForAMoment) {
+    startRun("flat");  // one coin or star at running height in each segment
+    const BaseProp* coin = nullptr;
+    const MyTiledMap* segment = nullptr;
+    for (int i = 0; i < 300 && !coin; ++i) {
+        driver.runFrames(1);
+        for (const MyTiledMap* s : run->getSegments())
+            for (const BaseProp* p : s->getProps())
+                if (p->getCollider()) coin = p, segment = s;
+    }
+    ASSERT_NE(coin, nullptr);
     eng::Node* glint = segment->getChildByTag(GameScene::kGlintTag);
     ASSERT_NE(glint, nullptr);
-    const BaseProp* coin = nullptr;
-    for (const BaseProp* p : segment->getProps())
-        if (p->getCollider() && (!coin || p->getPositionX() < coin->getPositionX())) coin = p;
-    ASSERT_NE(coin, nullptr);
+    EXPECT_TRUE(glint->isVisible());
     EXPECT_EQ(glint->getPosition(), coin->getPosition());
+    driver.runFrames(30);
+    EXPECT_FALSE(glint->isVisible());
+    EXPECT_EQ(glint->getParent(), segment) << "kept for the next coin";
+}
 
+TEST_F(RunFixture, AGlintAddsNoDrawCall) {
+    startRun("none");  // a real level: its calm start is a row of coins and stars at running height
+    const MyTiledMap* start = run->getSegments().at(0);
+    for (int i = 0; i < 300 && !start->getChildByTag(GameScene::kGlintTag); ++i) driver.runFrames(1);
+    eng::Node* glint = run->getSegments().at(0)->getChildByTag(GameScene::kGlintTag);
+    ASSERT_NE(glint, nullptr);
+    ASSERT_TRUE(glint->isVisible());
     // Drawn right after the segment's other coins, from their atlas.
     const int withGlint = drawCalls();
     glint->setVisible(false);
     EXPECT_EQ(drawCalls(), withGlint);
-    glint->setVisible(true);
-
-    glint->retain();  // the next coins glint too: follow this one
-    driver.runFrames(30);
-    EXPECT_EQ(glint->getParent(), nullptr);
-    glint->release();
 }
 
 TEST_F(RunFixture, DeathShakesTheScreenAndPutsItBack) {
