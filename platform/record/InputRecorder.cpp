@@ -88,7 +88,6 @@ void InputRecorder::flushFile() {
     logError("InputRecorder: cannot write \"%s\" (%s)", file_.c_str(), std::strerror(errno));
 }
 
-bool InputRecorder::save(const std::string& file) const { return session_.save(file); }
 
 void InputRecorder::note(const InputRecord& input) {
     InputRecorder* recorder = activeRecorder();

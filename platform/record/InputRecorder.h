@@ -31,8 +31,6 @@ public:
     /// Ends the file begun by writeAsItGoes with the end line; false (one log line) when any of
     /// it could not be written.
     bool finish();
-    /// Writes the whole session so far to `file` at once; false on failure.
-    bool save(const std::string& file) const;
     const InputSession& getSession() const { return session_; }
 
     /// Two seconds of steps at 60 per second.
