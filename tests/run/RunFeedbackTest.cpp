@@ -67,15 +67,8 @@ TEST_F(RunFixture, NewBestMarkShowsOnlyWhenTheRunBeatTheSavedBest) {
     const Case cases[] = {{800, true}, {1409, true}, {1410, false}, {5000, false}};
     for (const Case& c : cases) {
         startRun("flat");
-        global()->user->setCurrentSroce(1000);
-        global()->user->setLsSroce(c.best);
-        global()->roleInfo.setCurrentLevl(80);
-        eng::Scene* scene = eng::Scene::create();
-        JieSuan* results = JieSuan::create(2001, 0);
+        JieSuan* results = showResults(1000, c.best, 80);
         ASSERT_NE(results, nullptr);
-        scene->addChild(results);
-        eng::Director::getInstance().replaceScene(scene);
-        run = nullptr;
         driver.runFrames(2);
         EXPECT_FALSE(results->getNewBestMark() && results->getNewBestMark()->isVisible()) << "before the total counts up";
         driver.runFrames(120);

@@ -12,8 +12,10 @@
 #include "engine/storage/FileUtils.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/HeadlessRenderer.h"
+#include "profile/User.h"
 #include "run/GameScene.h"
 #include "ui/run/InfiniteLayer.h"
+#include "ui/run/JieSuan.h"
 
 /// A real run over the game's assets and a fixture level folder (tests/data/run/<scenario>),
 /// stepped headlessly at 1/60 s and touched at design positions.
@@ -57,6 +59,21 @@ protected:
     }
 
     GameGlobal* global() const { return GameGlobal::getInstance(); }
+
+    /// Ends the run for the results screen of a run that scored `score` against the saved best
+    /// `best` at role level `roleLevel`; nullptr when the screen cannot be made.
+    JieSuan* showResults(int score, int best, int roleLevel) {
+        global()->user->setCurrentSroce(score);
+        global()->user->setLsSroce(best);
+        global()->roleInfo.setCurrentLevl(roleLevel);
+        JieSuan* results = JieSuan::create(2001, 0);
+        if (!results) return nullptr;
+        eng::Scene* scene = eng::Scene::create();
+        scene->addChild(results);
+        eng::Director::getInstance().replaceScene(scene);
+        run = nullptr;
+        return results;
+    }
 
     /// Draw calls of the running scene as it stands.
     static int drawCalls() {

@@ -51,16 +51,9 @@ TEST_F(RunFixture, RunPauseAndGameOverAreDrawn) {
 
 TEST_F(RunFixture, ResultsScreenIsDrawnWithItsCounters) {
     startRun("flat");
-    global()->user->setCurrentSroce(1000);
     global()->user->setCurrentLuli(2345);
-    global()->user->setLsSroce(800);
-    global()->roleInfo.setCurrentLevl(80);
-    eng::Scene* scene = eng::Scene::create();
-    JieSuan* results = JieSuan::create(2001, 0);
+    JieSuan* results = showResults(1000, 800, 80);
     ASSERT_NE(results, nullptr);
-    scene->addChild(results);
-    eng::Director::getInstance().replaceScene(scene);
-    run = nullptr;
     driver.runFrames(120);  // the counters have finished; the gift bag may not have popped yet
     eng::OffscreenCanvas canvas;
     canvas.renderRunningScene();
