@@ -59,6 +59,7 @@ void BM_WindowMemoryShare(benchmark::State& state) {
             eng::Director::reset();
             eng::Director& director = eng::Director::getInstance();
             eng::SdlRenderer renderer(sdl, director.getWinSize());
+            renderer.setReleasePixelsAfterUpload(true);  // as the window does
             eng::HeadlessDriver fingers;
             Autopilot pilot({0, kRunMinutes}, fingers, nullptr);
             pilot.start();

@@ -14,10 +14,15 @@ Texture2D::~Texture2D() {
 bool Texture2D::init(Image image) {
     if (image.empty() || image.rgba.size() != size_t(image.width) * size_t(image.height) * 4) return false;
     image_ = std::move(image);
-    for (size_t i = 3; i < image_.rgba.size(); i += 4) {
-        anyVisible_ = anyVisible_ || image_.rgba[i] != 0;
-        anySeeThrough_ = anySeeThrough_ || image_.rgba[i] != 255;
+    const size_t pixels = size_t(image_.width) * size_t(image_.height);
+    opaqueBits_.assign((pixels + 63) / 64, 0);
+    for (size_t p = 0; p < pixels; ++p) {
+        const uint8_t alpha = image_.rgba[p * 4 + 3];
+        anyVisible_ = anyVisible_ || alpha != 0;
+        anySeeThrough_ = anySeeThrough_ || alpha != 255;
+        if (alpha == 255) opaqueBits_[p / 64] |= uint64_t(1) << (p % 64);
     }
+    if (!anySeeThrough_) opaqueBits_.clear();  // every region is opaque: nothing to look up
     return true;
 }
 
@@ -33,14 +38,19 @@ bool Texture2D::isRegionOpaque(int x0, int y0, int x1, int y1) const {
     auto [it, added] = opaqueRegions_.try_emplace(key, true);
     if (!added) return it->second;
     for (int y = y0; y < y1 && it->second; ++y) {
-        const uint8_t* row = image_.rgba.data() + (size_t(y) * size_t(image_.width) + size_t(x0)) * 4;
-        for (int x = 0; x < x1 - x0; ++x)
-            if (row[size_t(x) * 4 + 3] != 255) {
+        const size_t row = size_t(y) * size_t(image_.width);
+        for (size_t p = row + size_t(x0); p < row + size_t(x1); ++p)
+            if (!(opaqueBits_[p / 64] >> (p % 64) & 1)) {
                 it->second = false;
                 break;
             }
     }
     return it->second;
+}
+
+void Texture2D::releasePixels() {
+    image_.rgba.clear();
+    image_.rgba.shrink_to_fit();
 }
 
 void Texture2D::setDeviceHandle(TextureDeviceOwner* owner, void* handle) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
@@ -21,7 +22,8 @@ public:
 
 /// A decoded image plus, once a renderer has drawn it, that renderer's device copy.
 /// One pixel is one design unit. The pixels stay in memory so any renderer (including the
-/// offscreen ones tests use) can upload it.
+/// offscreen ones tests use) can upload it, unless the one renderer that will ever draw it
+/// releases them once it holds its copy (the window does, so a texture is not held twice).
 class Texture2D final : public Ref {
 public:
     /// Takes the pixels; nullptr when the image is empty. Autoreleased.
@@ -33,7 +35,11 @@ public:
     int getPixelsHigh() const { return image_.height; }
     /// Size in design units (equal to the pixel size).
     Size getContentSize() const { return {float(image_.width), float(image_.height)}; }
+    /// The pixels, or none (width and height kept) once releasePixels has run.
     const Image& getImage() const { return image_; }
+    bool hasPixels() const { return !image_.rgba.empty(); }
+    /// Frees the pixels; what is known about their opacity stays.
+    void releasePixels();
     /// True when no pixel shows anything (every alpha is 0).
     bool isFullyTransparent() const { return !anyVisible_; }
     /// True when every pixel of the rectangle [x0, x1) × [y0, y1) (pixels, clipped to the image)
@@ -51,6 +57,7 @@ private:
     Image image_;
     bool anyVisible_ = false;
     bool anySeeThrough_ = false;  // some alpha below 255
+    std::vector<uint64_t> opaqueBits_;  // one bit a pixel, set where alpha is 255; empty when all are
     mutable std::unordered_map<uint64_t, bool> opaqueRegions_;
     TextureDeviceOwner* deviceOwner_ = nullptr;  // not owned
     void* device_ = nullptr;

@@ -75,6 +75,10 @@ void SdlRenderer::beginFrame(Color4B clear) {
 
 SDL_Texture* SdlRenderer::upload(const Texture2D& texture) {
     const Image& image = texture.getImage();
+    if (!texture.hasPixels()) {
+        log("SdlRenderer: a %dx%d texture has no pixels left to upload", image.width, image.height);
+        return nullptr;
+    }
     SDL_Texture* device =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
     if (!device) {
@@ -95,7 +99,10 @@ SdlRenderer::DeviceCopies* SdlRenderer::deviceCopies(Texture2D* texture) {
 
 SDL_Texture* SdlRenderer::deviceTexture(Texture2D* texture) {
     DeviceCopies* copies = deviceCopies(texture);
-    if (!copies->geometry) copies->geometry = upload(*texture);
+    if (!copies->geometry) {
+        copies->geometry = upload(*texture);
+        if (copies->geometry && releasePixels_) texture->releasePixels();
+    }
     return copies->geometry;
 }
 

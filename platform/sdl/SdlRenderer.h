@@ -47,6 +47,10 @@ public:
     /// Turns the software fast path on or off (off by default; benchmarks compare both).
     void setFastPathEnabled(bool on) { fastPath_ = on; }
     SDL_Renderer* getSdlRenderer() const { return renderer_; }
+    /// With it on, a texture's pixels are freed once its device copy is made: for the window,
+    /// the only renderer the process will have (off by default; the fast path then has
+    /// nothing to blit from).
+    void setReleasePixelsAfterUpload(bool on) { releasePixels_ = on; }
 
 protected:
     void applyClip(const Rect* screenRect) override;
@@ -80,6 +84,7 @@ private:
     ScreenFit fit_;
     bool software_ = false;
     bool fastPath_ = false;
+    bool releasePixels_ = false;
     int drawCalls_ = 0;
     std::unordered_map<Texture2D*, DeviceCopies> uploaded_;
     BatchBuilder batches_;

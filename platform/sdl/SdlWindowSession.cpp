@@ -58,6 +58,7 @@ SdlWindowSession::SdlWindowSession(Application& app, const LoopOptions& options)
     Director& director = Director::getInstance();
     renderer_ = std::make_unique<SdlRenderer>(sdl_, director.getWinSize());
     renderer_->setFit(options.fit);
+    renderer_->setReleasePixelsAfterUpload(true);  // the window is the only renderer: hold textures once
     input_ = std::make_unique<SdlInput>(window_, director.getWinSize());
     input_->setFit(options.fit);
 }

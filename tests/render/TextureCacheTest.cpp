@@ -125,3 +125,26 @@ TEST_F(TextureLoading, UnreadableImagesGiveNothingAndOneLine) {
 }
 
 }  // namespace
+
+TEST_F(TextureLoading, AWindowRendererHoldsATextureOnceAndKeepsDrawingIt) {
+    Image holed;  // 2×1: left texel opaque red, right see-through
+    holed.width = 2;
+    holed.height = 1;
+    holed.rgba = {255, 0, 0, 255, 255, 0, 0, 0};
+    Texture2D* texture = TextureCache::getInstance().addImage(std::move(holed), "holed");
+    canvas.renderer().setReleasePixelsAfterUpload(true);
+    RefPtr<Node> root = Node::create();
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    sprite->setScale(40);
+    sprite->setPosition(400, 240);
+    root->addChild(sprite);
+    for (int frame = 0; frame < 2; ++frame) {  // the second frame draws from the device copy
+        canvas.render(root);
+        EXPECT_TRUE(near(canvas.pixelAt({365, 240}), kRed));
+        EXPECT_TRUE(near(canvas.pixelAt({435, 240}), kBlack));
+    }
+    EXPECT_FALSE(texture->hasPixels());
+    EXPECT_EQ(texture->getPixelsWide(), 2);
+    EXPECT_TRUE(texture->isRegionOpaque(0, 0, 1, 1));  // what drawing needs to know survives
+    EXPECT_FALSE(texture->isRegionOpaque(0, 0, 2, 1));
+}
