@@ -32,10 +32,11 @@ BlendMode BatchBuilder::blendOf(Texture2D* texture, const Vertex* v, const int* 
     if (a.color.a != 255 || b.color.a != 255 || c.color.a != 255) return requested;
     if (!texture) return BlendMode::Opaque;
     const float w = float(texture->getPixelsWide()), h = float(texture->getPixelsHigh());
-    const int x0 = int(std::floor(std::min({a.u, b.u, c.u}) * w + kTexelSlack));
-    const int x1 = int(std::ceil(std::max({a.u, b.u, c.u}) * w - kTexelSlack));
-    const int y0 = int(std::floor(std::min({a.v, b.v, c.v}) * h + kTexelSlack));
-    const int y1 = int(std::ceil(std::max({a.v, b.v, c.v}) * h - kTexelSlack));
+    // Filtering blends in the texels just outside the region too, so they must be opaque as well.
+    const int x0 = int(std::floor(std::min({a.u, b.u, c.u}) * w + kTexelSlack)) - 1;
+    const int x1 = int(std::ceil(std::max({a.u, b.u, c.u}) * w - kTexelSlack)) + 1;
+    const int y0 = int(std::floor(std::min({a.v, b.v, c.v}) * h + kTexelSlack)) - 1;
+    const int y1 = int(std::ceil(std::max({a.v, b.v, c.v}) * h - kTexelSlack)) + 1;
     // The two triangles of a quad cover the same texels: ask the texture once for both.
     const RegionQuery query{texture, x0, y0, x1, y1};
     if (!(query == lastQuery_)) {

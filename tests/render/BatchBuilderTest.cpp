@@ -84,17 +84,32 @@ TEST_F(BatchBuilderTest, DropsWhatNoPixelShowsAndDrawsOpaqueTexelsUnblended) {
     }
 }
 
-TEST_F(BatchBuilderTest, OnlyTheSeeThroughTexelsOfAnImageAreBlended) {
-    Image holed;  // 2×1: left texel opaque, right see-through
-    holed.width = 2;
-    holed.height = 1;
-    holed.rgba = {255, 0, 0, 255, 255, 0, 0, 0};
-    Texture2D* half = TextureCache::getInstance().addImage(std::move(holed), "half");
-    std::array<Vertex, 4> left = corners({10, 10, 50, 50});
-    for (Vertex& v : left) v.u *= 0.5f;  // the opaque texel only
-    builder.add(half, left.data(), 4, kQuad, 6, BlendMode::Alpha);
-    ASSERT_EQ(builder.size(), 1u);
-    EXPECT_EQ(builder.begin()->blend, BlendMode::Opaque);
+TEST_F(BatchBuilderTest, TexelsAreDrawnUnblendedOnlyWhenTheFilterMeetsNoSeeThroughNeighbour) {
+    Image strip;  // 4×1: three opaque texels, then a see-through one
+    strip.width = 4;
+    strip.height = 1;
+    strip.rgba = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 0};
+    Texture2D* texture = TextureCache::getInstance().addImage(std::move(strip), "strip");
+    struct Case {
+        const char* name;
+        float u0, u1;
+        BlendMode drawn;
+    };
+    const std::vector<Case> cases = {
+        {"first texel, an opaque neighbour", 0, 0.25f, BlendMode::Opaque},
+        {"first two texels", 0, 0.5f, BlendMode::Opaque},
+        {"third texel, next to the see-through one", 0.5f, 0.75f, BlendMode::Alpha},
+        {"the see-through texel", 0.75f, 1, BlendMode::Alpha},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        builder.clear();
+        std::array<Vertex, 4> quad = corners({10, 10, 50, 50});
+        for (Vertex& v : quad) v.u = v.u == 0 ? c.u0 : c.u1;
+        builder.add(texture, quad.data(), 4, kQuad, 6, BlendMode::Alpha);
+        ASSERT_EQ(builder.size(), 1u);
+        EXPECT_EQ(builder.begin()->blend, c.drawn);
+    }
 }
 
 TEST_F(BatchBuilderTest, ARunJoinsAnEarlierBatchOnlyWhenNothingBetweenOverlapsIt) {
