@@ -7,6 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${1:-}" = "--web" ]; then
   ./scripts/web.sh --build-only
+  export RUNNER_WEB_SITE="$PWD/${BUILD_DIR:-build-web}/site" RUNNER_WEB_ARTIFACTS="$PWD/${BUILD_DIR:-build-web}/web-test"
   # The test's own packages, exactly as locked.
   (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
   cd tests/web && exec node --test play.test.mjs
