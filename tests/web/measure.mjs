@@ -74,16 +74,19 @@ function median(values) {
   return v.length ? v[Math.floor(v.length / 2)] : null;
 }
 
-// Times every animation frame's callbacks (the game's frame) and tags it with the screen shown.
+// Times every animation frame's callbacks (the game's frame) and tags it with the screens shown
+// before and after it (read outside the timed part).
 function timeFrames() {
   window.__frames = [];
-  let scene = 'none', count = 0;
+  let scene = 'none';
   const raf = window.requestAnimationFrame.bind(window);
   window.requestAnimationFrame = (callback) => raf((t) => {
     const start = performance.now();
     callback(t);
-    window.__frames.push([performance.now() - start, scene]);
-    if (++count % 10 === 0 && window.runner && window.runner.ready) scene = window.runner.probe().scene;
+    const ms = performance.now() - start;
+    const before = scene;
+    if (window.runner && window.runner.ready) scene = window.runner.probe().scene;
+    window.__frames.push([ms, before, scene]);
   });
 }
 
@@ -130,13 +133,17 @@ async function runFrames() {
     const onMain = events.filter((e) => `${e.pid}/${e.tid}` === gameThread && e.ph === 'X');
     const longTasks = onMain.filter((e) => e.name === 'RunTask' && e.dur > 50000).map((e) => +(e.dur / 1000).toFixed(1));
     const animationFrames = onMain.filter((e) => e.name === 'FireAnimationFrame').map((e) => e.dur / 1000);
-    const inRun = frames.filter(([, scene]) => scene === 'run').map(([ms]) => ms);
+    // A run frame: the run was on screen before and after it (the frame that builds a run or
+    // leaves one is a change of screen, counted apart).
+    const inRun = frames.filter(([, before, after]) => before === 'run' && after === 'run').map(([ms]) => ms);
+    const slowFrames = frames.filter(([ms]) => ms > 50).map(([ms, before, after]) => `${ms.toFixed(0)} ms ${before}->${after}`);
     return {
       runs,
       runFrames: inRun.length,
       runFrameScriptMs: { median: +median(inRun).toFixed(2), p95: +inRun.sort((a, b) => a - b)[Math.floor(inRun.length * 0.95)].toFixed(2), max: +Math.max(...inRun).toFixed(2) },
       traceAnimationFrameMs: { count: animationFrames.length, median: +median(animationFrames).toFixed(2) },
       longTasksOver50ms: longTasks,
+      framesOver50ms: slowFrames,
     };
   });
 }

@@ -7,7 +7,7 @@
 //   RUNNER_WEB_ARTIFACTS   where screenshots go (default: build-web/web-test)
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { appendFileSync, cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import puppeteer from 'puppeteer-core';
@@ -19,7 +19,7 @@ const artifacts = process.env.RUNNER_WEB_ARTIFACTS || join(root, 'build-web/web-
 const DESIGN = { width: 800, height: 480 };
 const PHONE = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true };
 
-let server, browser, page, cdp, url, profileDir;
+let server, browser, page, cdp, url, profileDir, served;
 
 /// Chromium's flags: quiet (no updates, sync or outside traffic) and sound kept off until a gesture, as on a phone.
 function chromiumArgs() {
@@ -33,7 +33,10 @@ function chromiumArgs() {
 
 before(async () => {
   mkdirSync(artifacts, { recursive: true });
-  server = await serveSite(site);
+  // A copy, so a test can publish a newer build over it.
+  served = mkdtempSync(join(tmpdir(), 'runner-web-site-'));
+  cpSync(site, served, { recursive: true });
+  server = await serveSite(served);
   url = `http://127.0.0.1:${server.address().port}/`;
   profileDir = mkdtempSync(join(tmpdir(), 'runner-web-test-'));
   browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
@@ -49,6 +52,7 @@ after(async () => {
   await browser?.close();
   server?.close();
   if (profileDir) rmSync(profileDir, { recursive: true, force: true });
+  if (served) rmSync(served, { recursive: true, force: true });
 });
 
 const probe = () => page.evaluate(() => (window.runner && window.runner.ready ? window.runner.probe() : null));
@@ -90,17 +94,17 @@ async function tap(name) {
   return state;
 }
 
-/// Closes a gift bag if one is on screen (one can open by chance at the end of a run).
-async function closeGiftBagIfShown() {
+/// Takes a gift bag if one is on screen (one can open by chance at the end of a run).
+async function takeGiftBagIfShown() {
   const state = await probe();
-  if (state.buttons.giftClose) {
+  if (state.buttons.giftTake) {
     await new Promise((r) => setTimeout(r, 400));  // grown to full size
-    await tap('giftClose');
-    await waitFor('the gift bag closed', (s) => !s.buttons.giftClose);
+    await tap('giftTake');
+    await waitFor('the gift bag gone', (s) => !s.buttons.giftTake);
   }
 }
 
-test('a phone plays a session: menu, gift bag, a run with two fingers, pause, death, results, reload', async () => {
+test('a phone plays a session: menu, gift bag, a run with two fingers, pause, death, results, reload', { timeout: 300000 }, async () => {
   await page.goto(url);
   // The page shows the download's progress until the game starts, then the game's own loading screen.
   assert.ok(await page.$('#status'), 'no progress display while the game downloads');
@@ -146,15 +150,21 @@ test('a phone plays a session: menu, gift bag, a run with two fingers, pause, de
   await waitFor('the run again after the countdown', (s) => s.buttons.pause && !s.buttons.continue, 10);
 
   // Nobody plays now: sooner or later the hero falls, is caught or hits an enemy.
-  await waitFor('the end of the run', (s) => s.over || s.buttons.giftClose, 150);
-  await closeGiftBagIfShown();
+  await waitFor('the end of the run', (s) => s.over || s.buttons.giftTake, 150);
+  await takeGiftBagIfShown();
   await shot('6-game-over');
   await tap('gameOverClose');
   await waitFor('the results', (s) => s.scene === 'results', 10);
-  await new Promise((r) => setTimeout(r, 3000));  // the counters run up; a gift bag may open by chance
-  await closeGiftBagIfShown();
+  await new Promise((r) => setTimeout(r, 3000));  // the counters run up
   await shot('7-results');
-  await tap('resultsClose');
+  // A gift bag may open by chance over the results, also a little later: take it, then leave.
+  for (let end = Date.now() + 20000; Date.now() < end;) {
+    const state = await probe();
+    if (state.scene !== 'results') break;
+    if (state.buttons.giftTake) await takeGiftBagIfShown();
+    else if (state.buttons.resultsClose) await tap('resultsClose');
+    await new Promise((r) => setTimeout(r, 300));
+  }
   const back = await waitFor('the main menu again', (s) => s.scene === 'menu' && s.buttons.start, 10);
 
   // The profile is kept in the browser: a reload shows the same coins and best score.
@@ -166,7 +176,7 @@ test('a phone plays a session: menu, gift bag, a run with two fingers, pause, de
   await shot('8-after-reload');
 });
 
-test('a hidden page is in the background: no steps until it shows again', async () => {
+test('a hidden page is in the background: no steps until it shows again', { timeout: 60000 }, async () => {
   await waitFor('the main menu', (s) => s.scene === 'menu');
   const setHidden = (hidden) => page.evaluate((h) => {
     Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
@@ -181,7 +191,32 @@ test('a hidden page is in the background: no steps until it shows again', async 
   await waitFor('steps again', (s) => s.frame > hidden.frame + 10, 5);
 });
 
-test('portrait shows the turn-your-phone notice', async () => {
+test('a save the browser refuses to store is one line in the console, and the game goes on', { timeout: 60000 }, async () => {
+  await waitFor('the main menu', (s) => s.scene === 'menu');
+  const lines = [];
+  const listen = (m) => { if (/profile: saving to browser storage failed/.test(m.text())) lines.push(m.text()); };
+  page.on('console', listen);
+  const stored = () => page.evaluate(() => new Promise((done) => {
+    Module.onProfileSaved = (ok) => { Module.onProfileSaved = null; done(ok); };
+  }));
+  try {
+    // Every IndexedDB transaction fails from now on, as on a full disk or a private window.
+    await page.evaluate(() => {
+      IDBDatabase.prototype.transaction = () => { throw new DOMException('no room', 'QuotaExceededError'); };
+    });
+    const saved = stored();
+    await page.keyboard.press('m');  // the mute switch saves the profile
+    assert.equal(await saved, false);
+    const before = await probe();
+    await waitFor('steps after the failed write', (s) => s.frame > before.frame + 10, 5);
+    assert.equal(lines.length, 1, lines.join('\n'));
+  } finally {
+    page.off('console', listen);
+    await page.reload();  // a page with working storage for the tests after this one
+  }
+});
+
+test('portrait shows the turn-your-phone notice', { timeout: 60000 }, async () => {
   const shown = async () => page.$eval('#turn', (e) => getComputedStyle(e).display !== 'none');
   assert.equal(await shown(), false);
   await page.setViewport({ ...PHONE, width: PHONE.height, height: PHONE.width, isLandscape: false });
@@ -190,7 +225,7 @@ test('portrait shows the turn-your-phone notice', async () => {
   await page.setViewport(PHONE);
 });
 
-test('after the first visit the game plays offline', async () => {
+test('after the first visit the game plays offline', { timeout: 60000 }, async () => {
   await page.evaluate(() => navigator.serviceWorker.ready);
   await page.setOfflineMode(true);
   try {
@@ -199,4 +234,22 @@ test('after the first visit the game plays offline', async () => {
   } finally {
     await page.setOfflineMode(false);
   }
+});
+
+test('a newer build takes over from the cached one before the game starts, and the old cache goes', { timeout: 90000 }, async () => {
+  await waitFor('the main menu', (s) => s.scene === 'menu');
+  const worker = join(served, 'sw.js');
+  writeFileSync(worker, readFileSync(worker, 'utf8').replace(/var BUILD = '[^']*'/, "var BUILD = 'next'"));
+  appendFileSync(join(served, 'page.js'), "\nwindow.pageBuild = 'next';\n");
+  // The visit after the publication finds the new worker and fetches it in the background (the
+  // page asks for it as it starts; asked again here, as the browser's own check may lag)...
+  await page.reload();
+  await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update().catch(() => {}));
+  await page.waitForFunction(async () => !!(await navigator.serviceWorker.getRegistration()).waiting, { timeout: 60000, polling: 200 });
+  assert.equal(await page.evaluate(() => window.pageBuild), undefined, 'the new build mixed into a page of the old one');
+  // ...and the next one starts on it alone.
+  await page.reload();
+  await page.waitForFunction(() => window.pageBuild === 'next', { timeout: 30000, polling: 200 });
+  await waitFor('the main menu on the new build', (s) => s.scene === 'menu', 20);
+  assert.deepEqual(await page.evaluate(() => caches.keys()), ['runner-next']);
 });

@@ -55,6 +55,8 @@ if ('serviceWorker' in navigator && window.isSecureContext) {
       registration.waiting.postMessage('take-over');
     } else {
       startGame();
+      // Looks for a newer build on every visit; it downloads while this one plays.
+      registration.update().catch(function () {});
     }
   }, function (error) {
     console.warn('runner: no offline copy (' + error + ')');
