@@ -216,6 +216,22 @@ test('a save the browser refuses to store is one line in the console, and the ga
   }
 });
 
+test('the back key shows no host dialog in a browser and the game goes on', { timeout: 60000 }, async () => {
+  await waitFor('the main menu', (s) => s.scene === 'menu');
+  const dialogs = [];
+  const onDialog = async (d) => { dialogs.push(d.message()); await d.dismiss(); };
+  page.on('dialog', onDialog);
+  try {
+    await page.keyboard.press('Escape');  // the desktop asks whether to quit here
+    const before = await probe();
+    await waitFor('steps after the back key', (s) => s.frame > before.frame + 10, 5);
+    assert.deepEqual(dialogs, []);
+    assert.equal((await probe()).scene, 'menu');
+  } finally {
+    page.off('dialog', onDialog);
+  }
+});
+
 test('portrait shows the turn-your-phone notice', { timeout: 60000 }, async () => {
   const shown = async () => page.$eval('#turn', (e) => getComputedStyle(e).display !== 'none');
   assert.equal(await shown(), false);
@@ -225,6 +241,28 @@ test('portrait shows the turn-your-phone notice', { timeout: 60000 }, async () =
   await page.setViewport(PHONE);
 });
 
+test('a newer build takes over from the cached one once the old one\'s page is closed, and the old cache goes', { timeout: 90000 }, async () => {
+  await waitFor('the main menu', (s) => s.scene === 'menu');
+  const worker = join(served, 'sw.js');
+  writeFileSync(worker, readFileSync(worker, 'utf8').replace(/var BUILD = '[^']*'/, "var BUILD = 'next'"));
+  appendFileSync(join(served, 'page.js'), "\nwindow.pageBuild = 'next';\n");
+  // A visit after the publication finds the new worker, which downloads in the background...
+  await page.reload();
+  await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update().catch(() => {}));
+  await page.waitForFunction(async () => !!(await navigator.serviceWorker.getRegistration()).waiting, { timeout: 60000, polling: 200 });
+  assert.equal(await page.evaluate(() => window.pageBuild), undefined, 'the new build mixed into a page of the old one');
+  // ...and the next visit, once that page is closed, is the new build alone.
+  await page.close();
+  page = await browser.newPage();
+  await page.emulate({ viewport: PHONE, userAgent: await browser.userAgent() });
+  cdp = await page.createCDPSession();
+  await page.goto(url);
+  await page.waitForFunction(() => window.pageBuild === 'next', { timeout: 30000, polling: 200 });
+  await waitFor('the main menu on the new build', (s) => s.scene === 'menu', 20);
+  assert.deepEqual(await page.evaluate(() => caches.keys()), ['runner-next']);
+});
+
+// Last: Chromium keeps the service worker offline after the page goes back online.
 test('after the first visit the game plays offline', { timeout: 60000 }, async () => {
   await page.evaluate(() => navigator.serviceWorker.ready);
   await page.setOfflineMode(true);
@@ -234,22 +272,4 @@ test('after the first visit the game plays offline', { timeout: 60000 }, async (
   } finally {
     await page.setOfflineMode(false);
   }
-});
-
-test('a newer build takes over from the cached one before the game starts, and the old cache goes', { timeout: 90000 }, async () => {
-  await waitFor('the main menu', (s) => s.scene === 'menu');
-  const worker = join(served, 'sw.js');
-  writeFileSync(worker, readFileSync(worker, 'utf8').replace(/var BUILD = '[^']*'/, "var BUILD = 'next'"));
-  appendFileSync(join(served, 'page.js'), "\nwindow.pageBuild = 'next';\n");
-  // The visit after the publication finds the new worker and fetches it in the background (the
-  // page asks for it as it starts; asked again here, as the browser's own check may lag)...
-  await page.reload();
-  await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update().catch(() => {}));
-  await page.waitForFunction(async () => !!(await navigator.serviceWorker.getRegistration()).waiting, { timeout: 60000, polling: 200 });
-  assert.equal(await page.evaluate(() => window.pageBuild), undefined, 'the new build mixed into a page of the old one');
-  // ...and the next one starts on it alone.
-  await page.reload();
-  await page.waitForFunction(() => window.pageBuild === 'next', { timeout: 30000, polling: 200 });
-  await waitFor('the main menu on the new build', (s) => s.scene === 'menu', 20);
-  assert.deepEqual(await page.evaluate(() => caches.keys()), ['runner-next']);
 });

@@ -41,27 +41,13 @@ function unlockAudio() {
   document.addEventListener(type, unlockAudio, true);
 });
 
-// The game's files come from one build only: a newer build that the service worker has fetched
-// in the background takes over before the game starts (one reload), never while it plays.
-function startGame() {
-  var script = document.createElement('script');
-  script.src = 'runner.js';
-  document.body.appendChild(script);
-}
+// The service worker keeps this build for offline play. A newer build it finds downloads in
+// the background and takes over once every page of the old one is closed, so a page never
+// mixes files of two builds.
 if ('serviceWorker' in navigator && window.isSecureContext) {
   navigator.serviceWorker.register('sw.js').then(function (registration) {
-    if (registration.waiting && navigator.serviceWorker.controller) {
-      navigator.serviceWorker.addEventListener('controllerchange', function () { location.reload(); });
-      registration.waiting.postMessage('take-over');
-    } else {
-      startGame();
-      // Looks for a newer build on every visit; it downloads while this one plays.
-      registration.update().catch(function () {});
-    }
+    registration.update().catch(function () {});  // a newer build is looked for on every visit
   }, function (error) {
     console.warn('runner: no offline copy (' + error + ')');
-    startGame();
   });
-} else {
-  startGame();
 }

@@ -1,6 +1,6 @@
 // Keeps this build of the game for offline play. Each build gets its own cache, named after a
-// hash of its files, fetched whole on install. A new build waits until the page asks it to take
-// over (before the game starts), then removes the old caches: a page never mixes two builds.
+// hash of its files, fetched whole on install. A new build waits, as workers do, until no page
+// of the old one is open, then removes the old caches: a page never mixes two builds.
 'use strict';
 var BUILD = '@BUILD@';
 var FILES = @FILES@;
@@ -12,9 +12,6 @@ self.addEventListener('install', function (event) {
   }));
 });
 
-self.addEventListener('message', function (event) {
-  if (event.data === 'take-over') self.skipWaiting();
-});
 
 self.addEventListener('activate', function (event) {
   event.waitUntil(caches.keys().then(function (names) {
