@@ -10,6 +10,7 @@
 #include "engine/actions/Action.h"
 #include "engine/base/Clock.h"
 #include "engine/events/NotificationCenter.h"
+#include "rules/RunRules.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ constexpr float kDropArcSeconds = 0.3f;
 constexpr float kDropArcBack = 200.0f;       // units the thrown trap lands behind its start
 constexpr float kDropControlBack = 100.0f;   // second control point: back and up
 constexpr float kDropControlUp = 200.0f;
-constexpr float kScrollInterval = 1.0f / 60.0f;  // seconds, scroll step of a landed sent trap
+constexpr float kScrollInterval = RunRules::kStepSeconds;  // a landed sent trap scrolls every step
 constexpr float kOffScreenLeftX = -100.0f;   // a landed sent trap is removed past this x
 constexpr float kBucketFollowX = 0.2f;       // share of the gap closed per step
 constexpr float kBucketFollowY = 0.4f;

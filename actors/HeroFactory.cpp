@@ -4,10 +4,7 @@
 #include "actors/HeroDouBi.h"
 #include "actors/HeroNian.h"
 #include "engine/anim/Armature.h"
-
-namespace {
-constexpr float kNominalSize = 85.0f;  // units; the hero's collision size at scale 1
-}
+#include "rules/RunRules.h"
 
 BaseHero* HeroFactory::create(int type) {
     BaseHero* hero = nullptr;
@@ -25,7 +22,7 @@ BaseHero* HeroFactory::create(int type) {
 
     eng::Armature* role = eng::Armature::create(roleArmature);
     if (role) {
-        const eng::Size size = hero->getSize(kNominalSize, kNominalSize);
+        const eng::Size size = hero->getSize(RunRules::kHeroSize, RunRules::kHeroSize);
         role->setPosition(size.width / 2, size.height / 2);
     }
     hero->setHero(role);

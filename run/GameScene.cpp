@@ -51,7 +51,7 @@ constexpr int kBoxesZ = 250;  // over the world and the HUD, under the overlays
 
 constexpr float kFrameInterval = 0.005f;          // shorter than a frame: runs once per frame
 constexpr float kPetFollowInterval = 0.3f;        // seconds
-constexpr float kDistanceInterval = 0.016666668f; // 1/60 s
+constexpr float kDistanceInterval = RunRules::kStepSeconds;
 constexpr float kSaveInterval = 300;              // seconds
 constexpr double kChaseRampStep = 0.005;          // added to the chaser's base speed
 constexpr float kRecycleEdge = -100;              // a segment whose right edge passes this moves behind

@@ -14,6 +14,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
+#include "rules/RunRules.h"
 #include "run/GameScene.h"
 #include "ui/menu/BigGilfLayer.h"
 
@@ -32,7 +33,7 @@ constexpr float kSplashFadeInterval = 0.1f;  // seconds
 constexpr uint8_t kSplashFadeStep = 2;
 constexpr uint8_t kSplashGone = 10;
 constexpr float kFighterFlight = 0.3f;    // seconds
-constexpr float kBucketInterval = 0.016666668f;
+constexpr float kBucketInterval = RunRules::kStepSeconds;
 constexpr int kFighterPet = 7;
 }  // namespace
 

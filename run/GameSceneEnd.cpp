@@ -7,6 +7,7 @@
 #include "engine/scene/Director.h"
 #include "profile/ProfileStore.h"
 #include "profile/User.h"
+#include "rules/RunRules.h"
 #include "run/GameScene.h"
 #include "ui/run/GameOver.h"
 #include "ui/run/InfiniteLayer.h"
@@ -15,7 +16,7 @@
 namespace {
 constexpr int kDeathDashLongId = 4;
 constexpr int kDeathDashShortId = 11;
-constexpr float kFallInterval = 0.016666668f;
+constexpr float kFallInterval = RunRules::kStepSeconds;
 }  // namespace
 
 void GameScene::stopHero() {

@@ -19,7 +19,7 @@ constexpr float kAttractMargin = 100;        // props closer than this to the ri
 constexpr float kPetDash = 0.3f;             // seconds the pet takes to reach a coin
 constexpr float kPetFarLeft = 100;           // the fetching pet ignores coins left of this
 constexpr double kFetchPull = 1.1;           // the fetched coin's attraction per second
-constexpr float kFetchInterval = 0.016666668f;
+constexpr float kFetchInterval = RunRules::kStepSeconds;
 
 // Pet kinds with a coin skill.
 constexpr int kPetBigCoin = 10;
