@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "rules/HeroMotion.h"
+#include "rules/Landing.h"
 
 namespace {
 
@@ -161,7 +162,8 @@ bool AutopilotPlanner::againstWall(const HeroState& s) const {
 bool AutopilotPlanner::land(HeroState& s) const {
     const bool rising = s.mode == Mode::Rising || s.mode == Mode::Flying;
     if (rising) return false;
-    if (supported(s)) {
+    if (const Box* floor = support(s)) {
+        s.y = Landing::restingY(floor->y1, RunRules::kHeroSize);
         if (s.mode != Mode::Ground) s.jumps = 2;
         s.mode = Mode::Ground;
         return true;
@@ -170,14 +172,14 @@ bool AutopilotPlanner::land(HeroState& s) const {
     return false;
 }
 
-bool AutopilotPlanner::supported(const HeroState& s) const {
+const AutopilotPlanner::Box* AutopilotPlanner::support(const HeroState& s) const {
     const float bottom = s.y - kHeroHalf;
     for (const Box& f : terrain_.floors) {
         if (f.x1 > s.x - kHeroHalf + kSafetyPad && f.x0 < s.x - kSafetyPad && bottom - RunRules::kLandingWindow <= f.y1 &&
             bottom >= f.y0)
-            return true;
+            return &f;
     }
-    return false;
+    return nullptr;
 }
 
 bool AutopilotPlanner::touches(const HeroState& s, float frames) const {

@@ -86,7 +86,8 @@ private:
     bool againstWall(const HeroState& s) const;
     /// Landing and walking off edges; true when the hero stands on ground.
     bool land(HeroState& s) const;
-    bool supported(const HeroState& s) const;
+    /// The top of the floor the hero stands on, or nullptr when none holds it.
+    const Box* support(const HeroState& s) const;
     bool touches(const HeroState& s, float frames) const;
 
     const Terrain& terrain_;

@@ -275,11 +275,17 @@ void GameScene::moveMap(float dt) {
     const float w = eng::Director::getInstance().getVisibleSize().width;
     for (MyTiledMap* segment : segments) segment->setPositionX(segment->getPositionX() - speed * dt);
 
+    // A seam is judged by the segment ahead, whose passes run after the one behind. At the ring's
+    // seam the list's first segment lies ahead of its last, so there its passes wait for the
+    // last one's; run in list order, the one behind would set a standing body falling every wrap.
+    MyTiledMap* first = segments.empty() ? nullptr : segments.front();
+    const bool chaserWaits = first && aheadOfRingSeam(first, &GameScene::chaserStandsIn);
+    const bool heroWaits = first && aheadOfRingSeam(first, &GameScene::heroStandsIn);
     for (MyTiledMap* segment : segments) {
         const float right = segment->getPositionX() + segment->getContentSize().width;
-        if (chaser && chaser->getPositionX() - chaser->getSize().width < right &&
-            segment->getPositionX() < chaser->getPositionX()) {
+        if (chaserStandsIn(segment) && !(chaserWaits && segment == first)) {
             chase_collider(segment);
+            if (chaserWaits && segment == first->getPreMap()) chase_collider(first);
         }
         if (right < kRecycleEdge) {
             const MyTiledMap* previous = segment->getPreMap();
@@ -287,16 +293,38 @@ void GameScene::moveMap(float dt) {
         }
         const double x = segment->getPositionX();
         if (w < x && x < w * kRestoreBand) segment->resumeProps();
-        if (!hero) continue;
-        const eng::Size size = hero->getSize(kHeroSize, kHeroSize);
-        if (hero->getPositionX() - size.width < right && segment->getPositionX() < hero->getPositionX()) {
-            hero->currentMap = segment;
-            colliderCw(segment);
-            enemyBridControl(segment, dt);
-            if (petSkillArmed) zhandoujiJineng(segment);
-            collider(segment);
+        if (heroStandsIn(segment) && !(heroWaits && segment == first)) {
+            heroPasses(segment, dt);
+            if (heroWaits && segment == first->getPreMap()) heroPasses(first, dt);
         }
     }
+}
+
+bool GameScene::chaserStandsIn(const MyTiledMap* segment) const {
+    const float right = segment->getPositionX() + segment->getContentSize().width;
+    return chaser && chaser->getPositionX() - chaser->getSize().width < right &&
+           segment->getPositionX() < chaser->getPositionX();
+}
+
+bool GameScene::heroStandsIn(const MyTiledMap* segment) const {
+    if (!hero) return false;
+    const float right = segment->getPositionX() + segment->getContentSize().width;
+    const eng::Size size = hero->getSize(kHeroSize, kHeroSize);
+    return hero->getPositionX() - size.width < right && segment->getPositionX() < hero->getPositionX();
+}
+
+bool GameScene::aheadOfRingSeam(const MyTiledMap* first, bool (GameScene::*standsIn)(const MyTiledMap*) const) const {
+    const MyTiledMap* last = first->getPreMap();
+    return last && last != first && last->getPositionX() < first->getPositionX() && (this->*standsIn)(first) &&
+           (this->*standsIn)(last);
+}
+
+void GameScene::heroPasses(MyTiledMap* segment, float dt) {
+    hero->currentMap = segment;
+    colliderCw(segment);
+    enemyBridControl(segment, dt);
+    if (petSkillArmed) zhandoujiJineng(segment);
+    collider(segment);
 }
 
 void GameScene::collider(MyTiledMap* segment) {

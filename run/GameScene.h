@@ -132,6 +132,14 @@ public:
 private:
     /// Marks hit and destroys every enemy of the hero's segment left of 2 × W.
     void destroyEnemiesAhead(bool clearBodies);
+    /// Whether the chaser's or the hero's passes run for `segment` this frame (it reaches into it).
+    bool chaserStandsIn(const MyTiledMap* segment) const;
+    bool heroStandsIn(const MyTiledMap* segment) const;
+    /// Whether `first` (the list's first segment) lies just ahead of the ring's seam with the
+    /// body that `standsIn` tests reaching into both sides of it.
+    bool aheadOfRingSeam(const MyTiledMap* first, bool (GameScene::*standsIn)(const MyTiledMap*) const) const;
+    /// The hero's per-segment work of a frame: pet coins, birds, the fighter, then `collider`.
+    void heroPasses(MyTiledMap* segment, float dt);
     /// Uses the first shop record with one of the two ids and a count above 0; returns its id or 0.
     int takeShopItem(int idA, int idB);
 

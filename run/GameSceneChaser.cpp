@@ -2,6 +2,7 @@
 // or slips on, and the water bucket flying at it.
 #include "actors/BaseChase.h"
 #include "actors/BaseProp.h"
+#include "rules/Landing.h"
 #include "run/GameScene.h"
 #include "ui/run/InfiniteLayer.h"
 
@@ -47,19 +48,22 @@ void GameScene::chase_collider_cell(MyTiledMap* segment) {
         const eng::Vec2 p = cell->getCurrentPoint(segment->getPosition());
         const eng::Size c = cell->getSize();
         const bool jumping = chaser->isJump();
-        const bool over = p.x + c.width > chaser->getPositionX() - cs.width / 2 && p.x < chaser->getPositionX();
-        if (!over) {
-            if (jumping) return;
-            chaser->setCurrentState(fallingState(chaser->getCurrentState()));
-            continue;
-        }
-        if (bottom - RunRules::kChaserLandingWindow > p.y + c.height) {
-            if (!jumping) chaser->setCurrentState(fallingState(chaser->getCurrentState()));
-            return;
-        }
-        if (bottom >= p.y) {
-            if (!jumping) chaser->setCurrentState(landingState(chaser->getCurrentState()));
-            return;
+        const float top = p.y + c.height;
+        switch (Landing::footing(p.x, p.x + c.width, p.y, top, chaser->getPositionX(), cs.width / 2, bottom,
+                                 RunRules::kChaserLandingWindow)) {
+            case Landing::Footing::Beside:
+                if (jumping) return;
+                chaser->setCurrentState(fallingState(chaser->getCurrentState()));
+                continue;
+            case Landing::Footing::Above:
+                if (!jumping) chaser->setCurrentState(fallingState(chaser->getCurrentState()));
+                return;
+            case Landing::Footing::Caught:
+                if (jumping) return;
+                chaser->setPositionY(Landing::restingY(top, cs.height));
+                chaser->setCurrentState(landingState(chaser->getCurrentState()));
+                return;
+            case Landing::Footing::Below: continue;
         }
     }
 }

@@ -2,6 +2,7 @@
 #include "actors/BaseEnemy.h"
 #include "actors/BaseHero.h"
 #include "app/GameGlobal.h"
+#include "rules/Landing.h"
 #include "run/GameScene.h"
 
 using RunRules::kHeadButtSpeed;
@@ -25,19 +26,21 @@ void GameScene::colliderCell(MyTiledMap* segment) {
         if (!floor) continue;
         const eng::Vec2 p = cell->getCurrentPoint(segment->getPosition());
         const eng::Size c = cell->getSize();
-        if (!(p.x + c.width > hero->getPositionX() - s.width / 2 && p.x < hero->getPositionX())) {
-            if (!jumping) hero->setCurrentState(BaseHero::JIANGLUO);
-            continue;
-        }
-        if (bottom - kLandingWindow > p.y + c.height) {
-            if (!jumping) hero->setCurrentState(BaseHero::JIANGLUO);
-            return;
-        }
-        if (bottom >= p.y) {
-            if (jumping) return;
-            hero->setCurrentState(hero->getIsJiNeng() ? BaseHero::JINENG : BaseHero::RUN);
-            global->setmoguSpeed(0);
-            return;
+        const float top = p.y + c.height;
+        switch (Landing::footing(p.x, p.x + c.width, p.y, top, hero->getPositionX(), s.width / 2, bottom, kLandingWindow)) {
+            case Landing::Footing::Beside:
+                if (!jumping) hero->setCurrentState(BaseHero::JIANGLUO);
+                continue;
+            case Landing::Footing::Above:
+                if (!jumping) hero->setCurrentState(BaseHero::JIANGLUO);
+                return;
+            case Landing::Footing::Caught:
+                if (jumping) return;
+                hero->setPositionY(Landing::restingY(top, s.height));
+                hero->setCurrentState(hero->getIsJiNeng() ? BaseHero::JINENG : BaseHero::RUN);
+                global->setmoguSpeed(0);
+                return;
+            case Landing::Footing::Below: continue;
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "actors/ChaseFactory.h"
 #include "app/GameGlobal.h"
 #include "engine/base/Ref.h"
+#include "rules/Landing.h"
 #include "world/Cell.h"
 
 namespace levelcheck {
@@ -33,19 +34,22 @@ std::string followChaser(const Model& m, float speed) {
         // Ground: the first decisive ground cell ends the pass.
         for (const CellBox& c : m.cells) {
             if (c.type != Cell::CELL_GROUND) continue;
-            const bool overlapX = c.floor.getMaxX() > cx - size.width / 2 && c.floor.getMinX() < cx;
-            if (!overlapX) {
+            const Landing::Footing f = Landing::footing(c.floor.getMinX(), c.floor.getMaxX(), c.floor.getMinY(),
+                                                        c.floor.getMaxY(), cx, size.width / 2, bottom,
+                                                        kChaserLandingWindow);
+            if (f == Landing::Footing::Beside) {
                 if (jumping) break;
                 chaser->setCurrentState(BaseChase::CHASE_JIANGLUO);
                 continue;
             }
-            if (bottom - kChaserLandingWindow > c.floor.getMaxY()) {
+            if (f == Landing::Footing::Above) {
                 if (!jumping) chaser->setCurrentState(BaseChase::CHASE_JIANGLUO);
                 break;
             }
-            if (bottom >= c.floor.getMinY()) {
+            if (f == Landing::Footing::Caught) {
                 if (!jumping) {
                     if (c.floor.getMaxY() - bottom > kMaxSink) return place("the chaser runs into a step", c.floor.getMinX());
+                    chaser->setPositionY(Landing::restingY(c.floor.getMaxY(), size.height));
                     chaser->setCurrentState(BaseChase::CHASE_RUN);
                 }
                 break;

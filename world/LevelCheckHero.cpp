@@ -6,6 +6,7 @@
 #include "actors/BaseEnemy.h"
 #include "actors/BaseHero.h"
 #include "actors/EnemyKinds.h"
+#include "rules/Landing.h"
 #include "world/Cell.h"
 
 namespace levelcheck {
@@ -163,21 +164,24 @@ bool CheckedHero::landPass(Node& s) {
     // Landing and falling, first decisive cell ends the pass.
     for (const CellBox& c : m_.cells) {
         if (c.type != Cell::CELL_GROUND && c.type != Cell::CELL_STEP) continue;  // bridges stay hidden
-        const bool overlapX = c.floor.getMaxX() > s.hx - half && c.floor.getMinX() < s.hx;
-        if (!overlapX) {
+        const Landing::Footing f = Landing::footing(c.floor.getMinX(), c.floor.getMaxX(), c.floor.getMinY(),
+                                                    c.floor.getMaxY(), s.hx, half, heroBottom, kLandingWindow);
+        if (f == Landing::Footing::Beside) {
             if (!jumping(s)) s.cur = BaseHero::JIANGLUO;
             continue;
         }
-        if (heroBottom - kLandingWindow > c.floor.getMaxY()) {
+        if (f == Landing::Footing::Above) {
             if (!jumping(s)) s.cur = BaseHero::JIANGLUO;
             break;
         }
-        if (heroBottom >= c.floor.getMinY()) {
+        if (f == Landing::Footing::Caught) {
             if (!jumping(s)) {
+                // The landing lifts the hero onto the top: more than a little is a visible jolt.
                 if (c.floor.getMaxY() - heroBottom > allowedSink_) {
                     fail(s, place("it would run inside the terrain", c.floor.getMinX()));
                     return false;
                 }
+                s.y = Landing::restingY(c.floor.getMaxY(), kHeroSize);
                 s.cur = BaseHero::RUN;
                 s.mogu = false;
             }
@@ -273,12 +277,12 @@ int CheckedHero::step(Node& s) {
     heroUpdate(s);
     const float worldStep = (speed_ + (s.mogu ? kMushroomBoost : 0.0f)) * kFrame;
     s.hx += worldStep;
-    probe_->setPosition(s.hx, s.y);
-    const eng::Rect body = probe_->getRect(kHeroSize, kHeroSize);
-
     birdControl(s, worldStep);
 
-    if (!landPass(s) || !sinkPass(s, body) || !wallPass(s)) return -1;
+    if (!landPass(s)) return -1;
+    // The passes after the landing see the body where the landing rested it.
+    const eng::Rect body = heroRect(s);
+    if (!sinkPass(s, body) || !wallPass(s)) return -1;
     propPass(s, body);
     if (!enemyPass(s, body)) return -1;
     stonePass(s);

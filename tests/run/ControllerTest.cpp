@@ -23,7 +23,7 @@ TEST_F(RunFixture, ControllerJumpsAndFliesWhileHeldAndPauses) {
         SCOPED_TRACE(int(fly));
         run->getHud()->set_tl(100);
         driver.keyPress(fly);
-        driver.runFrames(1);
+        driver.runFrames(10);  // high enough that letting go is a fall, not a landing
         EXPECT_EQ(hero->getCurrentState(), BaseHero::JUMP3);
         driver.keyRelease(fly);
         driver.runFrames(1);

@@ -115,6 +115,8 @@ TEST_F(RunContact, ChaserGroundChangesFollowItsSpecialStates) {
     const Case cases[] = {
         {BaseChase::CHASE_RUN, 400, BaseChase::CHASE_JIANGLUO},
         {BaseChase::CHASE_JIANGLUO, standing, BaseChase::CHASE_RUN},
+        {BaseChase::CHASE_JIANGLUO, standing + 20, BaseChase::CHASE_RUN},  // caught in the window,
+        {BaseChase::CHASE_JIANGLUO, standing - 30, BaseChase::CHASE_RUN},  // or inside the ground
         {BaseChase::CHASE_YANG_LUODI, standing, BaseChase::CHASE_YANG},
         {BaseChase::CHASE_YANG, 400, BaseChase::CHASE_YANG_LUODI},
         {BaseChase::CHASE_SHUITONG1, 400, BaseChase::CHASE_LUODI},
@@ -126,5 +128,8 @@ TEST_F(RunContact, ChaserGroundChangesFollowItsSpecialStates) {
         chaser->setPosition(200, c.y);
         run->chase_collider_cell(segment);
         EXPECT_EQ(chaser->getCurrentState(), c.expected) << "from " << c.from << " at y " << c.y;
+        // A landing rests the chaser on the top; a fall or a jump leaves it where it is.
+        const bool landed = c.y < 400;
+        EXPECT_FLOAT_EQ(chaser->getPositionY(), landed ? standing : c.y) << "from " << c.from << " at y " << c.y;
     }
 }

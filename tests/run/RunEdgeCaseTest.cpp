@@ -21,11 +21,14 @@ TEST_F(RunFixture, LandingWindowIsTwentyUnitsAboveTheTopAndDownToTheBottom) {
     BaseHero* hero = run->getHero();
     MyTiledMap* ground = run->getSegments().at(0);
     ground->setPosition(0, 0);
-    struct Case { float bottom; BaseHero::HeroState expected; };
+    constexpr float kStanding = kGroundTop + kHalfHero;  // the body's bottom on the ground's top
+    struct Case { float bottom; BaseHero::HeroState expected; float y; };
     const Case cases[] = {
-        {kGroundTop + 20, BaseHero::RUN},          // exactly 20 above lands
-        {kGroundTop + 20.01f, BaseHero::JIANGLUO}, // a little more falls
-        {0, BaseHero::RUN},                        // bottom at the cell's bottom still lands
+        {kGroundTop + 20, BaseHero::RUN, kStanding},                         // exactly 20 above lands
+        {kGroundTop + 20.01f, BaseHero::JIANGLUO, kGroundTop + 20.01f + kHalfHero},  // a little more falls
+        {kGroundTop + 7, BaseHero::RUN, kStanding},                          // no hovering in the window
+        {kGroundTop - 12, BaseHero::RUN, kStanding},                         // nor standing sunk in
+        {0, BaseHero::RUN, kStanding},                                       // bottom at the cell's bottom still lands
     };
     for (const Case& c : cases) {
         hero->setPosition(200, c.bottom + kHalfHero);
@@ -33,6 +36,7 @@ TEST_F(RunFixture, LandingWindowIsTwentyUnitsAboveTheTopAndDownToTheBottom) {
         hero->setAddSpeed(false);
         run->colliderCell(ground);
         EXPECT_EQ(hero->getCurrentState(), c.expected) << "bottom " << c.bottom;
+        EXPECT_FLOAT_EQ(hero->getPositionY(), c.y) << "bottom " << c.bottom;
     }
 }
 
@@ -171,7 +175,7 @@ TEST_F(RunFixture, DesktopKeysPressTheHudButtons) {
 
     const double before = run->getHud()->get_tl();
     driver.keyPress(eng::KeyCode::F);
-    driver.runFrames(1);
+    driver.runFrames(10);  // high enough that letting go is a fall, not a landing
     EXPECT_EQ(hero->getCurrentState(), BaseHero::JUMP3);
     EXPECT_LT(run->getHud()->get_tl(), before);
     driver.keyRelease(eng::KeyCode::F);

@@ -65,8 +65,9 @@ def segments():
 
     # ------------------------------------------------------------ blocks: stairs, stones, towers, ledges
     a = seg("stairs_up", 40).ground(0, 40)
-    a.block(8, 12, G, G + 2).block(12, 16, G, G + 4).block(26, 29, G, G + 3)
-    a.coins(272, 360, GT + 64 + 42.5).coins(400, 490, GT + 128 + 42.5).arc(640).coins(860, 900, GT + 96 + 42.5)
+    # The last block is as low as the first: the chaser jumps it from the ground, where it stands.
+    a.block(8, 12, G, G + 2).block(12, 16, G, G + 4).block(26, 29, G, G + 2)
+    a.coins(272, 360, GT + 64 + 42.5).coins(400, 490, GT + 128 + 42.5).arc(640).coins(860, 900, GT + 64 + 42.5)
     s[a.name] = a
 
     a = seg("stone_row", 40).ground(0, 40)

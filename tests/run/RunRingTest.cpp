@@ -1,0 +1,61 @@
+// The level ring wrapping under a hero and a chaser that stand on unbroken ground: the
+// flat fixture level is a ring of two flat segments, so it wraps every 1600 units.
+#include "actors/BaseChase.h"
+#include "actors/BaseHero.h"
+#include "tests/run/RunFixture.h"
+#include "ui/run/GameOver.h"
+
+namespace {
+constexpr float kGroundTop = 64;  // the fixture's ground cell spans y 0..64
+constexpr float kChaserX = 60;    // kept here, well behind the hero, so it never catches it
+}  // namespace
+
+class RunRing : public RunFixture {
+protected:
+    // Two minutes of play ramp the world's speed up; later tests in this process start level.
+    void TearDown() override {
+        GameGlobal::getInstance()->init();
+        RunFixture::TearDown();
+    }
+    /// One frame with the chaser held back (it stands and runs on the ground there).
+    void stepHoldingTheChaserBack() {
+        run->getChaser()->setPositionX(kChaserX);
+        driver.runFrames(1);
+    }
+};
+
+TEST_F(RunRing, StandingHeightStaysTheSameOverEveryWrap) {
+    startRun("flat");
+    for (int i = 0; i < 120; ++i) stepHoldingTheChaserBack();  // landed and drifted to the middle
+    BaseHero* hero = run->getHero();
+    BaseChase* chaser = run->getChaser();
+    ASSERT_EQ(hero->getCurrentState(), BaseHero::RUN);
+    const float heroY = hero->getPositionY();
+    const float chaserY = chaser->getPositionY();
+    EXPECT_FLOAT_EQ(heroY, kGroundTop + hero->getSize(85, 85).height / 2);
+    EXPECT_FLOAT_EQ(chaserY, kGroundTop + chaser->getSize().height / 2);
+
+    // Every frame through three wraps: never set falling, never a unit lower.
+    const MyTiledMap* first = run->getSegments().at(0);
+    int wraps = 0;
+    for (int frame = 0; frame < 60 * 60 && wraps < 3; ++frame) {
+        const float before = first->getPositionX();
+        stepHoldingTheChaserBack();
+        if (first->getPositionX() > before) ++wraps;
+        ASSERT_EQ(hero->getCurrentState(), BaseHero::RUN) << "frame " << frame << ", after " << wraps << " wraps";
+        ASSERT_FLOAT_EQ(hero->getPositionY(), heroY) << "frame " << frame << ", after " << wraps << " wraps";
+        ASSERT_FLOAT_EQ(chaser->getPositionY(), chaserY) << "frame " << frame << ", after " << wraps << " wraps";
+    }
+    EXPECT_EQ(wraps, 3);
+}
+
+TEST_F(RunRing, AHeroThatIsLeftAloneOnFlatGroundIsAliveAfterTwoMinutes) {
+    startRun("flat");
+    const int frames = 120 * 60;
+    for (int i = 0; i < frames; ++i) stepHoldingTheChaserBack();
+    BaseHero* hero = run->getHero();
+    EXPECT_FALSE(hero->getSiWang());
+    EXPECT_FALSE(run->getGameOver()->isVisible());
+    EXPECT_EQ(hero->getCurrentState(), BaseHero::RUN);
+    EXPECT_FLOAT_EQ(hero->getPositionY(), kGroundTop + hero->getSize(85, 85).height / 2);
+}
