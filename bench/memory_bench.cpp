@@ -8,11 +8,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "start/AppDelegate.h"
 #include "cli/Autopilot.h"
 #include "bench/BenchGame.h"
 #include "engine/scene/Director.h"
-#include "platform/headless/HeadlessDriver.h"
 
 namespace {
 
@@ -22,16 +20,6 @@ constexpr size_t kReportEvery = 10;    // minutes between the per-minute counter
 constexpr long kFramesPerMinute = 3600;
 constexpr double kMegabyte = 1024.0 * 1024.0;
 
-/// Resident memory now, in MB (from /proc; 0 when it cannot be read).
-double residentMegabytes() {
-    long pages = 0, resident = 0;
-    std::FILE* f = std::fopen("/proc/self/statm", "r");
-    if (!f) return 0;
-    const int read = std::fscanf(f, "%ld %ld", &pages, &resident);
-    std::fclose(f);
-    return read == 2 ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / kMegabyte : 0;
-}
-
 double peakMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -40,23 +28,17 @@ double peakMegabytes() {
 
 void BM_MemoryTwoHours(benchmark::State& state) {
     for (auto _ : state) {
-        bench::ProfileFolder profile;
-        bench::prepareGame(profile);
-        eng::Director::reset();
+        bench::AutoplayedGame game(kMinutes);
+        const Autopilot& pilot = game.pilot();
         eng::Director& director = eng::Director::getInstance();
-        eng::HeadlessDriver fingers;
-        Autopilot pilot({0, double(kMinutes)}, fingers, nullptr);
-        pilot.start();
-        AppDelegate game;
-        game.applicationDidFinishLaunching();
 
-        std::vector<double> byMinute{residentMegabytes()};  // index = game minute
+        std::vector<double> byMinute{bench::residentMegabytes()};  // index = game minute
         long frame = 0;
         while (!director.isEndRequested()) {
             director.stepFrame(bench::kFrameSeconds);
-            if (++frame % kFramesPerMinute == 0) byMinute.push_back(residentMegabytes());
+            if (++frame % kFramesPerMinute == 0) byMinute.push_back(bench::residentMegabytes());
         }
-        if (frame % kFramesPerMinute != 0) byMinute.push_back(residentMegabytes());
+        if (frame % kFramesPerMinute != 0) byMinute.push_back(bench::residentMegabytes());
         const double settled = byMinute.size() > kSettledMinute ? byMinute[kSettledMinute] : 0;
         const double atEnd = byMinute.back();
         state.counters["rss_start_mb"] = byMinute.front();

@@ -16,11 +16,9 @@
 #include "cli/Autopilot.h"
 #include "engine/app/FrameStepper.h"
 #include "engine/scene/Director.h"
-#include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/HeadlessRenderer.h"
 #include "run/GameScene.h"
 #include "actors/BaseHero.h"
-#include "start/AppDelegate.h"
 
 namespace {
 
@@ -44,15 +42,9 @@ void measurePacing(benchmark::State& state) {
     const double rate = double(state.range(0));
     const bool blend = state.range(1) != 0;
     for (auto _ : state) {
-        bench::ProfileFolder profile;
-        bench::prepareGame(profile);
-        eng::Director::reset();
+        bench::AutoplayedGame game(kMinutes);
+        const Autopilot& pilot = game.pilot();
         eng::Director& director = eng::Director::getInstance();
-        eng::HeadlessDriver fingers;
-        Autopilot pilot({0, kMinutes}, fingers, nullptr);
-        pilot.start();
-        AppDelegate game;
-        game.applicationDidFinishLaunching();
         eng::FrameStepper stepper(director.getAnimationInterval());
         eng::HeadlessRenderer renderer(director.getWinSize());
         std::vector<double> heights;  // the hero's drawn height at each present of a run; NAN elsewhere

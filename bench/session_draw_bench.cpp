@@ -7,11 +7,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "start/AppDelegate.h"
 #include "cli/Autopilot.h"
 #include "bench/BenchGame.h"
 #include "engine/scene/Director.h"
-#include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/HeadlessRenderer.h"
 
 namespace {
@@ -19,24 +17,11 @@ namespace {
 constexpr double kMinutes = 10;
 constexpr int kBudget = 30;
 
-double percentile(std::vector<int> values, double fraction) {
-    if (values.empty()) return 0;
-    const size_t at = std::min(values.size() - 1, size_t(fraction * double(values.size())));
-    std::nth_element(values.begin(), values.begin() + long(at), values.end());
-    return values[at];
-}
-
 void BM_DrawCallsTenMinutes(benchmark::State& state) {
     for (auto _ : state) {
-        bench::ProfileFolder profile;
-        bench::prepareGame(profile);
-        eng::Director::reset();
+        bench::AutoplayedGame game(kMinutes);
+        const Autopilot& pilot = game.pilot();
         eng::Director& director = eng::Director::getInstance();
-        eng::HeadlessDriver fingers;
-        Autopilot pilot({0, kMinutes}, fingers, nullptr);
-        pilot.start();
-        AppDelegate game;
-        game.applicationDidFinishLaunching();
         eng::HeadlessRenderer renderer(director.getWinSize());
         std::vector<int> calls;
         long maxTriangles = 0, overBudget = 0;
@@ -50,8 +35,8 @@ void BM_DrawCallsTenMinutes(benchmark::State& state) {
             overBudget += renderer.getDrawCallCount() > kBudget;
         }
         state.counters["frames"] = double(calls.size());
-        state.counters["calls_median"] = percentile(calls, 0.5);
-        state.counters["calls_p99"] = percentile(calls, 0.99);
+        state.counters["calls_median"] = bench::percentile(calls, 0.5);
+        state.counters["calls_p99"] = bench::percentile(calls, 0.99);
         state.counters["calls_max"] = calls.empty() ? 0 : *std::max_element(calls.begin(), calls.end());
         state.counters["frames_over_budget"] = double(overBudget);
         state.counters["triangles_max"] = double(maxTriangles);

@@ -17,10 +17,8 @@
 #include "cli/Autopilot.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
-#include "platform/headless/HeadlessDriver.h"
 #include "platform/sdl/SdlHints.h"
 #include "platform/sdl/SdlRenderer.h"
-#include "start/AppDelegate.h"
 
 namespace {
 
@@ -69,13 +67,6 @@ private:
     eng::Size design_;
 };
 
-double percentile(std::vector<double> v, double fraction) {
-    if (v.empty()) return 0;
-    const size_t at = std::min(v.size() - 1, size_t(fraction * double(v.size())));
-    std::nth_element(v.begin(), v.begin() + long(at), v.end());
-    return v[at];
-}
-
 /// Waits until the renderer has finished every pixel queued so far.
 void finishPixels(SDL_Renderer* sdl) {
     Uint32 pixel = 0;
@@ -101,15 +92,8 @@ void BM_WindowRunFrame(benchmark::State& state) {
     SDL_GetRendererInfo(sdl, &info);
     state.SetLabel(info.name);
     {
-        bench::ProfileFolder profile;
-        bench::prepareGame(profile);
-        eng::Director::reset();
+        bench::AutoplayedGame game(kRunMinutes);
         eng::Director& director = eng::Director::getInstance();
-        eng::HeadlessDriver fingers;
-        Autopilot pilot({0, kRunMinutes}, fingers, nullptr);
-        pilot.start();
-        AppDelegate game;
-        game.applicationDidFinishLaunching();
         while (!director.isEndRequested()) director.stepFrame(bench::kFrameSeconds);
 
         eng::SdlRenderer renderer(sdl, director.getWinSize());
@@ -158,11 +142,11 @@ void BM_WindowRunFrame(benchmark::State& state) {
                 raw.push_back(timed(drawNaive));
             }
         }
-        const double sceneMedian = percentile(scene, 0.5), rawMedian = percentile(raw, 0.5);
+        const double sceneMedian = bench::percentile(scene, 0.5), rawMedian = bench::percentile(raw, 0.5);
         state.counters["scene_median_ms"] = sceneMedian;
-        state.counters["scene_p99_ms"] = percentile(scene, 0.99);
+        state.counters["scene_p99_ms"] = bench::percentile(scene, 0.99);
         state.counters["naive_median_ms"] = rawMedian;
-        state.counters["naive_p99_ms"] = percentile(raw, 0.99);
+        state.counters["naive_p99_ms"] = bench::percentile(raw, 0.99);
         state.counters["ratio_median"] = rawMedian > 0 ? sceneMedian / rawMedian : 0;
         state.counters["draw_calls"] = renderer.getDrawCallCount();
         state.counters["naive_calls"] = double(naive.byTexture.size());

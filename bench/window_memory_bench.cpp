@@ -20,17 +20,7 @@ namespace {
 
 constexpr double kRunMinutes = 0.5;
 constexpr int kEmptyFrames = 30;
-constexpr double kMegabyte = 1024.0 * 1024.0;
 constexpr eng::Color4B kClear{0, 0, 0, 255};
-
-double residentMegabytes() {
-    long pages = 0, resident = 0;
-    std::FILE* f = std::fopen("/proc/self/statm", "r");
-    if (!f) return 0;
-    const int read = std::fscanf(f, "%ld %ld", &pages, &resident);
-    std::fclose(f);
-    return read == 2 ? double(resident) * double(sysconf(_SC_PAGESIZE)) / kMegabyte : 0;
-}
 
 void BM_WindowMemoryShare(benchmark::State& state) {
     for (auto _ : state) {
@@ -51,7 +41,7 @@ void BM_WindowMemoryShare(benchmark::State& state) {
             SDL_RenderClear(sdl);
             SDL_RenderPresent(sdl);
         }
-        const double empty = residentMegabytes();
+        const double empty = bench::residentMegabytes();
         double game = 0;
         {
             bench::ProfileFolder profile;
@@ -71,7 +61,7 @@ void BM_WindowMemoryShare(benchmark::State& state) {
                 director.drawScene(renderer);
                 SDL_RenderPresent(sdl);
             }
-            game = residentMegabytes();
+            game = bench::residentMegabytes();
             eng::Director::reset();
         }
         SDL_DestroyRenderer(sdl);
