@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "bench/BenchGame.h"
+#include "bench/BenchWindow.h"
 #include "cli/Autopilot.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
-#include "platform/sdl/SdlHints.h"
 #include "platform/sdl/SdlRenderer.h"
 
 namespace {
@@ -75,19 +75,12 @@ void finishPixels(SDL_Renderer* sdl) {
 }
 
 void BM_WindowRunFrame(benchmark::State& state) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError("no display for a window");
+    const bench::RawWindow window;
+    if (window.error()) {
+        state.SkipWithError(window.error());
         return;
     }
-    eng::applySdlRenderHints();
-    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 800, 480, SDL_WINDOW_SHOWN);
-    SDL_Renderer* sdl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-    if (!sdl) {
-        state.SkipWithError("no accelerated renderer");
-        if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return;
-    }
+    SDL_Renderer* sdl = window.renderer();
     SDL_RendererInfo info;
     SDL_GetRendererInfo(sdl, &info);
     state.SetLabel(info.name);
@@ -153,9 +146,6 @@ void BM_WindowRunFrame(benchmark::State& state) {
         state.counters["naive_triangles"] = double(triangles);
     }
     eng::Director::reset();
-    SDL_DestroyRenderer(sdl);
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 BENCHMARK(BM_WindowRunFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -15,13 +15,13 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/BMFontConfiguration.h"
-#include "engine/render/PropertyList.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/storage/FileUtils.h"
 #include "tests/engine/EngineTestSupport.h"
+#include "tests/support/AtlasFrames.h"
 
 namespace {
 
@@ -61,20 +61,6 @@ protected:
             if (row["w"].get<float>() == w && row["h"].get<float>() == h) return row["plist"];
         }
         return "";
-    }
-
-    /// Every frame name written in an atlas description, with its rectangle in the texture.
-    std::map<std::string, eng::Rect> framesOf(const std::string& plist) const {
-        std::map<std::string, eng::Rect> out;
-        auto root = eng::parsePropertyList(eng::FileUtils::getInstance().getStringFromFile(plist));
-        if (!root) return out;
-        if (const eng::PlistValue* frames = root->find("frames")) {
-            for (const auto& [name, value] : frames->dict) {
-                const eng::PlistValue* rect = value.find("frame");
-                out[name] = rect ? eng::parsePlistRect(rect->text).value_or(eng::Rect{}) : eng::Rect{};
-            }
-        }
-        return out;
     }
 
     /// Registers the loading screen's atlas and the ten table atlases as the loading screen does.
@@ -121,7 +107,7 @@ TEST_P(AssetTreeTest, EveryFrameTheScreensNameIsRegisteredOnceAndLiesInsideItsTe
             const std::string image = plist.substr(0, plist.size() - 6) + ".png";
             size = eng::TextureCache::getInstance().addImage(image)->getContentSize();
         }
-        const auto frames = framesOf(plist);
+        const auto frames = testsupport::atlasFrames(plist);
         EXPECT_FALSE(frames.empty()) << plist;
         for (const auto& [name, rect] : frames) {
             EXPECT_TRUE(owner.emplace(name, plist).second) << name << " in " << owner[name] << " and " << plist;

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "engine/platform/Platform.h"
-#include "engine/render/PropertyList.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/TextTable.h"
 #include "tests/engine/StorageTestSupport.h"
+#include "tests/support/AtlasFrames.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -37,20 +37,6 @@ std::vector<std::string> atlasDescriptions() {
     std::vector<std::string> plists{manifest["load_atlas"]};
     for (const json& row : manifest["atlas_table"]) plists.push_back(row["plist"]);
     return plists;
-}
-
-/// Frame name → rectangle in the texture, read from the copy the overlays find.
-std::map<std::string, eng::Rect> framesOf(const std::string& plist) {
-    std::map<std::string, eng::Rect> out;
-    auto root = eng::parsePropertyList(eng::FileUtils::getInstance().getStringFromFile(plist));
-    if (!root) return out;
-    if (const eng::PlistValue* frames = root->find("frames")) {
-        for (const auto& [name, value] : frames->dict) {
-            const eng::PlistValue* rect = value.find("frame");
-            out[name] = rect ? eng::parsePlistRect(rect->text).value_or(eng::Rect{}) : eng::Rect{};
-        }
-    }
-    return out;
 }
 
 /// The pixels of one frame of a decoded atlas.
@@ -111,10 +97,10 @@ TEST_F(LanguageAssets, EveryFrameWithWordsHasItsEnglishDrawingInTheSamePlace) {
         SCOPED_TRACE(plist);
         const std::string texture = plist.substr(0, plist.size() - 6) + ".png";
         files.setOverlays({});
-        const auto ownFrames = framesOf(plist);
+        const auto ownFrames = testsupport::atlasFrames(plist);
         const eng::Image own = decode(files.fullPathForFilename(texture));
         files.setOverlays({"en"});
-        const auto englishFrames = framesOf(plist);
+        const auto englishFrames = testsupport::atlasFrames(plist);
         const eng::Image english = decode(files.fullPathForFilename(texture));
         ASSERT_EQ(englishFrames.size(), ownFrames.size());
         for (const auto& [name, rect] : ownFrames) {
