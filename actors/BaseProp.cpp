@@ -27,7 +27,6 @@ constexpr float kOffScreenLeftX = -100.0f;   // a landed sent trap is removed pa
 constexpr float kBucketFollowX = 0.2f;       // share of the gap closed per step
 constexpr float kBucketFollowY = 0.4f;
 constexpr float kBucketSpinDegrees = 30.0f;  // per step
-constexpr int kItemScore = 50;
 constexpr int kBigCoinScore = 200;
 constexpr const char* kScrollKey = "move_update";
 

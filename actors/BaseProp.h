@@ -22,6 +22,9 @@ public:
         SHUITONG = 10008,   ///< water bucket, sent from the backpack
     };
 
+    /// What taking an item (any kind but a coin or star) scores.
+    static constexpr int kItemScore = 50;
+
     /// An empty prop at scale 0.5; autoreleased, nullptr on failure.
     static BaseProp* create();
     /// A prop from an image file at scale 0.5; nullptr when the image cannot be loaded.

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int kItemScore = 50;
 constexpr double kRandRange = 2147483648.0;  // lrand48 draws in [0, 2^31)
 constexpr int kRollRange = 10;
 
@@ -32,7 +31,7 @@ BaseProp* PropFactory::create(int type) {
         prop = BaseProp::createWithSpriteFrameName(frame);
         if (!prop) return nullptr;
         prop->setYuanImage(frame);
-        prop->setScore(kItemScore);
+        prop->setScore(BaseProp::kItemScore);
     } else {
         prop = createStar();
         if (!prop) return nullptr;

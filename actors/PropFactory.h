@@ -7,7 +7,7 @@
 class PropFactory final {
 public:
     /// A new prop of `type`: coins and stars (also for PUTONG and unknown numbers) through
-    /// `createStar`, items from their frame at score 50; kind and authored kind both `type`.
+    /// `createStar`, items from their frame at `BaseProp::kItemScore`; kind and authored kind both `type`.
     /// nullptr when the frame is missing.
     static BaseProp* create(int type);
     /// A coin or star rolled from `lrand48`: silver star 20 %, silver coin 20 %, gold coin 30 %,

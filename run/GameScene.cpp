@@ -1,6 +1,5 @@
 #include "run/GameScene.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "actors/BaseChase.h"
@@ -33,10 +32,10 @@
 #include "ui/run/GameOver.h"
 #include "ui/run/InfiniteLayer.h"
 #include "world/BgLayer.h"
+#include "world/LevelFiles.h"
 #include "world/ParserMapXML.h"
 
 namespace {
-constexpr int kLevelCount = 6;
 constexpr int kBackgroundZ = -1;
 constexpr int kSegmentZ = 3;
 constexpr int kActorZ = 100;
@@ -107,10 +106,8 @@ bool GameScene::init() {
     }
 
     // Level: one of the level files at random.
-    char levelFile[32];
-    std::snprintf(levelFile, sizeof levelFile, "map/config/gk%d.xml", static_cast<int>(lrand48() % kLevelCount));
-    levelFile_ = levelFile;
-    segments = ParserMapXML::parserCJXML(levelFile);
+    levelFile_ = LevelFiles::path(static_cast<int>(lrand48() % LevelFiles::kCount));
+    segments = ParserMapXML::parserCJXML(levelFile_);
     bridgeSegments = segments;
 
     if ((hud = InfiniteLayer::create())) {

@@ -17,6 +17,7 @@
 #include "world/LevelCheckOpening.h"
 #include "world/LevelCheckSearch.h"
 #include "world/MyTiledMap.h"
+#include "world/LevelFiles.h"
 #include "world/ParserMapXML.h"
 
 // The report: the level's files, each segment's model, its searches and the chaser's run,
@@ -26,7 +27,6 @@ using namespace levelcheck;
 namespace {
 
 constexpr float kRampSeconds = 600;  // ten minutes of play
-constexpr int kLevelCount = 6;
 constexpr int kMinSegments = 6;
 constexpr int kMaxSegments = 12;
 constexpr float kMinLevelWidth = 3 * kScreenWidth;
@@ -226,7 +226,7 @@ std::vector<LevelChecker::Step> LevelChecker::planPath(const std::string& segmen
 
 std::vector<std::string> LevelChecker::levelFiles() {
     std::vector<std::string> files;
-    for (int i = 0; i < kLevelCount; ++i) files.push_back("map/config/gk" + std::to_string(i) + ".xml");
+    for (int i = 0; i < LevelFiles::kCount; ++i) files.push_back(LevelFiles::path(i));
     return files;
 }
 

@@ -12,10 +12,11 @@
 #include "actors/BaseChase.h"
 #include "platform/sdl/OffscreenCanvas.h"
 #include "tests/world/LevelCheckRunFixture.h"
+#include "world/LevelFiles.h"
 
 namespace {
 
-constexpr int kLevels = 6;
+constexpr int kLevels = LevelFiles::kCount;
 constexpr float kLaps = 1.25f;        // rings played per level
 constexpr float kHeightSlack = 0.5f;  // units between the plan and the run before planning again
 
@@ -65,7 +66,7 @@ TEST_F(LevelCheckPlayTest, EveryLevelIsPlayedAroundItsRingWithoutADeath) {
     for (int level = 0; level < kLevels; ++level) {
         useAssets("");
         ASSERT_TRUE(startLevel(level));
-        const std::string file = "map/config/gk" + std::to_string(level) + ".xml";
+        const std::string file = LevelFiles::path(level);
         ASSERT_EQ(run->getLevelFile(), file);
         const std::vector<std::string> names = segmentNames(file);
         ASSERT_EQ(names.size(), run->getSegments().size()) << file;

@@ -1,4 +1,5 @@
 #include "tests/world/LevelCheckRunFixture.h"
+#include "world/LevelFiles.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ TEST_F(LevelCheckRunFixture, ARunWithoutInputEndsWhereTheCheckerSays) {
     useAssets("");
     constexpr long kSeed = 3;  // the run draws its level first, so the seed decides it
     srand48(kSeed);
-    const std::string level = "map/config/gk" + std::to_string(lrand48() % 6) + ".xml";
+    const std::string level = LevelFiles::path(static_cast<int>(lrand48() % LevelFiles::kCount));
     const LevelChecker::LevelReport report = LevelChecker::checkLevel(level, physics);
     ASSERT_FALSE(report.idleEnd.empty()) << LevelChecker::format(report);
 
