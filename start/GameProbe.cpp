@@ -5,6 +5,7 @@
 
 #include "actors/BaseHero.h"
 #include "app/GameGlobal.h"
+#include "engine/audio/AudioEngine.h"
 #include "start/LoadResourceLayer.h"
 #include "engine/scene/Director.h"
 #include "profile/User.h"
@@ -119,8 +120,10 @@ std::string describeGameForProbe() {
     }
     const User* user = GameGlobal::getInstance()->user;
     char head[160];
-    std::snprintf(head, sizeof head, "{\"scene\":\"%s\",\"frame\":%llu,\"coins\":%d,\"best\":%d,\"over\":%s,\"hero\":",
+    std::snprintf(head, sizeof head,
+                  "{\"scene\":\"%s\",\"frame\":%llu,\"coins\":%d,\"best\":%d,\"muted\":%s,\"over\":%s,\"hero\":",
                   name, static_cast<unsigned long long>(eng::Director::getInstance().getTotalFrames()),
-                  user->goldenNumber, user->getLsSroce(), over ? "true" : "false");
+                  user->goldenNumber, user->getLsSroce(), eng::AudioEngine::getInstance().isMuted() ? "true" : "false",
+                  over ? "true" : "false");
     return head + hero + ",\"buttons\":{" + w.buttons_ + "}}";
 }

@@ -3,8 +3,8 @@
 
 /// What a person sees of the game, as one line of JSON for a driver outside the process (the
 /// browser test reads it through the page): the screen ("loading", "menu", "run", "results" or
-/// "other"), the profile's coins and best score, the hero's state during a run, whether the run
-/// is over, and the design position (units, origin bottom-left) of each button a player would
-/// press next that is on screen now: start, giftTake, giftClose, jump, fly, pause, continue,
-/// gameOverClose, resultsClose.
+/// "other"), the profile's coins and best score, whether the sound is muted, the hero's state
+/// during a run, whether the run is over, and the design position (units, origin bottom-left) of
+/// each button a player would press next that is on screen now: start, giftTake, giftClose, jump,
+/// fly, pause, continue, gameOverClose, resultsClose.
 std::string describeGameForProbe();

@@ -18,6 +18,8 @@
 #include "start/AppDelegate.h"
 #include "start/GameProbe.h"
 
+extern "C" void runner_page_language(const char* code);
+
 /// The page's view of the game (its tests read it); the string stays valid until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* runner_probe() {
     static std::string last;
@@ -46,7 +48,9 @@ int main() {
     eng::FileUtils& files = eng::FileUtils::getInstance();
     files.setAssetRoot("/assets");
     files.setWritablePath("/data");
-    Language::apply(Language::choose(requestedLanguage(), eng::SettingsStore::getInstance()));
+    const std::string language = Language::choose(requestedLanguage(), eng::SettingsStore::getInstance());
+    Language::apply(language);
+    runner_page_language(language.c_str());
     // No worker threads in the page: images decode as they are asked for and still arrive a frame later.
     eng::TextureCache::getInstance().setDecodeInline(true);
     static eng::SdlAudio audio;

@@ -7,4 +7,8 @@ mergeInto(LibraryManager.library, {
   runner_page_started: function () {
     if (Module.onGameStarted) Module.onGameStarted();
   },
+  // The language the game runs in, kept for the notices the page shows before a game runs.
+  runner_page_language: function (code) {
+    try { localStorage.setItem('runner.language', UTF8ToString(code)); } catch (e) { /* storage refused */ }
+  },
 });

@@ -13,7 +13,14 @@ Module.preRun.push(function () {
   });
 
   var syncing = false, again = false;
+  var refused = false;
   function writeBack() {
+    // Another page of the game has taken the profile over: its copy is the newer one.
+    if (Module.holdsProfile && !Module.holdsProfile()) {
+      if (!refused) err('profile: another page of the game holds the profile now; this one no longer saves');
+      refused = true;
+      return;
+    }
     if (syncing) { again = true; return; }
     syncing = true;
     FS.syncfs(false, function (error) {

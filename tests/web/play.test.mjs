@@ -1,7 +1,8 @@
 // Plays the browser build in headless Chromium as a person on a phone would: a landscape
 // phone screen with touch, the loading screen, the main menu and its gift bag, a run with two
 // fingers on the fly and jump buttons, pause, death, the results, back to the menu; then a
-// reload keeps the profile and a second visit plays offline. The game's state is read through
+// reload keeps the profile, M switches the sound, a second tab of the game waits until the
+// first is closed, and a second visit plays offline. The game's state is read through
 // the page's probe (window.runner.probe()); screenshots go to $RUNNER_WEB_ARTIFACTS.
 //   RUNNER_WEB_SITE        the built site (default: build-web/site)
 //   RUNNER_WEB_ARTIFACTS   where screenshots go (default: build-web/web-test)
@@ -41,12 +42,24 @@ before(async () => {
   profileDir = mkdtempSync(join(tmpdir(), 'runner-web-test-'));
   browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
     userDataDir: profileDir, args: chromiumArgs() });
-  page = await browser.newPage();
-  page.on('pageerror', (e) => console.log(`page error: ${e.message}`));
-  page.on('console', (m) => { if (m.type() === 'warn' || m.type() === 'error') console.log(`page: ${m.text()}`); });
-  await page.emulate({ viewport: PHONE, userAgent: await browser.userAgent() });
-  cdp = await page.createCDPSession();
+  await usePage(await phonePage());
 });
+
+/// A new tab of the browser on a phone's screen, its errors and warnings in the test's output.
+async function phonePage() {
+  const tab = await browser.newPage();
+  tab.on('pageerror', (e) => console.log(`page error: ${e.message}`));
+  tab.on('console', (m) => { if (m.type() === 'warn' || m.type() === 'error') console.log(`page: ${m.text()}`); });
+  await tab.emulate({ viewport: PHONE, userAgent: await browser.userAgent() });
+  return tab;
+}
+
+/// Makes `tab` the page the helpers below read and press.
+async function usePage(tab) {
+  page = tab;
+  await page.bringToFront();  // a tab behind others gets no animation frames
+  cdp = await page.createCDPSession();
+}
 
 after(async () => {
   await browser?.close();
@@ -55,7 +68,15 @@ after(async () => {
   if (served) rmSync(served, { recursive: true, force: true });
 });
 
-const probe = () => page.evaluate(() => (window.runner && window.runner.ready ? window.runner.probe() : null));
+const probe = (tab = page) => tab.evaluate(() => (window.runner && window.runner.ready ? window.runner.probe() : null));
+
+/// Resolves with whether the profile's next write-back reached the browser's storage.
+const nextSave = (tab = page) => tab.evaluate(() => new Promise((done) => {
+  Module.onProfileSaved = (ok) => { Module.onProfileSaved = null; done(ok); };
+}));
+
+/// Whether the page shows its "the game is open elsewhere" notice.
+const waitingNoticeShown = (tab) => tab.$eval('#elsewhere', (e) => getComputedStyle(e).display !== 'none');
 
 /// Waits until `check(state)` holds for the game's state; fails after `seconds` with the last state.
 async function waitFor(what, check, seconds = 20) {
@@ -69,8 +90,8 @@ async function waitFor(what, check, seconds = 20) {
   assert.fail(`${what}: not within ${seconds} s; last state ${JSON.stringify(state)}`);
 }
 
-async function shot(name) {
-  await page.screenshot({ path: join(artifacts, `${name}.png`) });
+async function shot(name, tab = page) {
+  await tab.screenshot({ path: join(artifacts, `${name}.png`) });
 }
 
 /// A design position (units, origin bottom-left) as a point on the phone's screen (CSS pixels).
@@ -174,6 +195,100 @@ test('a phone plays a session: menu, gift bag, a run with two fingers, pause, de
   assert.equal(reloaded.best, back.best);
   assert.ok(reloaded.best > 0);
   await shot('8-after-reload');
+
+  // Every start opens the gift bag again; its X closes it and gives nothing.
+  const bag = await waitFor('the gift bag after the reload', (s) => s.buttons.giftClose);
+  await new Promise((r) => setTimeout(r, 400));  // grown to full size
+  await tap('giftClose');
+  const closed = await waitFor('the bag closed by its X and the start button', (s) => s.buttons.start);
+  assert.equal(closed.coins, bag.coins);
+});
+
+test('M mutes the sound and unmutes it, and the choice is kept over a reload', { timeout: 60000 }, async () => {
+  await waitFor('the main menu, sound on', (s) => s.scene === 'menu' && !s.muted);
+  const saved = nextSave();
+  await page.keyboard.press('m');
+  await waitFor('the sound muted', (s) => s.muted, 5);
+  assert.equal(await saved, true);
+  await page.reload();
+  await waitFor('the main menu after a reload, still muted', (s) => s.scene === 'menu' && s.muted, 20);
+  await page.keyboard.press('m');
+  await waitFor('the sound on again', (s) => !s.muted, 5);
+});
+
+test('a second tab of the game waits with a notice while the first plays, then takes over with its progress', { timeout: 90000 }, async () => {
+  const first = page;
+  await waitFor('the main menu', (s) => s.scene === 'menu');
+  const second = await phonePage();
+  await second.goto(url);
+  await second.waitForFunction(() => getComputedStyle(document.getElementById('elsewhere')).display !== 'none',
+    { timeout: 10000, polling: 100 });
+  // In the game's language (the test's browser asks for English), and no game started under it.
+  assert.match(await second.$eval('#elsewhere', (e) => e.innerText), /^The game is open in another tab or window/);
+  assert.equal(await probe(second), null);
+  await shot('10-open-elsewhere', second);
+
+  // The first tab saves while the second waits; once it closes, the second reads that save.
+  await first.bringToFront();
+  const muted = (await probe()).muted;
+  const saved = nextSave();
+  await page.keyboard.press('m');
+  assert.equal(await saved, true);
+  await first.close();
+  await usePage(second);
+  const taken = await waitFor('the game in the second tab', (s) => s.scene === 'menu', 30);
+  assert.equal(taken.muted, !muted);
+  assert.equal(await waitingNoticeShown(page), false);
+  await page.keyboard.press('m');
+  await waitFor('the sound as it was', (s) => s.muted === muted, 5);
+});
+
+test('without the browser\'s locks a lease keeps to one tab; a tab whose lease is taken stops and comes back', { timeout: 120000 }, async () => {
+  // Browsers without navigator.locks, and pages served over plain http, have no locks.
+  const lockless = async () => {
+    const tab = await phonePage();
+    await tab.evaluateOnNewDocument(() => Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined }));
+    return tab;
+  };
+  await page.close();
+  await usePage(await lockless());
+  await page.goto(url);
+  await waitFor('the main menu in the first tab', (s) => s.scene === 'menu', 30);
+  const second = await lockless();
+  await second.goto(url);
+  await second.waitForFunction(() => getComputedStyle(document.getElementById('elsewhere')).display !== 'none',
+    { timeout: 10000, polling: 100 });
+  assert.equal(await probe(second), null);
+
+  await page.bringToFront();
+  const muted = (await probe()).muted;
+  const saved = nextSave();
+  await page.keyboard.press('m');
+  assert.equal(await saved, true);
+  await page.close();
+  await usePage(second);
+  assert.equal((await waitFor('the game in the second tab', (s) => s.scene === 'menu', 30)).muted, !muted);
+
+  // A page of the origin that takes the lease, as a tab does after this one's lease lapsed in
+  // the background: this tab stops at once and shows the notice...
+  const other = await browser.newPage();
+  await other.goto(`${url}icon-128.png`);
+  await other.evaluate(() => localStorage.setItem('runner.profileLease', JSON.stringify({ id: 'other', at: Date.now() })));
+  await page.bringToFront();
+  await page.waitForFunction(() => getComputedStyle(document.getElementById('elsewhere')).display !== 'none',
+    { timeout: 5000, polling: 100 });
+  const stopped = await probe();
+  await new Promise((r) => setTimeout(r, 500));
+  assert.equal((await probe()).frame, stopped.frame, 'a tab that lost the profile went on playing');
+  // ...and once the other lets go, it reloads to read the newer profile and plays.
+  const reloaded = page.waitForNavigation({ timeout: 20000 });
+  await other.evaluate(() => localStorage.removeItem('runner.profileLease'));
+  await other.close();
+  await reloaded;
+  await waitFor('the game again', (s) => s.scene === 'menu', 30);
+  assert.equal(await waitingNoticeShown(page), false);
+  await page.keyboard.press('m');
+  await waitFor('the sound as it was', (s) => s.muted === muted, 5);
 });
 
 test('a hidden page is in the background: no steps until it shows again', { timeout: 60000 }, async () => {
@@ -196,15 +311,12 @@ test('a save the browser refuses to store is one line in the console, and the ga
   const lines = [];
   const listen = (m) => { if (/profile: saving to browser storage failed/.test(m.text())) lines.push(m.text()); };
   page.on('console', listen);
-  const stored = () => page.evaluate(() => new Promise((done) => {
-    Module.onProfileSaved = (ok) => { Module.onProfileSaved = null; done(ok); };
-  }));
   try {
     // Every IndexedDB transaction fails from now on, as on a full disk or a private window.
     await page.evaluate(() => {
       IDBDatabase.prototype.transaction = () => { throw new DOMException('no room', 'QuotaExceededError'); };
     });
-    const saved = stored();
+    const saved = nextSave();
     await page.keyboard.press('m');  // the mute switch saves the profile
     assert.equal(await saved, false);
     const before = await probe();
@@ -253,9 +365,7 @@ test('a newer build takes over from the cached one once the old one\'s page is c
   assert.equal(await page.evaluate(() => window.pageBuild), undefined, 'the new build mixed into a page of the old one');
   // ...and the next visit, once that page is closed, is the new build alone.
   await page.close();
-  page = await browser.newPage();
-  await page.emulate({ viewport: PHONE, userAgent: await browser.userAgent() });
-  cdp = await page.createCDPSession();
+  await usePage(await phonePage());
   await page.goto(url);
   await page.waitForFunction(() => window.pageBuild === 'next', { timeout: 30000, polling: 200 });
   await waitFor('the main menu on the new build', (s) => s.scene === 'menu', 20);

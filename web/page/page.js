@@ -21,6 +21,7 @@ var Module = {
     window.runner.ready = true;
   },
   print: function (line) { console.log(line); },
+  holdsProfile: profileLock.held,  // the profile is written back only while this is true
   printErr: function (line) { console.warn(line); },
 };
 
@@ -51,3 +52,12 @@ if ('serviceWorker' in navigator && window.isSecureContext) {
     console.warn('runner: no offline copy (' + error + ')');
   });
 }
+
+// The game itself loads once this page holds the profile, so a page waiting for another to
+// close neither reads the profile early nor spends a phone's memory on a second game.
+profileLock.acquire(function () {
+  var script = document.createElement('script');
+  script.src = 'runner.js';
+  script.async = true;
+  document.body.appendChild(script);
+});
