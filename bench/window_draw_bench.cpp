@@ -1,8 +1,10 @@
 // Drawing a run frame in a real window: the game's own renderer on the window's SDL renderer
 // (OpenGL; under Xvfb that is Mesa's llvmpipe) against the least work SDL allows for the same
 // picture drawn naively: the same visible triangles, all alpha-blended, one SDL_RenderGeometry
-// call per texture. A frame's work is timed from the clear until its pixels are done (a
-// one-pixel read waits for the rasteriser); the present, the same for both, is left out.
+// call per texture. A frame's work is timed from its start until its pixels are done (a
+// one-pixel read waits for the rasteriser); the present, the same for both, is left out. The
+// scene's frames are also split into issuing them (scene graph, batching, SDL's calls) and the
+// wait for the rasteriser after that, to show where the slow ones lose their time.
 // Goal: median at most 3 ms and p99 at most 4 ms on two cores (taskset -c 0,1), and at most
 // 1.0 × the naive program. Needs a display (./scripts/bench.sh starts Xvfb when there is none).
 #include <SDL2/SDL.h>
@@ -119,25 +121,36 @@ void BM_WindowRunFrame(benchmark::State& state) {
             }
         };
         using Clock = std::chrono::steady_clock;
+        auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+        double issued = 0;  // the last frame's share before the wait for its pixels
         auto timed = [&](auto&& draw) {
             const auto t0 = Clock::now();
             draw();
+            const auto t1 = Clock::now();
             finishPixels(sdl);
-            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            const auto t2 = Clock::now();
             SDL_RenderPresent(sdl);
-            return ms;
+            issued = ms(t1 - t0);
+            return ms(t2 - t0);
         };
         for (int i = 0; i < 20; ++i) timed(drawScene), timed(drawNaive);  // warm caches and uploads
-        std::vector<double> scene, raw;
+        std::vector<double> scene, sceneIssue, raw;
         for (auto _ : state) {
             for (int i = 0; i < kFrames; ++i) {
                 scene.push_back(timed(drawScene));
+                sceneIssue.push_back(issued);
                 raw.push_back(timed(drawNaive));
             }
         }
         const double sceneMedian = bench::percentile(scene, 0.5), rawMedian = bench::percentile(raw, 0.5);
         state.counters["scene_median_ms"] = sceneMedian;
         state.counters["scene_p99_ms"] = bench::percentile(scene, 0.99);
+        // Where the slow frames' time goes: issuing the frame, or the rasteriser's wait after it.
+        std::vector<double> sceneWait(scene.size());
+        for (size_t i = 0; i < scene.size(); ++i) sceneWait[i] = scene[i] - sceneIssue[i];
+        state.counters["scene_issue_median_ms"] = bench::percentile(sceneIssue, 0.5);
+        state.counters["scene_issue_p99_ms"] = bench::percentile(sceneIssue, 0.99);
+        state.counters["scene_wait_p99_ms"] = bench::percentile(sceneWait, 0.99);
         state.counters["naive_median_ms"] = rawMedian;
         state.counters["naive_p99_ms"] = bench::percentile(raw, 0.99);
         state.counters["ratio_median"] = rawMedian > 0 ? sceneMedian / rawMedian : 0;

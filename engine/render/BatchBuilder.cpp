@@ -19,6 +19,89 @@ Box boxOf(const Vertex& a, const Vertex& b, const Vertex& c) {
             std::max({a.y, b.y, c.y})};
 }
 
+const int kQuadIndices[6] = {0, 1, 2, 2, 1, 3};  // bottom-left, bottom-right, top-left, top-right
+
+/// Corner `k` (0..3 as above) of the quad spanned by s along 0→1 and t along 0→2. Exact at
+/// s, t of 0 or 1, so untouched sides keep their coordinates.
+Vertex cornerAt(const Vertex* q, float s, float t) {
+    const float w[4] = {(1 - s) * (1 - t), s * (1 - t), (1 - s) * t, s * t};
+    Vertex out = q[0];
+    out.x = out.y = out.u = out.v = 0;
+    for (int i = 0; i < 4; ++i) {
+        out.x += w[i] * q[i].x, out.y += w[i] * q[i].y;
+        out.u += w[i] * q[i].u, out.v += w[i] * q[i].v;
+    }
+    return out;
+}
+
+/// Cuts a blended quad down to the part of its image region whose filtered pixels can show
+/// anything: the visible texels plus the one around them that filtering blends in. Where
+/// every sample is fully transparent, blending leaves the pixel as it was, so the picture stays.
+/// False when nothing of the quad can show. Quads whose texture does not run along their sides,
+/// or whose corners differ in colour, are left as they are; so are all with `cut` off, which
+/// only drops the invisible ones.
+bool trimToVisible(Texture2D* texture, const Vertex* q, bool cut, Vertex out[4]) {
+    std::copy(q, q + 4, out);
+    for (int i = 1; i < 4; ++i)
+        if (!(q[i].color == q[0].color)) return true;
+    const float duS = q[1].u - q[0].u, dvS = q[1].v - q[0].v, duT = q[2].u - q[0].u, dvT = q[2].v - q[0].v;
+    const bool uAlongS = duT == 0 && dvS == 0 && duS != 0 && dvT != 0;
+    const bool uAlongT = duS == 0 && dvT == 0 && duT != 0 && dvS != 0;
+    if (!uAlongS && !uAlongT) return true;
+    if (q[3].u != q[uAlongS ? 1 : 2].u || q[3].v != q[uAlongS ? 2 : 1].v) return true;
+    const float w = float(texture->getPixelsWide()), h = float(texture->getPixelsHigh());
+    const float u0 = std::min(q[0].u, q[3].u), u1 = std::max(q[0].u, q[3].u);
+    const float v0 = std::min(q[0].v, q[3].v), v1 = std::max(q[0].v, q[3].v);
+    // The texels the filter reads, the ring around the region included.
+    int x0 = int(std::floor(u0 * w + kTexelSlack)) - 1, x1 = int(std::ceil(u1 * w - kTexelSlack)) + 1;
+    int y0 = int(std::floor(v0 * h + kTexelSlack)) - 1, y1 = int(std::ceil(v1 * h - kTexelSlack)) + 1;
+    if (!texture->visibleBounds(x0, y0, x1, y1)) return false;
+    const float keptU0 = std::max(u0, float(x0 - 1) / w), keptU1 = std::min(u1, float(x1 + 1) / w);
+    const float keptV0 = std::max(v0, float(y0 - 1) / h), keptV1 = std::min(v1, float(y1 + 1) / h);
+    if (!cut || (keptU0 <= u0 && keptU1 >= u1 && keptV0 <= v0 && keptV1 >= v1)) return true;
+    if (!(keptU0 < keptU1) || !(keptV0 < keptV1)) return false;
+    // Where the kept texture range lies along each side, 0..1.
+    const float uFrom = q[0].u, uSpan = uAlongS ? duS : duT, vFrom = q[0].v, vSpan = uAlongS ? dvT : dvS;
+    auto along = [](float value, float edge, float from, float span) {
+        return value == edge ? (edge == from ? 0.0f : 1.0f) : std::clamp((value - from) / span, 0.0f, 1.0f);
+    };
+    float uA = along(keptU0, u0, uFrom, uSpan), uB = along(keptU1, u1, uFrom, uSpan);
+    float vA = along(keptV0, v0, vFrom, vSpan), vB = along(keptV1, v1, vFrom, vSpan);
+    if (uA > uB) std::swap(uA, uB);
+    if (vA > vB) std::swap(vA, vB);
+    const float s0 = uAlongS ? uA : vA, s1 = uAlongS ? uB : vB, t0 = uAlongS ? vA : uA, t1 = uAlongS ? vB : uB;
+    out[0] = cornerAt(q, s0, t0);
+    out[1] = cornerAt(q, s1, t0);
+    out[2] = cornerAt(q, s0, t1);
+    out[3] = cornerAt(q, s1, t1);
+    return true;
+}
+
+/// True when two triangles together fill a screen-aligned rectangle: their corners are the
+/// rectangle's four, and the corner each one lacks is opposite the other's.
+bool fillRectangle(const Vertex* v, const int* p, const int* q, Box& rect) {
+    const Vertex* points[6] = {&v[p[0]], &v[p[1]], &v[p[2]], &v[q[0]], &v[q[1]], &v[q[2]]};
+    rect = {points[0]->x, points[0]->y, points[0]->x, points[0]->y};
+    for (const Vertex* a : points) {
+        rect.minX = std::min(rect.minX, a->x), rect.maxX = std::max(rect.maxX, a->x);
+        rect.minY = std::min(rect.minY, a->y), rect.maxY = std::max(rect.maxY, a->y);
+    }
+    if (!(rect.minX < rect.maxX) || !(rect.minY < rect.maxY)) return false;
+    int masks[2] = {0, 0};
+    for (int i = 0; i < 6; ++i) {
+        const Vertex& a = *points[i];
+        if ((a.x != rect.minX && a.x != rect.maxX) || (a.y != rect.minY && a.y != rect.maxY)) return false;
+        masks[i / 3] |= 1 << (int(a.x == rect.maxX) | int(a.y == rect.maxY) << 1);
+    }
+    auto lacking = [](int mask) {
+        for (int corner = 0; corner < 4; ++corner)
+            if (mask == (15 & ~(1 << corner))) return corner;
+        return -1;  // not three distinct corners
+    };
+    const int a = lacking(masks[0]), b = lacking(masks[1]);
+    return a >= 0 && b >= 0 && (a ^ b) == 3;
+}
+
 /// Touching edges share no pixel, so only a real overlap orders two pieces.
 bool overlaps(float aMinX, float aMinY, float aMaxX, float aMaxY, const BatchBuilder::Batch& b) {
     return aMinX < b.maxX && b.minX < aMaxX && aMinY < b.maxY && b.minY < aMaxY;
@@ -49,6 +132,12 @@ BlendMode BatchBuilder::blendOf(Texture2D* texture, const Vertex* v, const int* 
 void BatchBuilder::add(Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
                        BlendMode blend) {
     if (vertexCount <= 0 || indexCount < 3 || (texture && texture->isFullyTransparent())) return;
+    Vertex trimmed[4];
+    if (texture && blend != BlendMode::Opaque && vertexCount == 4 && indexCount == 6 &&
+        std::equal(indices, indices + 6, kQuadIndices)) {
+        if (!trimToVisible(texture, vertices, trimQuads_, trimmed)) return;
+        vertices = trimmed;
+    }
     const float viewMinX = view_.getMinX(), viewMinY = view_.getMinY();
     const float viewMaxX = view_.getMaxX(), viewMaxY = view_.getMaxY();
     // Consecutive kept triangles of one blend mode go out together; a dropped one does not split them.
@@ -113,8 +202,12 @@ void BatchBuilder::place(Texture2D* texture, const Vertex* vertices, int vertexC
     batch.maxX = std::max(batch.maxX, run.maxX);
     batch.maxY = std::max(batch.maxY, run.maxY);
     remap_.assign(size_t(vertexCount), -1);
-    for (size_t k = run.first; k < run.first + run.count; ++k) {
+    const size_t end = run.first + run.count;
+    for (size_t k = run.first; k < end; ++k) {
         const int* tri = indices + kept_[k];
+        Box rect;
+        if (run.blend == BlendMode::Opaque && k + 1 < end && fillRectangle(vertices, tri, indices + kept_[k + 1], rect))
+            covers_.push_back({target, batch.indices.size(), rect.minX, rect.minY, rect.maxX, rect.maxY});
         for (int corner = 0; corner < 3; ++corner) {
             int& slot = remap_[size_t(tri[corner])];
             if (slot < 0) {
@@ -126,8 +219,78 @@ void BatchBuilder::place(Texture2D* texture, const Vertex* vertices, int vertexC
     }
 }
 
+bool BatchBuilder::covered(float minX, float minY, float maxX, float maxY, const std::vector<const Cover*>& rects) {
+    touching_.clear();
+    for (const Cover* c : rects) {
+        if (c->minX <= minX && c->minY <= minY && c->maxX >= maxX && c->maxY >= maxY) return true;
+        if (c->minX < maxX && minX < c->maxX && c->minY < maxY && minY < c->maxY) touching_.push_back(c);
+    }
+    if (touching_.size() < 2) return false;
+    // Cut the box into columns at every rectangle side inside it; each column must be filled
+    // from bottom to top by the rectangles spanning it.
+    edges_.assign({minX, maxX});
+    for (const Cover* c : touching_) {
+        if (c->minX > minX && c->minX < maxX) edges_.push_back(c->minX);
+        if (c->maxX > minX && c->maxX < maxX) edges_.push_back(c->maxX);
+    }
+    std::sort(edges_.begin(), edges_.end());
+    edges_.erase(std::unique(edges_.begin(), edges_.end()), edges_.end());
+    for (size_t i = 0; i + 1 < edges_.size(); ++i) {
+        spans_.clear();
+        for (const Cover* c : touching_)
+            if (c->minX <= edges_[i] && c->maxX >= edges_[i + 1]) spans_.emplace_back(c->minY, c->maxY);
+        std::sort(spans_.begin(), spans_.end());
+        float reached = minY;
+        for (const auto& [from, to] : spans_) {
+            if (from > reached) return false;
+            reached = std::max(reached, to);
+        }
+        if (reached < maxY) return false;
+    }
+    return true;
+}
+
+void BatchBuilder::finish() {
+    order_.clear();
+    for (const Cover& c : covers_) order_.push_back(&c);
+    coversView_ = covered(view_.getMinX(), view_.getMinY(), view_.getMaxX(), view_.getMaxY(), order_);
+    // From the last triangle drawn back to the first, with the rectangles drawn after each.
+    std::sort(order_.begin(), order_.end(), [](const Cover* a, const Cover* b) {
+        return a->batch != b->batch ? a->batch > b->batch : a->firstIndex > b->firstIndex;
+    });
+    active_.clear();
+    size_t next = 0;
+    for (size_t j = used_; j-- > 0 && !order_.empty();) {
+        Batch& batch = batches_[j];
+        size_t kept = batch.indices.size();  // the kept triangles are moved to the end, in order
+        for (size_t at = batch.indices.size(); at >= 3;) {
+            at -= 3;
+            while (next < order_.size() &&
+                   (order_[next]->batch > j || (order_[next]->batch == j && order_[next]->firstIndex > at)))
+                active_.push_back(order_[next++]);
+            const int* tri = &batch.indices[at];
+            const Box box = boxOf(batch.vertices[size_t(tri[0])], batch.vertices[size_t(tri[1])],
+                                  batch.vertices[size_t(tri[2])]);
+            if (!active_.empty() && covered(box.minX, box.minY, box.maxX, box.maxY, active_)) continue;
+            kept -= 3;
+            if (kept != at) std::copy(tri, tri + 3, &batch.indices[kept]);
+        }
+        batch.indices.erase(batch.indices.begin(), batch.indices.begin() + std::ptrdiff_t(kept));
+    }
+    covers_.clear();  // they name batches by position, which the next lines change
+    size_t kept = 0;
+    for (size_t j = 0; j < used_; ++j) {
+        if (batches_[j].indices.empty()) continue;
+        if (kept != j) std::swap(batches_[kept], batches_[j]);
+        ++kept;
+    }
+    used_ = kept;
+}
+
 void BatchBuilder::clear() {
     used_ = 0;
+    covers_.clear();
+    coversView_ = false;
     lastQuery_ = {};  // a texture may be freed and another made at its address before the next frame
 }
 

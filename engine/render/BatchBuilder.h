@@ -1,4 +1,5 @@
 #pragma once
+#include <utility>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -8,10 +9,12 @@ namespace eng {
 
 /// Turns a frame's triangles into as few draw calls as the picture allows. Triangles that no
 /// pixel of the view can show are dropped: outside the view, fully transparent, or sampling an
-/// image with no visible pixel. Triangles of a texture region without any see-through pixel,
-/// drawn unfaded, become BlendMode::Opaque. A run of triangles joins the latest earlier batch of
-/// the same texture and blend mode when nothing queued after that batch overlaps it, so the
-/// picture is exactly the one the drawing order gives.
+/// image with no visible pixel; a blended quad is cut down to the part of its image region
+/// that has visible pixels. Triangles of a texture region without any see-through pixel, drawn
+/// unfaded, become BlendMode::Opaque. A run of triangles joins the latest earlier batch of the
+/// same texture and blend mode when nothing queued after that batch overlaps it, so the picture
+/// is exactly the one the drawing order gives. Once everything is added, finish() drops what
+/// later opaque rectangles hide.
 class BatchBuilder {
 public:
     struct Batch {
@@ -24,8 +27,18 @@ public:
 
     /// Only triangles reaching into `view` (design units) are kept.
     void setView(const Rect& view) { view_ = view; }
+    /// Whether blended quads are cut down to their visible texels (on by default). Off where the
+    /// device rounds a screen-aligned quad to whole pixels, which would land a cut one a pixel off.
+    void setTrimQuads(bool on) { trimQuads_ = on; }
     void add(Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
              BlendMode blend);
+    /// Drops the triangles that opaque rectangles drawn after them cover, and the batches left
+    /// empty. Call once, when everything until the next clear is added; a batch's vertices may
+    /// then include corners no index uses.
+    void finish();
+    /// After finish: true when opaque rectangles cover the whole view, so nothing drawn before
+    /// these batches shows.
+    bool coversView() const { return coversView_; }
     /// The batches in drawing order.
     const Batch* begin() const { return batches_.data(); }
     const Batch* end() const { return batches_.data() + used_; }
@@ -41,10 +54,18 @@ private:
         size_t first, count;
         float minX, minY, maxX, maxY;
     };
+    /// A screen-aligned rectangle drawn unblended: nothing drawn before it shows through.
+    struct Cover {
+        size_t batch, firstIndex;  // where its two triangles start, in drawing order
+        float minX, minY, maxX, maxY;
+    };
     BlendMode blendOf(Texture2D* texture, const Vertex* vertices, const int* tri, BlendMode requested);
     void place(Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices, const Run& run);
+    /// True when [minX, maxX] × [minY, maxY] lies inside the union of `rects`.
+    bool covered(float minX, float minY, float maxX, float maxY, const std::vector<const Cover*>& rects);
 
     Rect view_{0, 0, 0, 0};
+    bool trimQuads_ = true;
     std::vector<Batch> batches_;
     size_t used_ = 0;
     struct RegionQuery {
@@ -56,6 +77,12 @@ private:
     bool lastOpaque_ = false;
     std::vector<int> kept_;   // offsets into the caller's index list of the triangles kept
     std::vector<int> remap_;  // caller's vertex index → index in the target batch, -1 when not copied yet
+    std::vector<Cover> covers_;
+    bool coversView_ = false;
+    // Scratch space of finish() and covered(), kept between frames.
+    std::vector<const Cover*> order_, active_, touching_;
+    std::vector<float> edges_;
+    std::vector<std::pair<float, float>> spans_;
 };
 
 }  // namespace eng

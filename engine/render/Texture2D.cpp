@@ -4,6 +4,18 @@
 #include <utility>
 
 namespace eng {
+namespace {
+
+constexpr uint64_t kNoneVisible = ~uint64_t(0);
+
+/// Four pixel coordinates below 65,536 in one word: a rectangle's key or remembered bounds.
+uint64_t pack(int x0, int y0, int x1, int y1) {
+    return uint64_t(x0) | uint64_t(y0) << 16 | uint64_t(x1) << 32 | uint64_t(y1) << 48;
+}
+
+bool bitSet(const std::vector<uint64_t>& bits, size_t p) { return bits[p / 64] >> (p % 64) & 1; }
+
+}  // namespace
 
 Texture2D* Texture2D::createWithImage(Image image) { return createAutoreleased<Texture2D>(std::move(image)); }
 
@@ -16,13 +28,18 @@ bool Texture2D::init(Image image) {
     image_ = std::move(image);
     const size_t pixels = size_t(image_.width) * size_t(image_.height);
     opaqueBits_.assign((pixels + 63) / 64, 0);
+    visibleBits_.assign((pixels + 63) / 64, 0);
     for (size_t p = 0; p < pixels; ++p) {
         const uint8_t alpha = image_.rgba[p * 4 + 3];
         anyVisible_ = anyVisible_ || alpha != 0;
+        anyInvisible_ = anyInvisible_ || alpha == 0;
         anySeeThrough_ = anySeeThrough_ || alpha != 255;
         if (alpha == 255) opaqueBits_[p / 64] |= uint64_t(1) << (p % 64);
+        if (alpha != 0) visibleBits_[p / 64] |= uint64_t(1) << (p % 64);
     }
-    if (!anySeeThrough_) opaqueBits_.clear();  // every region is opaque: nothing to look up
+    // Where every pixel answers alike there is nothing to look up.
+    if (!anySeeThrough_) opaqueBits_.clear();
+    if (!anyInvisible_ || !anyVisible_) visibleBits_.clear();
     return true;
 }
 
@@ -34,18 +51,43 @@ bool Texture2D::isRegionOpaque(int x0, int y0, int x1, int y1) const {
     y0 = std::clamp(y0, 0, image_.height);
     y1 = std::clamp(y1, 0, image_.height);
     if (x0 >= x1 || y0 >= y1) return false;
-    const uint64_t key = uint64_t(x0) | uint64_t(y0) << 16 | uint64_t(x1) << 32 | uint64_t(y1) << 48;
-    auto [it, added] = opaqueRegions_.try_emplace(key, true);
+    auto [it, added] = opaqueRegions_.try_emplace(pack(x0, y0, x1, y1), true);
     if (!added) return it->second;
     for (int y = y0; y < y1 && it->second; ++y) {
         const size_t row = size_t(y) * size_t(image_.width);
         for (size_t p = row + size_t(x0); p < row + size_t(x1); ++p)
-            if (!(opaqueBits_[p / 64] >> (p % 64) & 1)) {
+            if (!bitSet(opaqueBits_, p)) {
                 it->second = false;
                 break;
             }
     }
     return it->second;
+}
+
+bool Texture2D::visibleBounds(int& x0, int& y0, int& x1, int& y1) const {
+    x0 = std::clamp(x0, 0, image_.width);
+    x1 = std::clamp(x1, 0, image_.width);
+    y0 = std::clamp(y0, 0, image_.height);
+    y1 = std::clamp(y1, 0, image_.height);
+    if (x0 >= x1 || y0 >= y1 || !anyVisible_) return false;
+    if (!anyInvisible_ || image_.width > 0xFFFF || image_.height > 0xFFFF) return true;  // nothing to trim, or unpackable
+    auto [it, added] = visibleRegions_.try_emplace(pack(x0, y0, x1, y1), kNoneVisible);
+    if (added) {
+        int minX = x1, minY = y1, maxX = x0 - 1, maxY = y0 - 1;
+        for (int y = y0; y < y1; ++y) {
+            const size_t row = size_t(y) * size_t(image_.width);
+            for (int x = x0; x < x1; ++x)
+                if (bitSet(visibleBits_, row + size_t(x))) {
+                    minX = std::min(minX, x), maxX = std::max(maxX, x);
+                    minY = std::min(minY, y), maxY = std::max(maxY, y);
+                }
+        }
+        if (maxX >= minX) it->second = pack(minX, minY, maxX + 1, maxY + 1);
+    }
+    if (it->second == kNoneVisible) return false;
+    x0 = int(it->second & 0xFFFF), y0 = int(it->second >> 16 & 0xFFFF);
+    x1 = int(it->second >> 32 & 0xFFFF), y1 = int(it->second >> 48 & 0xFFFF);
+    return true;
 }
 
 void Texture2D::releasePixels() {

@@ -45,6 +45,9 @@ public:
     /// True when every pixel of the rectangle [x0, x1) × [y0, y1) (pixels, clipped to the image)
     /// is fully opaque. Remembered per rectangle: drawing asks about the same frames every frame.
     bool isRegionOpaque(int x0, int y0, int x1, int y1) const;
+    /// Shrinks the rectangle [x0, x1) × [y0, y1) (pixels, clipped to the image) to the bounds of
+    /// its pixels with any alpha; false when it has none. Remembered per rectangle.
+    bool visibleBounds(int& x0, int& y0, int& x1, int& y1) const;
 
     /// The device copy made by `owner`, or nullptr when `owner` has not uploaded it.
     void* getDeviceHandle(const TextureDeviceOwner* owner) const { return owner == deviceOwner_ ? device_ : nullptr; }
@@ -57,8 +60,11 @@ private:
     Image image_;
     bool anyVisible_ = false;
     bool anySeeThrough_ = false;  // some alpha below 255
+    bool anyInvisible_ = false;   // some alpha 0
     std::vector<uint64_t> opaqueBits_;  // one bit a pixel, set where alpha is 255; empty when all are
+    std::vector<uint64_t> visibleBits_;  // one bit a pixel, set where alpha is above 0; empty when all are
     mutable std::unordered_map<uint64_t, bool> opaqueRegions_;
+    mutable std::unordered_map<uint64_t, uint64_t> visibleRegions_;  // packed bounds, kNoneVisible for none
     TextureDeviceOwner* deviceOwner_ = nullptr;  // not owned
     void* device_ = nullptr;
 };

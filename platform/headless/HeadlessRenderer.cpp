@@ -10,6 +10,7 @@ void HeadlessRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices,
 }
 
 void HeadlessRenderer::flush() {
+    batches_.finish();
     for (const BatchBuilder::Batch& batch : batches_) triangles_ += long(batch.indices.size() / 3);
     drawCalls_ += int(batches_.size());
     batches_.clear();

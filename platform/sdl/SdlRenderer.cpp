@@ -44,6 +44,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Size designSize) : renderer_(re
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 ||
                                                                  std::strcmp(info.name, "software") == 0;
+    batches_.setTrimQuads(!software_);  // the software renderer blits screen-aligned quads at whole pixels
     updateScale();
 }
 
@@ -62,6 +63,7 @@ void SdlRenderer::updateScale() {
     // Drawing goes to the fitted rectangle; the viewport clips it so nothing reaches the bars.
     const SDL_Rect viewport{int(fit_.left + 0.5f), int(fit_.top + 0.5f), int(fit_.width + 0.5f), int(fit_.height + 0.5f)};
     SDL_RenderSetViewport(renderer_, &viewport);
+    fillsOutput_ = viewport.x == 0 && viewport.y == 0 && viewport.w == w && viewport.h == h;
     scaleX_ = fit_.scaleX;
     scaleY_ = fit_.scaleY;
     outputHeight_ = float(viewport.h);
@@ -69,8 +71,8 @@ void SdlRenderer::updateScale() {
 
 void SdlRenderer::beginFrame(Color4B clear) {
     updateScale();
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(renderer_);
+    clear_ = clear;
+    clearPending_ = true;
 }
 
 SDL_Texture* SdlRenderer::upload(const Texture2D& texture) {
@@ -171,6 +173,15 @@ void SdlRenderer::appendTriangles(Texture2D* texture, const Vertex* vertices, in
 
 void SdlRenderer::flush() {
     static_assert(sizeof(DeviceVertex) == sizeof(SDL_Vertex), "DeviceVertex must match SDL_Vertex");
+    batches_.finish();
+    if (clearPending_) {
+        clearPending_ = false;
+        // The clear reaches the bars too; it is only unseen when the first batches paint every pixel.
+        if (!(fillsOutput_ && !getClip() && batches_.coversView())) {
+            SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
+            SDL_RenderClear(renderer_);
+        }
+    }
     for (const BatchBuilder::Batch& batch : batches_) {
         vertices_.clear();
         for (const Vertex& v : batch.vertices)

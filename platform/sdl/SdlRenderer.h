@@ -28,7 +28,8 @@ public:
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     /// Starts a frame: reads the output size, fits the design area to it and clears the whole
-    /// output (bars included) to `clear`.
+    /// output (bars included) to `clear`, at the first flush, unless opaque rectangles then cover
+    /// all of it.
     void beginFrame(Color4B clear);
     /// How the design area fills the output (exact fit unless told otherwise).
     void setFit(FitMode mode) { fitMode_ = mode; }
@@ -80,6 +81,9 @@ private:
     SDL_Renderer* renderer_;  // not owned
     Size design_;
     float scaleX_ = 1, scaleY_ = 1, outputHeight_ = 0;  // within the viewport the fit gives
+    bool fillsOutput_ = true;  // the viewport is the whole output: no bars
+    Color4B clear_;
+    bool clearPending_ = false;
     FitMode fitMode_ = FitMode::Exact;
     ScreenFit fit_;
     bool software_ = false;

@@ -171,3 +171,191 @@ TEST_F(BatchBuilderTest, ReorderedBatchesDrawTheSamePicture) {
 }
 
 }  // namespace
+
+namespace {
+
+/// Triangles of all batches, after finish().
+size_t trianglesLeft(BatchBuilder& builder) {
+    size_t n = 0;
+    for (const BatchBuilder::Batch& b : builder) n += b.indices.size() / 3;
+    return n;
+}
+
+}  // namespace
+
+TEST_F(BatchBuilderTest, DropsWhatLaterOpaqueRectanglesCoverAndNothingElse) {
+    Texture2D* under = solidTexture(kGreen, 4, 4, "under");
+    Texture2D* solid = solidTexture(kRed, 4, 4, "solid");
+    Image holed;  // 2×1: one opaque texel, one see-through
+    holed.width = 2;
+    holed.height = 1;
+    holed.rgba = {255, 0, 0, 255, 255, 0, 0, 0};
+    Texture2D* seeThrough = TextureCache::getInstance().addImage(std::move(holed), "see-through");
+    Color4B faded = kWhite;
+    faded.a = 200;
+    struct Over {
+        Texture2D* texture;
+        Quad quad;
+        BlendMode blend = BlendMode::Alpha;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Over> over;  // drawn after the quad under test, which spans 100..200 both ways
+        bool underKept;
+        bool underLast = false;  // the quad under test is drawn after the others instead
+        bool underOpaque = false;  // drawn unfaded, so it shares a batch with later quads of its image
+    };
+    const std::vector<Case> cases = {
+        {"inside a later opaque quad", {{solid, {50, 50, 250, 250}}}, false},
+        {"the same rectangle drawn again", {{solid, {100, 100, 200, 200}}}, false},
+        {"later in its own batch", {{under, {50, 50, 250, 250}}}, false, false, true},
+        {"plain colour over it", {{nullptr, {50, 50, 250, 250}}}, false},
+        {"two later quads meeting along an edge", {{solid, {50, 50, 150, 250}}, {solid, {150, 50, 250, 250}}}, false},
+        {"two later quads overlapping", {{solid, {50, 50, 250, 160}}, {solid, {50, 140, 250, 250}}}, false},
+        {"partly covered", {{solid, {150, 50, 250, 250}}}, true},
+        {"two later quads with a gap between", {{solid, {50, 50, 149, 250}}, {solid, {150, 50, 250, 250}}}, true},
+        {"drawn after the opaque quad", {{solid, {50, 50, 250, 250}}}, true, true},
+        {"a see-through image over it", {{seeThrough, {50, 50, 250, 250}}}, true},
+        {"an opaque image faded over it", {{solid, {50, 50, 250, 250, faded}}}, true},
+        {"an opaque image added over it", {{solid, {50, 50, 250, 250}, BlendMode::Additive}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        builder.clear();
+        const Quad tested{100, 100, 200, 200, c.underOpaque ? kWhite : faded};
+        if (!c.underLast) add(under, tested);
+        for (const Over& o : c.over) add(o.texture, o.quad, o.blend);
+        if (c.underLast) add(under, tested);
+        builder.finish();
+        EXPECT_EQ(trianglesLeft(builder), 2 * c.over.size() + (c.underKept ? 2 : 0));
+        size_t ownBatches = 0;  // a batch emptied by the drop goes too
+        for (const BatchBuilder::Batch& b : builder) {
+            EXPECT_FALSE(b.indices.empty());
+            ownBatches += b.texture == under && b.blend == BlendMode::Alpha;
+        }
+        EXPECT_EQ(ownBatches, c.underKept && !c.underOpaque ? 1u : 0u);
+    }
+}
+
+TEST_F(BatchBuilderTest, OnlyTrianglesThatFillARectangleTogetherCover) {
+    Texture2D* under = solidTexture(kGreen, 4, 4, "under");
+    const std::array<Vertex, 4> over = corners({50, 50, 250, 250});
+    struct Case {
+        const char* name;
+        std::vector<int> indices;  // of the later opaque quad's corners
+        bool underKept;
+    };
+    const std::vector<Case> cases = {
+        {"split along a diagonal", {0, 1, 2, 2, 1, 3}, false},
+        {"split along the other diagonal", {0, 1, 3, 0, 3, 2}, false},
+        {"two halves sharing a side", {0, 1, 2, 0, 1, 3}, true},
+        {"one half only", {0, 1, 2}, true},
+    };
+    Color4B faded = kWhite;
+    faded.a = 200;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        builder.clear();
+        add(under, {100, 100, 200, 200, faded});
+        builder.add(nullptr, over.data(), 4, c.indices.data(), int(c.indices.size()), BlendMode::Alpha);
+        builder.finish();
+        EXPECT_EQ(trianglesLeft(builder), c.indices.size() / 3 + (c.underKept ? 2 : 0));
+    }
+}
+
+TEST_F(BatchBuilderTest, KnowsWhenOpaqueRectanglesCoverTheWholeView) {
+    Texture2D* solid = solidTexture(kRed, 4, 4, "solid");
+    Color4B faded = kWhite;
+    faded.a = 200;
+    struct Case {
+        const char* name;
+        std::vector<Quad> quads;
+        bool covers;
+    };
+    const std::vector<Case> cases = {
+        {"one quad the size of the view", {{0, 0, 800, 480}}, true},
+        {"one quad beyond every edge", {{-300, -10, 900, 500}}, true},
+        {"two halves meeting", {{-10, 0, 400, 480}, {400, 0, 810, 480}}, true},
+        {"two halves with a sliver between", {{-10, 0, 399.9f, 480}, {400, 0, 810, 480}}, false},
+        {"one row short", {{0, 1, 800, 480}}, false},
+        {"the view, faded", {{0, 0, 800, 480, faded}}, false},
+        {"nothing", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        builder.clear();
+        for (const Quad& q : c.quads) add(solid, q);
+        builder.finish();
+        EXPECT_EQ(builder.coversView(), c.covers);
+    }
+}
+
+TEST_F(BatchBuilderTest, BlendedQuadsAreCutDownToTheTexelsFilteringCanShow) {
+    // 8×8 image, visible only in columns 1..2 and rows 5..6 (row 0 is the image's top)
+    Image image;
+    image.width = image.height = 8;
+    image.rgba.assign(8 * 8 * 4, 0);
+    for (int y = 5; y < 7; ++y)
+        for (int x = 1; x < 3; ++x) image.rgba[size_t(y * 8 + x) * 4 + 3] = 255;
+    Texture2D* texture = TextureCache::getInstance().addImage(std::move(image), "corner");
+    Texture2D* empty = nullptr;
+    {
+        Image none;
+        none.width = none.height = 8;
+        none.rgba.assign(8 * 8 * 4, 0);
+        none.rgba[3] = 255;  // one visible texel, far from the part tested below
+        empty = TextureCache::getInstance().addImage(std::move(none), "nearly empty");
+    }
+    // 10 units a texel over 0..80; the visible texels plus one around them are columns 0..3 and
+    // rows 4..7, which is x 0..40 and, rows counting down from the top, y 0..40.
+    auto quad = [](float u0, float u1, float v0, float v1, Color4B color = kWhite) {
+        std::array<Vertex, 4> q = corners({0, 0, 80, 80, color});
+        for (Vertex& v : q) {
+            v.u = v.u == 0 ? u0 : u1;
+            v.v = v.v == 0 ? v0 : v1;
+        }
+        return q;
+    };
+    Color4B faded = kWhite;
+    faded.a = 100;
+    struct Case {
+        const char* name;
+        Texture2D* texture;
+        std::array<Vertex, 4> in;
+        BlendMode blend;
+        bool drawn;
+        Rect expected;  // where the drawn quad lies
+    };
+    const std::vector<Case> cases = {
+        {"the whole image", texture, quad(0, 1, 0, 1), BlendMode::Alpha, true, Rect(0, 0, 40, 40)},
+        {"mirrored left to right", texture, quad(1, 0, 0, 1), BlendMode::Alpha, true, Rect(40, 0, 40, 40)},
+        {"upside down", texture, quad(0, 1, 1, 0), BlendMode::Alpha, true, Rect(0, 40, 40, 40)},
+        {"faded", texture, quad(0, 1, 0, 1, faded), BlendMode::Alpha, true, Rect(0, 0, 40, 40)},
+        {"added", texture, quad(0, 1, 0, 1), BlendMode::Additive, true, Rect(0, 0, 40, 40)},
+        {"asked to be opaque", texture, quad(0, 1, 0, 1), BlendMode::Opaque, true, Rect(0, 0, 80, 80)},
+        {"the right half, next to a visible texel", texture, quad(0.375f, 1, 0, 1), BlendMode::Alpha, true,
+         Rect(0, 0, 80.0f / 5, 40)},
+        {"only invisible texels around", empty, quad(0.5f, 1, 0.5f, 1), BlendMode::Alpha, false, Rect()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        builder.clear();
+        builder.add(c.texture, c.in.data(), 4, kQuad, 6, c.blend);
+        builder.finish();
+        ASSERT_EQ(builder.size(), c.drawn ? 1u : 0u);
+        if (!c.drawn) continue;
+        const BatchBuilder::Batch& b = *builder.begin();
+        ASSERT_EQ(b.vertices.size(), 4u);
+        EXPECT_NEAR(b.minX, c.expected.getMinX(), 1e-3f);
+        EXPECT_NEAR(b.maxX, c.expected.getMaxX(), 1e-3f);
+        EXPECT_NEAR(b.minY, c.expected.getMinY(), 1e-3f);
+        EXPECT_NEAR(b.maxY, c.expected.getMaxY(), 1e-3f);
+        // Each kept corner samples what the original quad sampled there.
+        const Vertex &bl = c.in[0], &tr = c.in[3];
+        for (const Vertex& v : b.vertices) {
+            EXPECT_NEAR(v.u, bl.u + (tr.u - bl.u) * (v.x - bl.x) / (tr.x - bl.x), 1e-5f);
+            EXPECT_NEAR(v.v, bl.v + (tr.v - bl.v) * (v.y - bl.y) / (tr.y - bl.y), 1e-5f);
+            EXPECT_EQ(v.color, bl.color);
+        }
+    }
+}

@@ -192,6 +192,48 @@ TEST(ExactFit, EachAxisIsStretchedOnItsOwn) {
     TextureCache::getInstance().removeAllTextures();
 }
 
+TEST(FrameClear, IsLeftOutOnlyWhenOpaquePicturesPaintEveryPixel) {
+    struct Piece {
+        Rect rect;
+        uint8_t opacity = 255;
+    };
+    struct Case {
+        const char* name;
+        int pixelsWide;
+        FitMode fit;
+        std::vector<Piece> pieces;  // green, over a black clear
+        Vec2 probe;
+        Color4B expected;
+    };
+    const std::vector<Case> cases = {
+        {"the view covered", 800, FitMode::Exact, {{Rect(0, 0, 800, 480)}}, {400, 240}, kGreen},
+        {"a gap between two halves", 800, FitMode::Exact,
+         {{Rect(0, 0, 399, 480)}, {Rect(400, 0, 400, 480)}}, {399.5f, 240}, kBlack},
+        {"the view covered by a faded picture", 800, FitMode::Exact, {{Rect(0, 0, 800, 480), 128}}, {400, 240},
+         Color4B{0, 128, 0, 255}},
+        {"bars beside the picture", 900, FitMode::Letterbox, {{Rect(0, 0, 800, 480)}}, {5, 240}, kBlack},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OffscreenCanvas canvas(c.pixelsWide, 480);
+        ASSERT_TRUE(canvas.isValid());
+        canvas.renderer().setFit(c.fit);
+        canvas.render(nullptr, kRed);  // what a left-out clear would let show
+        RefPtr<Node> root = Node::create();
+        for (const Piece& p : c.pieces) {
+            const int w = int(p.rect.size.width), h = int(p.rect.size.height);
+            Sprite* s = Sprite::createWithTexture(solidTexture(kGreen, w, h, "clear-" + std::to_string(w) + "x" + std::to_string(h)));
+            s->setAnchorPoint(Vec2(0, 0));
+            s->setPosition(p.rect.origin.x, p.rect.origin.y);
+            s->setOpacity(p.opacity);
+            root->addChild(s);
+        }
+        canvas.render(root);
+        EXPECT_TRUE(near(canvas.pixelAt(c.probe), c.expected));
+        TextureCache::getInstance().removeAllTextures();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(FastPath, SceneRender, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "FastCopy" : "GeometryOnly"; });
 
