@@ -104,6 +104,7 @@ void Director::stepFrame(float dt) {
 
 void Director::drawScene(Renderer& renderer) {
     if (running_) running_->visit(renderer, AffineTransform::identity(), 255);
+    focus_->draw(renderer);
     renderer.flush();
 }
 

@@ -45,6 +45,14 @@ void Control::setValue(float v) {
     }
 }
 
+bool Control::mayClaim(const Vec2& worldPoint) const {
+    if (tracking_ || !enabled_) return false;
+    for (const Node* n = this; n; n = n->getParent()) {
+        if (!n->isVisible()) return false;
+    }
+    return !TableView::isClippedAway(this, worldPoint);
+}
+
 void Control::onEnter() {
     Node::onEnter();
     if (!listener_) {
@@ -52,12 +60,7 @@ void Control::onEnter() {
         listener_->retain();
         listener_->setSwallowTouches(true);
         listener_->onTouchBegan = [this](Touch* t, Event*) {
-            if (tracking_ || !enabled_) return false;
-            for (const Node* n = this; n; n = n->getParent()) {
-                if (!n->isVisible()) return false;
-            }
-            if (TableView::isClippedAway(this, t->getLocation())) return false;
-            if (!touchBegan(convertToNodeSpace(t->getLocation()))) return false;
+            if (!mayClaim(t->getLocation()) || !touchBegan(convertToNodeSpace(t->getLocation()))) return false;
             tracking_ = true;
             touchId_ = t->getId();
             return true;
@@ -72,6 +75,9 @@ void Control::onEnter() {
             if (enabled_) touchEnded(convertToNodeSpace(t->getLocation()));
         };
         listener_->onTouchCancelled = [this](Touch*, Event*) { tracking_ = false; };
+        // A disabled or hidden control lets touches, and so the menu focus, through to what
+        // lies below it.
+        listener_->claimsAt = [this](const Vec2& world) { return mayClaim(world); };
     }
     Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener_, this);
 }

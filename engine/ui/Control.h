@@ -47,6 +47,10 @@ protected:
     virtual void touchEnded(const Vec2& local) { (void)local; }
 
 private:
+    /// Whether a touch at `worldPoint` may be offered to touchBegan: enabled, shown, not
+    /// tracking one already, and not where a table clips the control away.
+    bool mayClaim(const Vec2& worldPoint) const;
+
     float min_ = 0, max_ = 1, value_ = 0;
     bool enabled_ = true;
     bool tracking_ = false;

@@ -3,14 +3,34 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Menu.h"
+#include "engine/ui/TableView.h"
 
 namespace eng {
 namespace {
 
 constexpr int kFocusTouchId = -30;     // the tap a press sends; apart from fingers and the HUD's key touches
 constexpr float kOffAxisWeight = 2.0f;  // a button straight ahead beats a nearer one off to the side
+// The focus ring, in design units: a light band edged with a dark one, seen on light and dark
+// pictures alike.
+constexpr float kRingGap = 2.0f;
+constexpr float kRingLight = 3.0f;
+constexpr float kRingDark = 1.5f;
+constexpr Color4B kRingLightColor{255, 255, 255, 255};
+constexpr Color4B kRingDarkColor{40, 24, 8, 255};
+
+/// Four bands of `width` just outside `box`.
+void drawFrame(Renderer& renderer, const Rect& box, float width, Color4B color) {
+    const AffineTransform at = AffineTransform::identity();
+    const float x0 = box.getMinX() - width, x1 = box.getMaxX(), y0 = box.getMinY() - width, y1 = box.getMaxY();
+    const float w = box.size.width + 2 * width, h = box.size.height;
+    renderer.drawSolidRect(at, Rect(x0, y0, w, width), color);
+    renderer.drawSolidRect(at, Rect(x0, y1, w, width), color);
+    renderer.drawSolidRect(at, Rect(x0, box.getMinY(), width, h), color);
+    renderer.drawSolidRect(at, Rect(x1, box.getMinY(), width, h), color);
+}
 
 bool directionOf(KeyCode key, Vec2& out) {
     switch (key) {
@@ -53,7 +73,25 @@ void MenuFocus::focus(MenuItem* item) {
     if (focused_.get() == item) return;
     if (focused_) focused_->unselected();
     focused_ = item;
-    if (focused_) focused_->selected();
+    if (!focused_) return;
+    focused_->selected();
+    // A button in a part-hidden cell is scrolled wholly into view, so the player sees the focus.
+    if (TableView* table = TableView::holding(item)) table->scrollToShow(item);
+}
+
+MenuItem* MenuFocus::nearest(Vec2 direction, const std::vector<MenuItem*>& reachable) const {
+    const Vec2 from = centreOf(focused_.get());
+    MenuItem* best = nullptr;
+    float bestScore = 0;
+    for (MenuItem* item : reachable) {
+        const Vec2 d = centreOf(item) - from;
+        const float ahead = d.x * direction.x + d.y * direction.y;
+        if (ahead <= 0.5f) continue;
+        const float aside = std::fabs(d.x * direction.y - d.y * direction.x);
+        const float score = ahead + kOffAxisWeight * aside;
+        if (!best || score < bestScore) best = item, bestScore = score;
+    }
+    return best;
 }
 
 void MenuFocus::move(Vec2 direction, const std::vector<MenuItem*>& reachable) {
@@ -66,18 +104,30 @@ void MenuFocus::move(Vec2 direction, const std::vector<MenuItem*>& reachable) {
         focus(*topLeft);
         return;
     }
-    const Vec2 from = centreOf(focused_.get());
-    MenuItem* best = nullptr;
-    float bestScore = 0;
-    for (MenuItem* item : reachable) {
-        const Vec2 d = centreOf(item) - from;
-        const float ahead = d.x * direction.x + d.y * direction.y;
-        if (ahead <= 0.5f) continue;
-        const float aside = std::fabs(d.x * direction.y - d.y * direction.x);
-        const float score = ahead + kOffAxisWeight * aside;
-        if (!best || score < bestScore) best = item, bestScore = score;
+    MenuItem* best = nearest(direction, reachable);
+    // Within a table the list goes on before the focus leaves it: the cells beyond the view
+    // are not built until scrolled to, so the next one is brought into view and looked at too.
+    TableView* table = TableView::holding(focused_.get());
+    if (table && (!best || TableView::holding(best) != table) && table->scrollToNextCell(focused_.get(), direction)) {
+        if (MenuItem* inTable = nearest(direction, reachableItems()); inTable && TableView::holding(inTable) == table)
+            best = inTable;
     }
     if (best) focus(best);
+}
+
+void MenuFocus::draw(Renderer& renderer) const {
+    if (!focused_ || !focused_->isRunning()) return;
+    for (const Node* n = focused_.get(); n; n = n->getParent()) {
+        if (!n->isVisible()) return;
+    }
+    const Size s = focused_->getContentSize();
+    Rect box = focused_->getNodeToWorldTransform().apply(Rect(0, 0, s.width, s.height));
+    box = Rect(box.getMinX() - kRingGap, box.getMinY() - kRingGap, box.size.width + 2 * kRingGap,
+               box.size.height + 2 * kRingGap);
+    drawFrame(renderer, box, kRingLight, kRingLightColor);
+    box = Rect(box.getMinX() - kRingLight, box.getMinY() - kRingLight, box.size.width + 2 * kRingLight,
+               box.size.height + 2 * kRingLight);
+    drawFrame(renderer, box, kRingDark, kRingDarkColor);
 }
 
 void MenuFocus::press() {

@@ -221,6 +221,8 @@ void TableView::installListener() {
         listener_->onTouchMoved = [this](Touch* t, Event*) { onTouchMoved(t); };
         listener_->onTouchEnded = [this](Touch* t, Event*) { onTouchEnded(t); };
         listener_->onTouchCancelled = [this](Touch*, Event*) { endTouch(false); };
+        // Only inside its view, so the menu focus reaches the buttons around the table.
+        listener_->claimsAt = [this](const Vec2& p) { return touchEnabled_ && !touchActive_ && containsWorldPoint(p); };
     }
     listener_->setEnabled(touchEnabled_);
     Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener_, this);
@@ -250,6 +252,71 @@ bool TableView::isClippedAway(const Node* node, const Vec2& worldPoint) {
         if (tables.count(n) && !static_cast<const TableView*>(n)->containsWorldPoint(worldPoint)) return true;
     }
     return false;
+}
+
+TableView* TableView::holding(const Node* node) {
+    const auto& tables = liveTables();
+    for (const Node* n = node ? node->getParent() : nullptr; n; n = n->getParent()) {
+        if (tables.count(n)) return const_cast<TableView*>(static_cast<const TableView*>(n));
+    }
+    return nullptr;
+}
+
+// Focus ----------------------------------------------------------------------------------------
+
+TableViewCell* TableView::cellHolding(const Node* node) const {
+    for (const Node* n = node; n; n = n->getParent()) {
+        if (n->getParent() != container_) continue;
+        for (TableViewCell* cell : used_) {
+            if (cell == n) return cell;
+        }
+        return nullptr;
+    }
+    return nullptr;
+}
+
+void TableView::scrollSpanIntoView(float lo, float hi) {
+    const bool horizontal = direction_ == Direction::Horizontal;
+    const float view = horizontal ? getViewSize().width : getViewSize().height;
+    float shift = 0;
+    if (horizontal) {
+        // a span wider than the view shows its left end
+        if (lo < 0 || hi - lo > view) shift = -lo;
+        else if (hi > view) shift = view - hi;
+    } else {
+        // a span taller than the view shows its top end
+        if (hi > view || hi - lo > view) shift = view - hi;
+        else if (lo < 0) shift = -lo;
+    }
+    if (shift == 0) return;
+    const Vec2 off = getContentOffset();
+    setContentOffset(horizontal ? Vec2(off.x + shift, off.y) : Vec2(off.x, off.y + shift));
+}
+
+void TableView::scrollToShow(const Node* node) {
+    if (!node || !cellHolding(node)) return;
+    const Size s = node->getContentSize();
+    const Rect box = node->getNodeToWorldTransform().concat(getWorldToNodeTransform()).apply(Rect(0, 0, s.width, s.height));
+    if (direction_ == Direction::Horizontal) scrollSpanIntoView(box.getMinX(), box.getMaxX());
+    else scrollSpanIntoView(box.getMinY(), box.getMaxY());
+}
+
+bool TableView::scrollToNextCell(const Node* node, const Vec2& direction) {
+    const TableViewCell* cell = cellHolding(node);
+    if (!cell) return false;
+    const bool horizontal = direction_ == Direction::Horizontal;
+    const float along = horizontal ? direction.x : direction.y;
+    if (along == 0) return false;
+    // Indices grow rightwards, downwards in a top-down table and upwards in a bottom-up one.
+    const bool growsWithAxis = horizontal || fillOrder_ == VerticalFillOrder::BottomUp;
+    const ssize_t next = cell->getIdx() + ((along > 0) == growsWithAxis ? 1 : -1);
+    const ssize_t count = static_cast<ssize_t>(offsets_.size()) - 1;
+    if (next < 0 || next >= count) return false;
+    const Vec2 origin = positionForCell(next) + getContentOffset();
+    const float len = offsets_[static_cast<size_t>(next) + 1] - offsets_[static_cast<size_t>(next)];
+    const float lo = horizontal ? origin.x : origin.y;
+    scrollSpanIntoView(lo, lo + len);
+    return cellAtIndex(next) != nullptr;
 }
 
 TableViewCell* TableView::cellForTouch(const Touch* touch) const {

@@ -73,6 +73,16 @@ public:
     /// True when `worldPoint` falls outside the view of a table that holds `node` (the point
     /// is clipped away there), so controls inside cells ignore touches they do not show under.
     static bool isClippedAway(const Node* node, const Vec2& worldPoint);
+    /// The innermost table whose cells hold `node`, or nullptr.
+    static TableView* holding(const Node* node);
+
+    /// Scrolls the least distance along the scroll axis that brings `node` (inside one of the
+    /// displayed cells) wholly into view; a node longer than the view gets its start shown.
+    void scrollToShow(const Node* node);
+    /// Scrolls the least distance that shows wholly the cell next, in `direction` (a design-space
+    /// step), to the cell holding `node`, so that cell is built and its controls can be reached.
+    /// False when the table does not scroll that way or has no cell there.
+    bool scrollToNextCell(const Node* node, const Vec2& direction);
 
     void onEnter() override;
     void onExit() override;
@@ -93,6 +103,11 @@ private:
     void queueCell(TableViewCell* cell);
     void showCell(ssize_t idx);
     TableViewCell* cellForTouch(const Touch* touch) const;
+    /// The displayed cell that holds `node`, or nullptr.
+    TableViewCell* cellHolding(const Node* node) const;
+    /// Scrolls the least distance that puts the span [lo, hi] of the table's own space, along
+    /// the scroll axis, inside the view.
+    void scrollSpanIntoView(float lo, float hi);
     bool containsWorldPoint(const Vec2& worldPoint) const;
     void endTouch(bool tapped);
     void installListener();

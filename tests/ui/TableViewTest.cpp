@@ -136,6 +136,51 @@ TEST_F(TableViewTest, HorizontalTablesScrollSideways) {
     EXPECT_EQ(cards.touched, (std::vector<ssize_t>{1}));
 }
 
+TEST_F(TableViewTest, ShowingACellOrTheNextScrollsTheLeastInEveryOrientation) {
+    struct Case {
+        const char* name;
+        TableView::Direction direction;
+        TableView::VerticalFillOrder order;
+        Vec2 towardLater;  // the way the higher indices lie
+    };
+    const Case cases[] = {
+        {"top-down", TableView::Direction::Vertical, TableView::VerticalFillOrder::TopDown, Vec2(0, -1)},
+        {"bottom-up", TableView::Direction::Vertical, TableView::VerticalFillOrder::BottomUp, Vec2(0, 1)},
+        {"horizontal", TableView::Direction::Horizontal, TableView::VerticalFillOrder::TopDown, Vec2(1, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // ten cells 75 long, five in view
+        const bool horizontal = c.direction == TableView::Direction::Horizontal;
+        Rows cells(10, horizontal ? eng::Size(75, 301) : eng::Size(301, 75));
+        TableView* t = TableView::create(&cells, horizontal ? eng::Size(375, 301) : eng::Size(301, 375));
+        t->setDirection(c.direction);
+        t->setVerticalFillOrder(c.order);
+        scene->addChild(t, 5);
+        const Vec2 start = t->getContentOffset();
+        const float later = horizontal ? c.towardLater.x : c.towardLater.y;
+        const auto moved = [&] { return horizontal ? t->getContentOffset().x - start.x : t->getContentOffset().y - start.y; };
+        const auto in = [&](ssize_t i) { return t->cellAtIndex(i)->getChildren()[0]; };
+
+        EXPECT_TRUE(t->scrollToNextCell(in(3), c.towardLater * -1));  // cell 2 is in view already
+        EXPECT_TRUE(t->scrollToNextCell(in(3), c.towardLater));
+        EXPECT_EQ(moved(), 0);
+        EXPECT_TRUE(t->scrollToNextCell(in(4), c.towardLater));
+        EXPECT_EQ(moved(), -75 * later) << "one cell brought in, no more";
+        EXPECT_FALSE(t->scrollToNextCell(in(4), Vec2(c.towardLater.y, c.towardLater.x))) << "across the table";
+
+        // Cell 1, now at the view's edge, half pushed out and shown again.
+        t->setContentOffset(t->getContentOffset() - c.towardLater * 37.5f);
+        t->scrollToShow(in(1));
+        EXPECT_EQ(moved(), -75 * later);
+
+        t->setContentOffset(start);
+        EXPECT_FALSE(t->scrollToNextCell(in(0), c.towardLater * -1)) << "nothing before cell 0";
+        EXPECT_EQ(moved(), 0);
+        t->removeFromParent();
+    }
+}
+
 TEST_F(TableViewTest, DrawsOnlyInsideItsView) {
     eng::OffscreenCanvas canvas;
     drag(Vec2(200, 100), Vec2(200, 130));  // rows cut by both edges
