@@ -1,26 +1,34 @@
 #!/usr/bin/env bash
-# Installs the build into a temporary prefix, checks the desktop files with the validators
-# desktops use, and plays one run of the installed game from / so nothing of the build or
-# source tree can stand in for what was installed.
+# Stages the install as a package build does (DESTDIR, prefix /usr), checks the desktop files
+# with the validators desktops use and that their Chinese texts came through, and plays one run
+# of the staged game from / so nothing of the build or source tree can stand in for what was
+# installed.
 #   install-test.sh BUILD_DIR APP_ID VERSION
 set -euo pipefail
 build=$1 id=$2 version=$3
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
-cmake --install "$build" --prefix "$prefix/usr" >/dev/null
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
 
-share=$prefix/usr/share
-for f in "$prefix/usr/bin/runner" "$share/runner/map/config/gk0.xml" "$share/icons/hicolor/256x256/apps/$id.png" \
+share=$root/usr/share
+for f in "$root/usr/bin/runner" "$share/runner/map/config/gk0.xml" "$share/icons/hicolor/256x256/apps/$id.png" \
          "$share/icons/hicolor/16x16/apps/$id.png" "$share/doc/runner/README"; do
-  [ -f "$f" ] || { echo "not installed: ${f#$prefix}"; exit 1; }
+  [ -f "$f" ] || { echo "not installed: ${f#$root}"; exit 1; }
 done
-desktop-file-validate "$share/applications/$id.desktop"
-appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml"
+desktop=$share/applications/$id.desktop metainfo=$share/metainfo/$id.metainfo.xml
+desktop-file-validate "$desktop"
+appstreamcli validate --no-net "$metainfo"
+for key in Name GenericName Comment Keywords; do
+  grep -q "^$key\[zh_CN\]=." "$desktop" || { echo "the desktop entry has no Chinese $key"; exit 1; }
+done
+for element in name summary p; do
+  grep -q "<$element xml:lang=\"zh-CN\">" "$metainfo" || { echo "the metadata has no Chinese <$element>"; exit 1; }
+done
 
-[ "$("$prefix/usr/bin/runner" --version)" = "runner $version" ] || { echo "--version is not runner $version"; exit 1; }
+[ "$("$root/usr/bin/runner" --version)" = "runner $version" ] || { echo "--version is not runner $version"; exit 1; }
 cd /
-out=$(env -u RUNNER_ASSETS RUNNER_DATA_DIR="$prefix/profile" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-  "$prefix/usr/bin/runner" --headless --autoplay --runs 1 2>/dev/null)
+out=$(env -u RUNNER_ASSETS RUNNER_DATA_DIR="$root/profile" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+  "$root/usr/bin/runner" --headless --autoplay --runs 1 2>/dev/null)
 echo "$out"
 grep -q '^run 1: level gk' <<<"$out" || { echo "the installed game played no run"; exit 1; }
 grep -q '^total: runs 1 ' <<<"$out" || { echo "the installed game did not stop after one run"; exit 1; }
