@@ -2,11 +2,13 @@
 
 #include <functional>
 #include <map>
+#include <string>
 
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/TextTable.h"
 
 namespace {
 
@@ -67,16 +69,18 @@ eng::Scene* spritesDemo() {
 eng::Scene* labelsDemo() {
     eng::Scene* scene = eng::Scene::create();
     scene->addChild(eng::LayerColor::create(eng::Color4B{20, 20, 30, 255}), -1);
+    // The game's own texts in the language chosen, so the lines show what its labels will.
     struct Line {
-        const char* text;
+        std::string text;
         float size;
         eng::Color3B color;
     };
+    eng::TextTable& texts = eng::TextTable::getInstance();
     const Line lines[] = {
-        {"您已经满级", 40, {255, 220, 80}},
-        {"米大叔", 32, {255, 255, 255}},
-        {"冷却18.0秒", 28, {120, 220, 255}},
-        {"Score 12345", 24, {200, 255, 160}},
+        {texts.get("menu.full_level"), 40, {255, 220, 80}},
+        {texts.get("pet.14.name"), 32, {255, 255, 255}},
+        {texts.format("pet.cooldown", "18.0"), 28, {120, 220, 255}},
+        {texts.format("pet.chance", "25"), 24, {200, 255, 160}},
     };
     float y = 380;
     for (const Line& line : lines) {

@@ -49,6 +49,11 @@ AssetSearch assetSearch(const std::string& option, const char* argv0) {
 void useLanguage(const std::optional<std::string>& requested) {
     Language::apply(Language::choose(requested, eng::SettingsStore::getInstance()));
 }
+/// The language a demo shows: the one asked for, else the game's remembered choice. A demo may
+/// run beside a game and holds no profile, so it remembers nothing.
+void useLanguageForDemo(const std::optional<std::string>& requested) {
+    Language::apply(requested ? *requested : Language::choose(std::nullopt, eng::SettingsStore::getInstance()));
+}
 constexpr int kDefaultAutoplayRuns = 10;  // when neither --runs nor --minutes is given
 
 /// Takes the profile folder for this game; false (and one line) when another game plays on it.
@@ -165,6 +170,7 @@ int main(int argc, char** argv) {
         useLanguage(options.language);
         app = std::make_unique<AppDelegate>();
     } else {
+        useLanguageForDemo(options.language);
         app = std::make_unique<DemoApplication>(options.demo);
     }
     eng::LoopOptions loop = options.loop;

@@ -146,6 +146,28 @@ TEST(RunnerScreenshot, DrawsADemoToAPngWithNoDisplay) {
     std::filesystem::remove(out);
 }
 
+TEST(RunnerScreenshot, TheLabelsDemoFollowsTheChosenLanguageAndRemembersNone) {
+    const testsupport::TempDir dir;
+    const std::string runner = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + RUNNER_BINARY + "'";
+    const auto profile = [&](const char* name) { return " --data-dir '" + (dir.path / name).string() + "'"; };
+    const auto shot = [&](const std::string& args) {
+        const std::filesystem::path out = dir.path / "shot.png";
+        std::filesystem::remove(out);
+        EXPECT_EQ(std::system((runner + " --demo labels --frames 2 --screenshot '" + out.string() + "'" + args).c_str()), 0);
+        std::ifstream in(out, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    // The game remembers English in one profile.
+    ASSERT_EQ(std::system((runner + " --headless --frames 1 --lang en" + profile("en")).c_str()), 0);
+    const std::string remembered = shot(profile("en"));
+    ASSERT_FALSE(remembered.empty());
+    EXPECT_EQ(remembered, shot(" --lang en" + profile("fresh")));
+    const std::string chinese = shot(" --lang zh" + profile("en"));
+    EXPECT_NE(chinese, remembered);
+    EXPECT_EQ(chinese, shot(profile("fresh")));  // the default
+    EXPECT_EQ(shot(profile("en")), remembered) << "the demo's --lang was remembered";
+}
+
 TEST(RunnerScreenshot, AnUnknownDemoOrOptionFails) {
     const std::string runner = std::string("SDL_VIDEODRIVER=dummy '") + RUNNER_BINARY + "'";
     EXPECT_NE(std::system((runner + " --demo nosuch --headless --frames 1 2>/dev/null").c_str()), 0);
