@@ -23,9 +23,18 @@ constexpr int kRoleCnl = 5;
 constexpr int kRoleJbbj = 5;
 }  // namespace
 
+namespace {
+GameGlobal* g_instance = nullptr;
+}  // namespace
+
 GameGlobal* GameGlobal::getInstance() {
-    static GameGlobal* instance = new GameGlobal();  // lives for the process
-    return instance;
+    if (!g_instance) g_instance = new GameGlobal();
+    return g_instance;
+}
+
+void GameGlobal::destroyInstance() {
+    if (g_instance) g_instance->release();
+    g_instance = nullptr;
 }
 
 GameGlobal::GameGlobal() {

@@ -11,12 +11,15 @@ class Music;
 class User;
 
 /// Process-wide game state: the run's tuning values and switches, and the long-lived shared
-/// objects (profile, sound service, role record, shop list). Created on first use, never
-/// destroyed. Main thread only.
+/// objects (profile, sound service, role record, shop list). Created on first use and kept for
+/// the process. Main thread only.
 class GameGlobal final : public eng::Ref {
 public:
     /// The single instance, created on the first call.
     static GameGlobal* getInstance();
+    /// Deletes the instance, so the next getInstance builds one as a new process has it. Nothing
+    /// may hold the old one (tests call it between cases).
+    static void destroyInstance();
 
     /// Per-run reset of the tuning values and switches; leaves the per-process fields
     /// (user, roleInfo, music, shopList, chaseSpeedX, giftBagOnLaunch, giftBagShowCount) alone.

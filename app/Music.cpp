@@ -10,11 +10,17 @@ namespace {
 constexpr float kEffectPitch = 1.0f;
 constexpr float kEffectPan = 0.0f;
 constexpr float kEffectGain = 1.0f;
+Music* g_instance = nullptr;
 }  // namespace
 
 Music* Music::getInstance() {
-    static Music* instance = new Music();  // lives for the process
-    return instance;
+    if (!g_instance) g_instance = new Music();
+    return g_instance;
+}
+
+void Music::destroyInstance() {
+    if (g_instance) g_instance->release();
+    g_instance = nullptr;
 }
 
 Music::Music() {

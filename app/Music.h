@@ -18,6 +18,9 @@ public:
 
     /// The process-wide instance, created (and its table read) on the first call.
     static Music* getInstance();
+    /// Deletes the instance, so the next getInstance reads the sound table again. Nothing may
+    /// hold the old one: GameGlobal caches it, so that goes first (tests call it between cases).
+    static void destroyInstance();
 
     /// Reads the sound table from kConfigFile, then preloads the effects.
     Music();

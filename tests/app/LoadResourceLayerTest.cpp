@@ -1,22 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
-#include <thread>
 
 #include "start/AppDelegate.h"
 #include "start/LoadResourceLayer.h"
-#include "engine/anim/ArmatureDataManager.h"
 #include "engine/render/Label.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/ui/ControlSlider.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "tests/engine/StorageTestSupport.h"
+#include "tests/support/AsyncImages.h"
 #include "tests/support/ImageBytes.h"
 
 namespace {
@@ -30,26 +27,25 @@ protected:
     }
     void TearDown() override { eng::Director::reset(); }
 
-    /// Steps frames while the decoder thread works, until every image has arrived (5 s at most).
-    void stepUntilLoaded() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (eng::TextureCache::getInstance().pendingAsyncCount() > 0 && std::chrono::steady_clock::now() < deadline) {
-            driver.runFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+    /// Shows a new loading screen, held: on a slow machine the menu may replace it while the
+    /// decoder thread still works.
+    eng::RefPtr<LoadResourceLayer> showLoadingScreen() {
+        eng::Scene* scene = LoadResourceLayer::createScene();
+        eng::RefPtr<LoadResourceLayer> screen(static_cast<LoadResourceLayer*>(scene->getChildren().front()));
+        eng::Director::getInstance().runWithScene(scene);
+        return screen;
     }
 
     eng::HeadlessDriver driver;
 };
 
 TEST_F(LoadingScreen, EachAtlasAddsTwentyAndTheMenuFollowsOnceAllAreRegistered) {
-    eng::Scene* scene = LoadResourceLayer::createScene();
-    auto* screen = static_cast<LoadResourceLayer*>(scene->getChildren().front());
-    eng::Director::getInstance().runWithScene(scene);
+    eng::RefPtr<LoadResourceLayer> screen = showLoadingScreen();
+    const eng::Node* scene = screen->getParent();
     ASSERT_NE(screen->getProgressBar(), nullptr);
     EXPECT_EQ(screen->getProgressBar()->getValue(), 0);
 
-    stepUntilLoaded();
+    ASSERT_TRUE(testsupport::stepUntilImagesArrive(driver));
     EXPECT_EQ(screen->getProgressBar()->getValue(), 100);
     EXPECT_EQ(screen->getPercentLabel()->getString(), "100");
     // Frames of the atlases that arrive after the bar is full are registered too.
@@ -73,29 +69,19 @@ TEST_F(LoadingScreen, FailedAtlasesCountAsDoneAndTheMenuComesUpAnyway) {
     eng::FileUtils::getInstance().setAssetRoot(assets.path.string());
 
     testsupport::LogCapture log;
-    eng::Scene* scene = LoadResourceLayer::createScene();
-    auto* screen = static_cast<LoadResourceLayer*>(scene->getChildren().front());
-    eng::Director::getInstance().runWithScene(scene);
-    stepUntilLoaded();
+    eng::RefPtr<LoadResourceLayer> screen = showLoadingScreen();
+    const eng::Node* scene = screen->getParent();
+    ASSERT_TRUE(testsupport::stepUntilImagesArrive(driver));
     EXPECT_EQ(screen->getProgressBar()->getValue(), 100);
     for (const std::string& file : damaged) EXPECT_EQ(log.countContaining(file), 1u) << file;
     driver.runSeconds(1.1f);
     EXPECT_NE(eng::Director::getInstance().getRunningScene(), scene);
     // The atlases that did load gave their frames.
     EXPECT_NE(eng::SpriteFrameCache::getInstance().getSpriteFrameByName("dalibao-1.png"), nullptr);
-
-    // Nothing loaded from the damaged copy may stand in for the real assets later.
-    eng::Director::reset();
-    eng::ArmatureDataManager::getInstance().clear();
-    eng::SpriteFrameCache::getInstance().removeSpriteFrames();
-    eng::TextureCache::getInstance().removeAllTextures();
 }
 
 TEST_F(LoadingScreen, TipIsOneOfSixteenAndDotsBlinkInTurn) {
-    eng::Scene* scene = LoadResourceLayer::createScene();
-    // Held: once the atlases are cached the menu may replace the screen within the second.
-    eng::RefPtr<LoadResourceLayer> screen(static_cast<LoadResourceLayer*>(scene->getChildren().front()));
-    eng::Director::getInstance().runWithScene(scene);
+    eng::RefPtr<LoadResourceLayer> screen = showLoadingScreen();
     ASSERT_EQ(screen->getDots().size(), 4u);
     const auto visibleDots = [&] {
         int n = 0;

@@ -2,9 +2,7 @@
 // claiming a huge picture must cost nothing, and a refused image behaves as a missing one.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/platform/ImageHeader.h"
@@ -16,6 +14,7 @@
 #include "engine/storage/FileUtils.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "tests/engine/StorageTestSupport.h"
+#include "tests/support/AsyncImages.h"
 #include "tests/support/ImageBytes.h"
 
 namespace {
@@ -113,10 +112,7 @@ TEST_F(ImageLookUp, ImagesPastTheLimitsAreRefusedWithOneLineNamingFileAndSize) {
             if (async) {
                 cache.addImageAsync(c.file, [&](eng::Texture2D* t) { texture = t; });
                 // The decoder thread's result is collected by a frame.
-                for (int i = 0; i < 5000 && cache.pendingAsyncCount() > 0; ++i) {
-                    driver.runFrames(1);
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                }
+                ASSERT_TRUE(testsupport::stepUntilImagesArrive(driver));
             } else {
                 texture = cache.addImage(c.file);
             }

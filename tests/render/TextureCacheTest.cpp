@@ -7,13 +7,12 @@
 #include "engine/scene/Scene.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "tests/render/RenderTestSupport.h"
+#include "tests/support/AsyncImages.h"
 
 using namespace eng;
 using namespace rendertest;
 
 namespace {
-
-constexpr int kMaxFramesToWait = 600;  // 10 s of frames; decoding tiny files takes far less
 
 class TextureLoading : public CanvasTest {
 protected:
@@ -23,12 +22,7 @@ protected:
         Director::getInstance().runWithScene(scene);
         driver.runFrames(1);
     }
-    void runUntilLoaded() {
-        for (int i = 0; i < kMaxFramesToWait && TextureCache::getInstance().pendingAsyncCount() > 0; ++i) {
-            driver.runFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
+    void runUntilLoaded() { ASSERT_TRUE(testsupport::stepUntilImagesArrive(driver)); }
     Scene* scene = nullptr;
     HeadlessDriver driver;
 };

@@ -5,11 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #include "start/AppDelegate.h"
 #include "app/GameGlobal.h"
@@ -35,7 +33,8 @@ constexpr float kMenuDelaySeconds = 1.1f;  // the loading screen lingers this lo
 constexpr float kRunSeconds = 3.0f;
 
 /// Makes a folder read-only for this thread. Root ignores permission bits, so as root the
-/// thread's file-system identity is dropped to "nobody" until the guard goes.
+/// thread's file-system identity is dropped to "nobody" until the guard goes. A thread started
+/// meanwhile would keep that identity for good, so the game must start none under the guard.
 class ReadOnlyFolder {
 public:
     explicit ReadOnlyFolder(const fs::path& folder) : folder_(folder) {
@@ -70,30 +69,19 @@ protected:
         eng::Director::reset();
         eng::FileUtils::getInstance().setAssetRoot(RUNNER_SOURCE_DIR "/assets");
         eng::FileUtils::getInstance().setWritablePath(data.path.string());
+        // As the headless game decodes; and so no decoder thread is started under the guard.
+        eng::TextureCache::getInstance().setDecodeInline(true);
         settingsPath = data.file(eng::SettingsStore::kFileName);
-        GameGlobal* g = GameGlobal::getInstance();
-        g->user->init();
-        g->shopList = ShopInfo::createShopList();
-        g->roleInfo = RoleInfo();
     }
-    void TearDown() override {
-        eng::Director::reset();
-        eng::FileUtils::getInstance().setWritablePath("");
-        eng::FileUtils::getInstance().setSearchPaths({});
-        eng::SettingsStore::getInstance().open(eng::FileUtils::getInstance().getWritablePath() + "/" +
-                                               eng::SettingsStore::kFileName);
-    }
+    void TearDown() override { eng::Director::reset(); }
 
     /// Opens the store on the folder's settings file and launches: loading screen, then menu.
     void launchToMenu() {
         eng::SettingsStore::getInstance().open(settingsPath);
         ASSERT_TRUE(app.applicationDidFinishLaunching());
         eng::Scene* loading = eng::Director::getInstance().getRunningScene();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (eng::TextureCache::getInstance().pendingAsyncCount() > 0 && std::chrono::steady_clock::now() < deadline) {
-            driver.runFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        driver.runFrames(1);  // decoded inline, every image arrives in the first frame
+        EXPECT_EQ(eng::TextureCache::getInstance().pendingAsyncCount(), 0u);
         driver.runSeconds(kMenuDelaySeconds);
         ASSERT_NE(eng::Director::getInstance().getRunningScene(), loading) << "the menu never followed the loading screen";
     }
