@@ -2,6 +2,9 @@
 // While it plays, coins are added now and then and the game's own save is asked for, as a
 // purchase does, so saves land all through play. After each kill the profile on disk must load
 // without being set aside, and be no older than the last save that had completed.
+// Each kill waits for a number of completed saves (none: a kill during start-up), then for a
+// random moment of a few frames, so the kills land in and around saves whatever the machine's
+// speed.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -35,11 +38,10 @@ using testsupport::LogCapture;
 using testsupport::TempDir;
 
 constexpr int kKills = 100;
-constexpr int kShortestLifeMs = 50;
-constexpr int kLongestLifeMs = 600;
-// Kills that must come after at least one save, for the run to mean anything even on a slow
-// machine, where more kills land during start-up.
-constexpr int kKillsAfterASave = kKills / 4;
+constexpr int kMostSavesBeforeAKill = 3;
+// After the saves waited for, the kill comes within about this long: a few frames' time, so it
+// may cut the next save short.
+constexpr int kLongestWaitAfterSavesUs = 30000;
 constexpr int kMostFramesBetweenSaves = 20;
 constexpr unsigned kSeed = 12345;
 
@@ -89,9 +91,9 @@ TEST(KillDuringPlay, ProfileOnDiskIsWholeAndNoOlderThanTheLastCompletedSave) {
     TempDir data;
     const std::string profile = data.file(eng::SettingsStore::kFileName);
     std::mt19937 random(kSeed);
-    std::uniform_int_distribution<int> lifeMs(kShortestLifeMs, kLongestLifeMs);
+    std::uniform_int_distribution<int> savesBeforeKill(0, kMostSavesBeforeAKill);
+    std::uniform_int_distribution<int> waitAfterSavesUs(0, kLongestWaitAfterSavesUs);
     int lastSavedCoins = -1;  // coins of the newest save any child completed and reported
-    int killsAfterASave = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill + 1));
         int pipeFds[2];
@@ -103,18 +105,19 @@ TEST(KillDuringPlay, ProfileOnDiskIsWholeAndNoOlderThanTheLastCompletedSave) {
             playAndReport(data.path.string(), profile, kSeed + static_cast<unsigned>(kill), pipeFds[1]);
         }
         close(pipeFds[1]);
-        std::this_thread::sleep_for(std::chrono::milliseconds(lifeMs(random)));
+        int32_t coins = 0;
+        for (int saves = savesBeforeKill(random); saves > 0; --saves) {
+            // Blocks until the child reports a completed save; it only ends by being killed.
+            ASSERT_EQ(::read(pipeFds[0], &coins, sizeof coins), static_cast<ssize_t>(sizeof coins))
+                << "the game stopped by itself";
+            lastSavedCoins = coins;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(waitAfterSavesUs(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the game stopped by itself";
-        int32_t coins = 0;
-        bool saved = false;
-        while (::read(pipeFds[0], &coins, sizeof coins) == static_cast<ssize_t>(sizeof coins)) {
-            lastSavedCoins = coins;
-            saved = true;
-        }
-        killsAfterASave += saved;
+        while (::read(pipeFds[0], &coins, sizeof coins) == static_cast<ssize_t>(sizeof coins)) lastSavedCoins = coins;
         close(pipeFds[0]);
 
         LogCapture log;
@@ -123,7 +126,6 @@ TEST(KillDuringPlay, ProfileOnDiskIsWholeAndNoOlderThanTheLastCompletedSave) {
         // A save may also have completed in the frame the kill cut short: newer is fine.
         EXPECT_GE(onDisk, lastSavedCoins) << "the profile went back to an older save";
     }
-    EXPECT_GE(killsAfterASave, kKillsAfterASave) << "too few kills came after a save to mean anything";
 }
 
 }  // namespace
