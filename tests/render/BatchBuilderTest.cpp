@@ -316,6 +316,14 @@ TEST_F(BatchBuilderTest, BlendedQuadsAreCutDownToTheTexelsFilteringCanShow) {
         }
         return q;
     };
+    auto turned = [] {
+        std::array<Vertex, 4> q = corners({0, 0, 80, 80});
+        for (Vertex& v : q) {
+            v.u = v.y == 0 ? 0 : 1;
+            v.v = v.x == 0 ? 0 : 1;
+        }
+        return q;
+    };
     Color4B faded = kWhite;
     faded.a = 100;
     struct Case {
@@ -330,6 +338,7 @@ TEST_F(BatchBuilderTest, BlendedQuadsAreCutDownToTheTexelsFilteringCanShow) {
         {"the whole image", texture, quad(0, 1, 0, 1), BlendMode::Alpha, true, Rect(0, 0, 40, 40)},
         {"mirrored left to right", texture, quad(1, 0, 0, 1), BlendMode::Alpha, true, Rect(40, 0, 40, 40)},
         {"upside down", texture, quad(0, 1, 1, 0), BlendMode::Alpha, true, Rect(0, 40, 40, 40)},
+        {"turned a quarter: u up the quad, v along it", texture, turned(), BlendMode::Alpha, true, Rect(40, 0, 40, 40)},
         {"faded", texture, quad(0, 1, 0, 1, faded), BlendMode::Alpha, true, Rect(0, 0, 40, 40)},
         {"added", texture, quad(0, 1, 0, 1), BlendMode::Additive, true, Rect(0, 0, 40, 40)},
         {"asked to be opaque", texture, quad(0, 1, 0, 1), BlendMode::Opaque, true, Rect(0, 0, 80, 80)},
@@ -351,10 +360,11 @@ TEST_F(BatchBuilderTest, BlendedQuadsAreCutDownToTheTexelsFilteringCanShow) {
         EXPECT_NEAR(b.minY, c.expected.getMinY(), 1e-3f);
         EXPECT_NEAR(b.maxY, c.expected.getMaxY(), 1e-3f);
         // Each kept corner samples what the original quad sampled there.
-        const Vertex &bl = c.in[0], &tr = c.in[3];
+        const Vertex &bl = c.in[0], &br = c.in[1], &tl = c.in[2];
         for (const Vertex& v : b.vertices) {
-            EXPECT_NEAR(v.u, bl.u + (tr.u - bl.u) * (v.x - bl.x) / (tr.x - bl.x), 1e-5f);
-            EXPECT_NEAR(v.v, bl.v + (tr.v - bl.v) * (v.y - bl.y) / (tr.y - bl.y), 1e-5f);
+            const float s = (v.x - bl.x) / (br.x - bl.x), t = (v.y - bl.y) / (tl.y - bl.y);
+            EXPECT_NEAR(v.u, bl.u + s * (br.u - bl.u) + t * (tl.u - bl.u), 1e-5f);
+            EXPECT_NEAR(v.v, bl.v + s * (br.v - bl.v) + t * (tl.v - bl.v), 1e-5f);
             EXPECT_EQ(v.color, bl.color);
         }
     }

@@ -141,4 +141,9 @@ TEST_F(TextureLoading, AWindowRendererHoldsATextureOnceAndKeepsDrawingIt) {
     EXPECT_EQ(texture->getPixelsWide(), 2);
     EXPECT_TRUE(texture->isRegionOpaque(0, 0, 1, 1));  // what drawing needs to know survives
     EXPECT_FALSE(texture->isRegionOpaque(0, 0, 2, 1));
+    int x0 = 0, y0 = 0, x1 = 2, y1 = 1;
+    EXPECT_TRUE(texture->visibleBounds(x0, y0, x1, y1));
+    EXPECT_EQ(x1, 1);  // the see-through texel is known as such
+    x0 = 1, y0 = 0, x1 = 2, y1 = 1;
+    EXPECT_FALSE(texture->visibleBounds(x0, y0, x1, y1));
 }
