@@ -1,6 +1,7 @@
-// Start-up on the real path: SDL's video start, the window, its renderer, the application's
-// launch, then frame after frame as the window loop runs them (steps, drawing with texture
-// uploads, present) until the first frame of the main menu is presented. The loading screen's
+// Start-up on the real path: the platform's services and the game's work ahead of the window
+// (its images start decoding on a worker), SDL's video start, the window, its renderer, the
+// application's launch, then frame after frame as the window loop runs them (steps, drawing with
+// texture uploads, present) until the first frame of the main menu is presented. The loading screen's
 // fixed one-second wait between the full bar and the menu is reported apart (its frames are
 // counted, not timed). Everything starts cold: one launch per process. Goal: at most 150 ms
 // beyond the wait on two cores (taskset -c 0,1). Needs a display (./scripts/bench.sh starts
@@ -29,6 +30,12 @@ double msBetween(Clock::time_point a, Clock::time_point b) { return std::chrono:
 void BM_StartupToFirstMenuFrame(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = Clock::now();
+        // As the desktop program starts: the platform's services, then the game's work ahead
+        // of the window, then SDL.
+        bench::ProfileFolder profile;
+        bench::prepareGame(profile);
+        AppDelegate game;
+        game.applicationWillOpenWindow();
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
             state.SkipWithError("no display for a window");
             return;
@@ -45,8 +52,6 @@ void BM_StartupToFirstMenuFrame(benchmark::State& state) {
             return;
         }
         const auto rendererReady = Clock::now();
-        bench::ProfileFolder profile;
-        bench::prepareGame(profile);
         eng::Director& director = eng::Director::getInstance();
         int waitFrames = 0;
         double waitMs = 0;
@@ -54,7 +59,6 @@ void BM_StartupToFirstMenuFrame(benchmark::State& state) {
         Clock::time_point launched, loaded, shown;
         {
             eng::SdlRenderer renderer(sdl, director.getWinSize());
-            AppDelegate game;
             game.applicationDidFinishLaunching();
             launched = Clock::now();
             eng::Scene* loading = director.getRunningScene();

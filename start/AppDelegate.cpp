@@ -5,6 +5,7 @@
 #include "app/EventNames.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/events/NotificationCenter.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/FileUtils.h"
 #include "profile/ProfileStore.h"
@@ -23,6 +24,8 @@ const std::vector<std::string>& AppDelegate::searchPaths() {
     };
     return paths;
 }
+
+void AppDelegate::applicationWillOpenWindow() { eng::TextureCache::getInstance().prefetch(LoadResourceLayer::launchImages()); }
 
 bool AppDelegate::applicationDidFinishLaunching() {
     eng::Director& director = eng::Director::getInstance();

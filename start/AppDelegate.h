@@ -9,6 +9,8 @@
 /// tells a run in play to stop at its pause overlay when the player goes away.
 class AppDelegate final : public eng::Application {
 public:
+    /// Decodes the loading screen's and the first menu's images while the window opens.
+    void applicationWillOpenWindow() override;
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;

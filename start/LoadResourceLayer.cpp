@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "actors/PetFactory.h"
 #include "actors/BasePet.h"
@@ -45,6 +46,18 @@ const char* const kAnimations[] = {
     "animation/texiao1/texiao1.ExportJson", "animation/enemy/enemy.ExportJson",
     "animation/zhangaiwu/zhangaiwu.ExportJson",
 };
+// Decoded before the atlases: the screen's own pictures, those of the animations above, the
+// percent digits.
+const char* const kScreenImages[] = {
+    "gamelayer/load/load.png",         "animation/hero/hero0.png",     "animation/chongwu/chongwu0.png",
+    "animation/texiao1/texiao10.png",  "animation/enemy/enemy0.png",   "animation/zhangaiwu/zhangaiwu0.png",
+    "fonts/number.png",
+};
+// Decoded after them, when the menu is built: its pictures and those of its hidden screens.
+const char* const kMenuImages[] = {
+    "ui/bg_pet.jpg",   "fonts/wz_bai.png", "ui/andi.png",   "ui/bg_moneyshop.png", "ui/shop/number_buy_jinbi.png",
+    "fonts/wz_lan.png", "fonts/dayw.png",
+};
 constexpr int kTipCount = 16;
 constexpr int kDotCount = 4;
 constexpr float kDotInterval = 0.2f;  // seconds
@@ -61,6 +74,13 @@ LoadResourceLayer::LoadResourceLayer() : loads(std::make_shared<LoadState>()) {
 }
 
 LoadResourceLayer::~LoadResourceLayer() { loads->screen = nullptr; }
+
+std::vector<std::string> LoadResourceLayer::launchImages() {
+    std::vector<std::string> images(std::begin(kScreenImages), std::end(kScreenImages));
+    images.insert(images.end(), std::begin(kAtlasImages), std::end(kAtlasImages));
+    images.insert(images.end(), std::begin(kMenuImages), std::end(kMenuImages));
+    return images;
+}
 
 eng::Scene* LoadResourceLayer::createScene() {
     eng::Scene* scene = eng::Scene::create();

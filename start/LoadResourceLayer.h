@@ -19,6 +19,9 @@ public:
     static constexpr int kAtlasCount = 10;
     static constexpr int kPercentSignTag = 20;
 
+    /// Every image the loading screen and the first menu after it decode, in the order they
+    /// are needed, named with their folders.
+    static std::vector<std::string> launchImages();
     static eng::Scene* createScene();
     static LoadResourceLayer* create();
     LoadResourceLayer();

@@ -14,6 +14,9 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
+    /// Once, before the desktop window opens: work that needs neither the window nor the
+    /// engine's objects may start here on other threads and so overlap the window's opening.
+    virtual void applicationWillOpenWindow() {}
     /// Once, after the view exists and before the first frame. False makes the platform quit.
     virtual bool applicationDidFinishLaunching() = 0;
     /// Each time the window is hidden or minimised (the frame loop has already stopped).

@@ -29,14 +29,26 @@ bool Texture2D::init(Image image) {
     const size_t pixels = size_t(image_.width) * size_t(image_.height);
     opaqueBits_.assign((pixels + 63) / 64, 0);
     visibleBits_.assign((pixels + 63) / 64, 0);
-    for (size_t p = 0; p < pixels; ++p) {
-        const uint8_t alpha = image_.rgba[p * 4 + 3];
-        anyVisible_ = anyVisible_ || alpha != 0;
-        anyInvisible_ = anyInvisible_ || alpha == 0;
-        anySeeThrough_ = anySeeThrough_ || alpha != 255;
-        if (alpha == 255) opaqueBits_[p / 64] |= uint64_t(1) << (p % 64);
-        if (alpha != 0) visibleBits_[p / 64] |= uint64_t(1) << (p % 64);
+    // A word of 64 pixels at a time, without branches: every texture of the launch passes here.
+    const uint8_t* rgba = image_.rgba.data();
+    uint8_t all = 255, any = 0, lowest = 255;
+    for (size_t word = 0; word < opaqueBits_.size(); ++word) {
+        const size_t first = word * 64, count = std::min<size_t>(64, pixels - first);
+        uint64_t opaque = 0, visible = 0;
+        for (size_t i = 0; i < count; ++i) {
+            const uint8_t alpha = rgba[(first + i) * 4 + 3];
+            all &= alpha;
+            any |= alpha;
+            lowest = std::min(lowest, alpha);
+            opaque |= uint64_t(alpha == 255) << i;
+            visible |= uint64_t(alpha != 0) << i;
+        }
+        opaqueBits_[word] = opaque;
+        visibleBits_[word] = visible;
     }
+    anyVisible_ = any != 0;
+    anyInvisible_ = lowest == 0;
+    anySeeThrough_ = all != 255;
     // Where every pixel answers alike there is nothing to look up.
     if (!anySeeThrough_) opaqueBits_.clear();
     if (!anyInvisible_ || !anyVisible_) visibleBits_.clear();

@@ -6,6 +6,7 @@
 #include <deque>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -44,6 +45,54 @@ void logFailure(const std::string& file, const std::string& why) {
     log("TextureCache: image \"%s\" %s", file.c_str(), why.c_str());
 }
 
+/// An image decoded ahead of need. Whoever comes to it first, the worker or a load on the main
+/// thread, decodes it; the other waits for that one decode.
+class Prefetch {
+public:
+    Prefetch(std::string path, std::shared_ptr<const ImageDecoder> decoder)
+        : path_(std::move(path)), decoder_(std::move(decoder)) {}
+
+    /// Decodes the image unless someone has begun to.
+    void decodeUnlessBegun() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (state_ != State::Queued) return;
+            state_ = State::Decoding;
+        }
+        Image image;
+        std::string failure = decodeFile(path_, decoder_.get(), image);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            image_ = std::move(image);
+            failure_ = std::move(failure);
+            state_ = State::Decoded;
+        }
+        decoded_.notify_all();
+    }
+    bool isDecoded() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return state_ == State::Decoded;
+    }
+    /// The pixels (decoded here if nobody has begun, else waited for) and why they failed ("" if not).
+    std::string take(Image& out) {
+        decodeUnlessBegun();
+        std::unique_lock<std::mutex> lock(mutex_);
+        decoded_.wait(lock, [this] { return state_ == State::Decoded; });
+        out = std::move(image_);
+        return std::move(failure_);
+    }
+
+private:
+    enum class State { Queued, Decoding, Decoded };
+    const std::string path_;
+    const std::shared_ptr<const ImageDecoder> decoder_;
+    mutable std::mutex mutex_;
+    std::condition_variable decoded_;
+    State state_ = State::Queued;  // guarded by mutex_, as are the two below
+    std::string failure_;
+    Image image_;
+};
+
 }  // namespace
 
 /// The worker thread and the requests waiting for the main thread.
@@ -52,6 +101,7 @@ struct TextureCache::AsyncLoader {
         uint64_t id;
         std::string path;
         std::shared_ptr<const ImageDecoder> decoder;
+        std::shared_ptr<Prefetch> ahead;  // set for a prefetch, which has no request
     };
     struct Decoded {
         uint64_t id;
@@ -67,6 +117,7 @@ struct TextureCache::AsyncLoader {
         bool decoded = false;  // set on the main thread when its result arrives
         std::string failure = kUndecodable;
         Image image;
+        std::shared_ptr<Prefetch> ahead;  // the prefetch that brings its pixels, if any
     };
 
     std::mutex mutex;
@@ -77,6 +128,7 @@ struct TextureCache::AsyncLoader {
     std::thread worker;
 
     std::deque<Request> requests;  // main thread only, in request order
+    std::map<std::string, std::shared_ptr<Prefetch>> prefetched;  // main thread only, by full path
     uint64_t nextId = 1;
     // The scheduler needs a node to own the timer. Kept for the process and never released:
     // a node's destructor reaches the director, which may already be gone at exit. Static so it
@@ -111,6 +163,10 @@ struct TextureCache::AsyncLoader {
                 job = std::move(jobs.front());
                 jobs.pop_front();
             }
+            if (job.ahead) {
+                job.ahead->decodeUnlessBegun();
+                continue;
+            }
             Decoded result{job.id, {}, {}};
             result.failure = decodeFile(job.path, job.decoder.get(), result.image);
             {
@@ -120,8 +176,23 @@ struct TextureCache::AsyncLoader {
         }
     }
 
+    /// The prefetch of `key`, no longer offered to later loads; nullptr when there is none.
+    std::shared_ptr<Prefetch> takePrefetch(const std::string& key) {
+        const auto it = prefetched.find(key);
+        if (it == prefetched.end()) return nullptr;
+        std::shared_ptr<Prefetch> ahead = std::move(it->second);
+        prefetched.erase(it);
+        return ahead;
+    }
+
     /// Moves finished decodes into their requests (main thread).
     void collect() {
+        for (Request& r : requests) {
+            if (!r.ahead || !r.ahead->isDecoded()) continue;
+            r.failure = r.ahead->take(r.image);
+            r.ahead.reset();
+            r.decoded = true;
+        }
         std::vector<Decoded> done;
         {
             std::lock_guard<std::mutex> lock(mutex);
@@ -161,8 +232,9 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     }
     if (auto it = textures_.find(key); it != textures_.end()) return it->second;
     Image image;
-    const auto decoder = Platform::imageDecoder();
-    if (const std::string failure = decodeFile(key, decoder.get(), image); !failure.empty()) {
+    const std::shared_ptr<Prefetch> ahead = loader_->takePrefetch(key);
+    const std::string failure = ahead ? ahead->take(image) : decodeFile(key, Platform::imageDecoder().get(), image);
+    if (!failure.empty()) {
         logFailure(file, failure);
         return nullptr;
     }
@@ -196,15 +268,34 @@ void TextureCache::addImageAsync(const std::string& file, std::function<void(Tex
     } else if (textures_.count(request.key)) {
         request.decoded = true;
         request.failure.clear();
+    } else if (std::shared_ptr<Prefetch> ahead = loader_->takePrefetch(request.key)) {
+        if (decodeInline_ || Clock::isVirtual()) {
+            request.decoded = true;
+            request.failure = ahead->take(request.image);
+        } else {
+            request.ahead = std::move(ahead);
+        }
     } else if (decodeInline_ || Clock::isVirtual()) {
         request.decoded = true;
         request.failure = decodeFile(request.key, Platform::imageDecoder().get(), request.image);
     } else {
-        loader_->submit({request.id, request.key, Platform::imageDecoder()});
+        loader_->submit({request.id, request.key, Platform::imageDecoder(), nullptr});
     }
     loader_->requests.push_back(std::move(request));
     ensurePumpScheduled();
 }
+
+void TextureCache::prefetch(const std::vector<std::string>& files) {
+    for (const std::string& file : files) {
+        std::string key = keyFor(file);
+        if (key.empty() || textures_.count(key) || loader_->prefetched.count(key)) continue;
+        auto ahead = std::make_shared<Prefetch>(key, Platform::imageDecoder());
+        loader_->prefetched.emplace(key, ahead);
+        loader_->submit({0, std::move(key), nullptr, std::move(ahead)});
+    }
+}
+
+size_t TextureCache::prefetchedCount() const { return loader_->prefetched.size(); }
 
 void TextureCache::ensurePumpScheduled() {
     if (!loader_->pumpTarget) {
@@ -264,6 +355,7 @@ void TextureCache::removeTexture(Texture2D* texture) {
 }
 
 void TextureCache::removeAllTextures() {
+    loader_->prefetched.clear();
     auto old = std::move(textures_);
     textures_.clear();
     for (auto& [key, texture] : old) texture->release();

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/platform/Image.h"
 #include "engine/render/Texture2D.h"
@@ -34,6 +35,16 @@ public:
     /// (nullptr when it failed). When `boundTo` is given, it is kept alive until the load ends
     /// and `done` is skipped if everybody else has released it by then.
     void addImageAsync(const std::string& file, std::function<void(Texture2D*)> done, Node* boundTo = nullptr);
+    /// Starts decoding `files` on the worker thread, in order, ahead of the loads that will ask
+    /// for them (a window does it while it opens). A later load of one, of any kind, takes its
+    /// pixels instead of decoding, or decodes it itself when the worker has not begun it yet, so
+    /// what arrives and when is the same as without. Files not found or already cached are
+    /// skipped; pixels nobody asks for are held until `removeAllTextures`.
+    void prefetch(const std::vector<std::string>& files);
+    /// Prefetched images no load has asked for yet.
+    size_t prefetchedCount() const;
+    /// Textures in the cache.
+    size_t textureCount() const { return textures_.size(); }
     /// The cached texture of `file`, or nullptr; never loads.
     Texture2D* getTextureForKey(const std::string& file) const;
 

@@ -60,17 +60,27 @@ FileUtils& FileUtils::getInstance() {
 
 void FileUtils::setAssetRoot(const std::string& root) {
     root_ = root;
+    found_.clear();
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     searchPaths_ = confinedFolders(paths, "search path");
+    found_.clear();
 }
 
 void FileUtils::setOverlays(const std::vector<std::string>& overlays) {
     overlays_ = confinedFolders(overlays, "overlay");
+    found_.clear();
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (const auto it = found_.find(name); it != found_.end()) return it->second;
+    std::string path = lookUp(name);
+    if (!path.empty()) found_.emplace(name, path);
+    return path;
+}
+
+std::string FileUtils::lookUp(const std::string& name) const {
     if (!isConfinedName(name)) {
         log("FileUtils: asset name \"%s\" refused: names are relative to the asset root", name.c_str());
         return "";

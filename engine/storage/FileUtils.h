@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -26,7 +27,9 @@ public:
     void setOverlays(const std::vector<std::string>& overlays);
     const std::vector<std::string>& getOverlays() const { return overlays_; }
 
-    /// Full path of an existing asset, or "" when not found or refused.
+    /// Full path of an existing asset, or "" when not found or refused. A name once found is
+    /// remembered until the root, the search paths or the overlays change: screens ask for the
+    /// same files again and again, and the asset tree does not change under a running game.
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const;
     /// Whole file as bytes; nullopt when missing, refused or unreadable.
@@ -41,7 +44,10 @@ public:
     std::string getWritablePath() const;
 
 private:
+    std::string lookUp(const std::string& name) const;
+
     std::string root_ = "assets";
+    mutable std::unordered_map<std::string, std::string> found_;  // name → full path, found ones only
     std::vector<std::string> searchPaths_;
     std::vector<std::string> overlays_;
     std::string writablePath_;

@@ -22,6 +22,7 @@ constexpr Uint32 kBackgroundWaitMs = 100;   // event wait while the loop is stop
 }  // namespace
 
 int runSdlWindow(Application& app, const LoopOptions& options) {
+    app.applicationWillOpenWindow();
     SdlWindowSession session(app, options);
     if (!session.isOpen()) return 1;
     SDL_RendererInfo info;

@@ -2,8 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -41,14 +46,36 @@ SdlTextRasterizer::SdlTextRasterizer() {
 SdlTextRasterizer::~SdlTextRasterizer() {
     for (auto& [key, font] : fonts_)
         if (font) TTF_CloseFont(font);
+    for (auto& [path, file] : mapped_)
+        if (file.bytes) ::munmap(file.bytes, file.size);
 }
 
 TTF_Font* SdlTextRasterizer::openFile(const std::string& path, int pixelSize) {
     const auto key = std::make_pair(path, pixelSize);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+    // From a mapping of the file: read through a file handle, every glyph costs a seek and a
+    // read, which made the menu's labels its slowest part. Only the pages used are read in.
+    const MappedFile& file = map(path);
+    TTF_Font* font = file.bytes ? TTF_OpenFontRW(SDL_RWFromConstMem(file.bytes, int(file.size)), 1, pixelSize)
+                                : TTF_OpenFont(path.c_str(), pixelSize);
     fonts_[key] = font;
     return font;
+}
+
+const SdlTextRasterizer::MappedFile& SdlTextRasterizer::map(const std::string& path) {
+    if (auto it = mapped_.find(path); it != mapped_.end()) return it->second;
+    MappedFile file;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (fd >= 0 && ::fstat(fd, &info) == 0 && info.st_size > 0 && info.st_size <= INT_MAX) {
+        void* bytes = ::mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (bytes != MAP_FAILED) {
+            file.bytes = bytes;
+            file.size = size_t(info.st_size);
+        }
+    }
+    if (fd >= 0) ::close(fd);
+    return mapped_.emplace(path, file).first->second;
 }
 
 TTF_Font* SdlTextRasterizer::openFont(const std::string& fontName, int pixelSize) {

@@ -24,8 +24,15 @@ public:
 private:
     TTF_Font* openFont(const std::string& fontName, int pixelSize);
     TTF_Font* openFile(const std::string& path, int pixelSize);
+    struct MappedFile {
+        void* bytes = nullptr;  // nullptr when the file could not be mapped
+        size_t size = 0;
+    };
+    /// The file mapped into memory for the life of this rasteriser, once per path.
+    const MappedFile& map(const std::string& path);
 
     std::vector<std::string> defaults_;
+    std::map<std::string, MappedFile> mapped_;  // outlives the fonts opened from it
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;  // owned; nullptr remembers a failed open
 };
 

@@ -11,6 +11,7 @@
 
 #include "app/Language.h"
 #include "start/AppDelegate.h"
+#include "start/LoadResourceLayer.h"
 #include "app/GameGlobal.h"
 #include "engine/anim/ArmatureDataManager.h"
 #include "app/Music.h"
@@ -18,6 +19,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/SettingsStore.h"
@@ -219,6 +221,23 @@ TEST_P(GameFlow, EveryScreenFindsAllItsPicturesAndWords) {
     shoot("results");
     eng::setLogSink({});
     EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+// What the window decodes while it opens is what the launch and the first menu then use: every
+// image decoded ahead is taken, and none had to be decoded besides.
+TEST_P(GameFlow, TheImagesDecodedAheadAreExactlyThoseOfTheLoadingScreenAndTheFirstMenu) {
+    eng::TextureCache& cache = eng::TextureCache::getInstance();
+    cache.removeAllTextures();
+    const std::vector<std::string> images = LoadResourceLayer::launchImages();
+    AppDelegate app;
+    app.applicationWillOpenWindow();
+    EXPECT_EQ(cache.prefetchedCount(), images.size());  // each found, none twice
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    ASSERT_TRUE(stepUntil([&] { return find(screen(), MainScene::kButtonMenuTag) != nullptr; }, 5));
+    driver.runSeconds(0.5f);  // the gift bag has opened over it
+    EXPECT_EQ(cache.prefetchedCount(), 0u);
+    EXPECT_EQ(cache.textureCount(), images.size());
+    for (const std::string& image : images) EXPECT_NE(cache.getTextureForKey(image), nullptr) << image;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, GameFlow, ::testing::Values("zh", "en"));

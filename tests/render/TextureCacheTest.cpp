@@ -108,6 +108,44 @@ TEST_F(TextureLoading, RemovingUnusedTexturesKeepsThoseFramesAndLiveNodesUse) {
     EXPECT_EQ(cache.getTextureForKey("render/digits.png"), nullptr);
 }
 
+TEST_F(TextureLoading, PrefetchedImagesArriveAsTheyWouldHaveWithoutAndOnlyOnce) {
+    TextureCache& cache = TextureCache::getInstance();
+    const std::vector<std::string> files = {"render/atlas.png", "render/font.png", "render/digits.png"};
+    std::vector<std::vector<uint8_t>> expected;
+    for (const std::string& file : files) expected.push_back(cache.addImage(file)->getImage().rgba);
+    cache.removeAllTextures();
+
+    cache.prefetch({files[0], files[1], files[2], "render/broken.png", "render/nosuch.png", files[0]});
+    EXPECT_EQ(cache.prefetchedCount(), 4u);  // the missing file and the repeat are skipped
+    // Each kind of load takes its prefetched pixels: synchronous, on the worker, inline.
+    std::vector<Texture2D*> got(files.size(), nullptr);
+    got[0] = cache.addImage(files[0]);
+    cache.addImageAsync(files[1], [&got](Texture2D* t) { got[1] = t; });
+    cache.setDecodeInline(true);
+    cache.addImageAsync(files[2], [&got](Texture2D* t) { got[2] = t; });
+    cache.setDecodeInline(false);
+    EXPECT_EQ(got[2], nullptr);  // inline still calls back during a frame, not inside the call
+    EXPECT_EQ(cache.addImage("render/broken.png"), nullptr);
+    runUntilLoaded();
+    for (size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(files[i]);
+        ASSERT_NE(got[i], nullptr);
+        EXPECT_EQ(got[i]->getImage().rgba, expected[i]);
+        EXPECT_EQ(cache.getTextureForKey(files[i]), got[i]);
+    }
+    EXPECT_EQ(logLinesWith("render/broken.png"), 1);
+    EXPECT_EQ(cache.prefetchedCount(), 0u);
+
+    // Pixels nobody asked for go with the cache's textures.
+    cache.prefetch({"render/atlas.png"});  // cached already: nothing to do
+    EXPECT_EQ(cache.prefetchedCount(), 0u);
+    cache.removeAllTextures();
+    cache.prefetch({"render/atlas.png"});
+    EXPECT_EQ(cache.prefetchedCount(), 1u);
+    cache.removeAllTextures();
+    EXPECT_EQ(cache.prefetchedCount(), 0u);
+}
+
 TEST_F(TextureLoading, UnreadableImagesGiveNothingAndOneLine) {
     for (const char* file : {"render/nosuch.png", "render/broken.png", "../outside.png"}) {
         SCOPED_TRACE(file);
@@ -146,4 +184,33 @@ TEST_F(TextureLoading, AWindowRendererHoldsATextureOnceAndKeepsDrawingIt) {
     EXPECT_EQ(x1, 1);  // the see-through texel is known as such
     x0 = 1, y0 = 0, x1 = 2, y1 = 1;
     EXPECT_FALSE(texture->visibleBounds(x0, y0, x1, y1));
+}
+
+// Opacity is packed 64 pixels to a word; regions on both sides of a word's edge, and whole
+// textures that are all opaque, all clear or mixed.
+TEST(TextureOpacity, RegionsAcrossWordEdgesAndWholeTextures) {
+    const auto texture = [](int width, std::vector<int> seeThrough, uint8_t alpha = 0) {
+        Image image;
+        image.width = width;
+        image.height = 2;
+        image.rgba.assign(size_t(width) * 2 * 4, 255);
+        for (int p : seeThrough) image.rgba[size_t(p) * 4 + 3] = alpha;
+        return RefPtr<Texture2D>(Texture2D::createWithImage(std::move(image)));
+    };
+    const RefPtr<Texture2D> mixed = texture(70, {65, 70 + 3});  // (65, 0) and (3, 1) see-through
+    struct Case {
+        int x0, y0, x1, y1;
+        bool opaque;
+    } cases[] = {{0, 0, 65, 1, true}, {60, 0, 66, 1, false}, {66, 0, 70, 2, true}, {0, 1, 3, 2, true},
+                 {0, 1, 4, 2, false}, {0, 0, 70, 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.x0 << "," << c.y0 << " to " << c.x1 << "," << c.y1);
+        EXPECT_EQ(mixed->isRegionOpaque(c.x0, c.y0, c.x1, c.y1), c.opaque);
+    }
+    EXPECT_FALSE(mixed->isFullyTransparent());
+    EXPECT_TRUE(texture(70, {})->isRegionOpaque(0, 0, 70, 2));
+    std::vector<int> all(140);
+    for (int p = 0; p < 140; ++p) all[size_t(p)] = p;
+    EXPECT_TRUE(texture(70, all)->isFullyTransparent());
+    EXPECT_FALSE(texture(70, all, 1)->isFullyTransparent());
 }
