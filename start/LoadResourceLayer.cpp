@@ -41,6 +41,7 @@ const char* const kAtlasImages[LoadResourceLayer::kAtlasCount] = {
     "ui/upgrade/cw/cwxz.png",    "ui/jiesuan/jiesuan.png", "ui/ready/readyLayer.png", "ui/upgrade/cw/cwxz_1.png",
     "ui/ready/shopfont.png",     "ui/dalibao/bigGilfBag.png",
 };
+constexpr const char* kOwnAtlas = "gamelayer/load/load.plist";  // the screen's own pictures
 const char* const kAnimations[] = {
     "animation/hero/hero.ExportJson",       "animation/chongwu/chongwu.ExportJson",
     "animation/texiao1/texiao1.ExportJson", "animation/enemy/enemy.ExportJson",
@@ -93,7 +94,7 @@ LoadResourceLayer* LoadResourceLayer::create() { return eng::createAutoreleased<
 bool LoadResourceLayer::init() {
     if (!Layer::init()) return false;
     const eng::Size win = eng::Director::getInstance().getWinSize();
-    eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile("gamelayer/load/load.plist");
+    eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kOwnAtlas);
     readUserData();
     for (const char* file : kAnimations) eng::ArmatureDataManager::getInstance().addArmatureFileInfo(file);
 
@@ -178,6 +179,14 @@ bool LoadResourceLayer::init() {
 }
 
 void LoadResourceLayer::readUserData() { GameGlobal::getInstance()->loadProfile(); }
+
+bool LoadResourceLayer::registerEverything() {
+    eng::SpriteFrameCache& frames = eng::SpriteFrameCache::getInstance();
+    bool all = frames.addSpriteFramesWithFile(kOwnAtlas);
+    for (const AtlasRow& row : kAtlasTable) all = frames.addSpriteFramesWithFile(row.plist) && all;
+    for (const char* file : kAnimations) all = eng::ArmatureDataManager::getInstance().addArmatureFileInfo(file) && all;
+    return all;
+}
 
 std::string LoadResourceLayer::getPath(const eng::Size& size) {
     for (const AtlasRow& row : kAtlasTable) {

@@ -36,6 +36,10 @@ public:
     void addFrame(eng::Texture2D* texture);
     /// The atlas description for a texture size; "" when the size is not an atlas's.
     static std::string getPath(const eng::Size& size);
+    /// Registers every atlas's frames and every animation at once, as they stand when this
+    /// screen hands over to the menu: for tools and tests that start a screen without it.
+    /// False when any of them failed (the log names it).
+    static bool registerEverything();
     void progress();
     void update_dian(float dt);
     void jumpScene(float dt);

@@ -12,6 +12,7 @@
 #include "engine/scene/Director.h"
 #include "engine/storage/FileUtils.h"
 #include "tests/support/EventRecorder.h"
+#include "tests/support/GameAssets.h"
 #include "engine/storage/SettingsStore.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "profile/ProfileStore.h"
@@ -25,17 +26,7 @@ class MenuFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         eng::Director::reset();
-        auto& files = eng::FileUtils::getInstance();
-        files.setAssetRoot(std::string(RUNNER_SOURCE_DIR) + "/assets");
-        files.setSearchPaths({"animation", "bg", "fonts", "gamelayer", "lizi", "map", "sround", "ui"});
-        for (const char* plist : {"gamelayer/load/load.plist", "gamelayer/daoju.plist", "ui/fuhuo/gameover.plist",
-                                  "ui/upgrade/cw/cwxz.plist", "ui/ready/readyLayer.plist", "ui/upgrade/cw/cwxz_1.plist",
-                                  "ui/ready/shopfont.plist", "ui/dalibao/bigGilfBag.plist"}) {
-            ASSERT_TRUE(eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(plist)) << plist;
-        }
-        for (const char* file : {"animation/hero/hero.ExportJson", "animation/chongwu/chongwu.ExportJson"}) {
-            eng::ArmatureDataManager::getInstance().addArmatureFileInfo(file);
-        }
+        ASSERT_TRUE(testsupport::useGameAssets(std::string(RUNNER_SOURCE_DIR) + "/assets", ""));
         eng::SettingsStore::getInstance().open(dataDir.file("settings.xml"));
         resetProcessState();
     }

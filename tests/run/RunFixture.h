@@ -14,6 +14,7 @@
 #include "platform/headless/HeadlessRenderer.h"
 #include "profile/User.h"
 #include "run/GameScene.h"
+#include "tests/support/GameAssets.h"
 #include "ui/run/InfiniteLayer.h"
 #include "ui/run/JieSuan.h"
 
@@ -24,24 +25,7 @@ protected:
     /// Builds the run on the level files of `scenario`.
     void startRun(const std::string& scenario) {
         eng::Director::reset();
-        auto& files = eng::FileUtils::getInstance();
-        files.setAssetRoot(RUNNER_SOURCE_DIR);
-        std::vector<std::string> paths = {"tests/data/run/" + scenario, "assets"};
-        for (const char* sub : {"animation", "bg", "fonts", "gamelayer", "lizi", "map", "sround", "ui"}) {
-            paths.push_back(std::string("assets/") + sub);
-        }
-        files.setSearchPaths(paths);
-        for (const char* plist : {"gamelayer/gemelayer01.plist", "gamelayer/daoju.plist", "ui/fuhuo/gameover.plist",
-                                  "gamelayer/pause/pause.plist", "ui/upgrade/cw/cwxz.plist", "ui/jiesuan/jiesuan.plist",
-                                  "ui/ready/readyLayer.plist", "ui/upgrade/cw/cwxz_1.plist", "ui/ready/shopfont.plist",
-                                  "ui/dalibao/bigGilfBag.plist"}) {
-            eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(plist);
-        }
-        for (const char* file : {"animation/hero/hero.ExportJson", "animation/chongwu/chongwu.ExportJson",
-                                 "animation/texiao1/texiao1.ExportJson", "animation/enemy/enemy.ExportJson",
-                                 "animation/zhangaiwu/zhangaiwu.ExportJson"}) {
-            eng::ArmatureDataManager::getInstance().addArmatureFileInfo(file);
-        }
+        ASSERT_TRUE(testsupport::useGameAssets(RUNNER_SOURCE_DIR, "assets", "tests/data/run/" + scenario));
         eng::Scene* scene = GameScene::createScene();
         ASSERT_NE(scene, nullptr);
         run = static_cast<GameScene*>(scene->getChildren().front());

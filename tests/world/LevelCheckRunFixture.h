@@ -12,6 +12,7 @@
 #include "engine/storage/FileUtils.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "run/GameScene.h"
+#include "tests/support/GameAssets.h"
 #include "ui/run/InfiniteLayer.h"
 #include "world/LevelChecker.h"
 
@@ -21,22 +22,7 @@ protected:
     /// Points the files at the assets, with `levelFolder` (may be "") searched first.
     void useAssets(const std::string& levelFolder) {
         eng::Director::reset();
-        eng::FileUtils& files = eng::FileUtils::getInstance();
-        files.setAssetRoot(RUNNER_SOURCE_DIR);
-        std::vector<std::string> paths;
-        if (!levelFolder.empty()) paths.push_back(levelFolder);
-        paths.emplace_back("assets");
-        for (const char* sub : {"animation", "bg", "fonts", "gamelayer", "lizi", "map", "sround", "ui"})
-            paths.push_back(std::string("assets/") + sub);
-        files.setSearchPaths(paths);
-        for (const char* plist : {"gamelayer/gemelayer01.plist", "gamelayer/daoju.plist", "ui/fuhuo/gameover.plist",
-                                  "gamelayer/pause/pause.plist", "ui/jiesuan/jiesuan.plist",
-                                  "ui/dalibao/bigGilfBag.plist"})
-            eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(plist);
-        for (const char* file : {"animation/hero/hero.ExportJson", "animation/chongwu/chongwu.ExportJson",
-                                 "animation/texiao1/texiao1.ExportJson", "animation/enemy/enemy.ExportJson",
-                                 "animation/zhangaiwu/zhangaiwu.ExportJson"})
-            eng::ArmatureDataManager::getInstance().addArmatureFileInfo(file);
+        ASSERT_TRUE(testsupport::useGameAssets(RUNNER_SOURCE_DIR, "assets", levelFolder));
         physics = LevelChecker::measure();
     }
 
