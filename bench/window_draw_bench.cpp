@@ -4,7 +4,9 @@
 // call per texture. A frame's work is timed from its start until its pixels are done (a
 // one-pixel read waits for the rasteriser); the present, the same for both, is left out. The
 // scene's frames are also split into issuing them (scene graph, batching, SDL's calls) and the
-// wait for the rasteriser after that, to show where the slow ones lose their time.
+// wait for the rasteriser after that, to show where the slow ones lose their time. Drawn back to
+// back, frames find everything warm; the paced figures space them a step apart, as the window
+// loop does.
 // Goal: median at most 3 ms and p99 at most 4 ms on two cores (taskset -c 0,1), and at most
 // 1.0 × the naive program. Needs a display (./scripts/bench.sh starts Xvfb when there is none).
 #include <SDL2/SDL.h>
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <thread>
 #include <vector>
 
 #include "bench/BenchGame.h"
@@ -142,6 +145,22 @@ void BM_WindowRunFrame(benchmark::State& state) {
                 raw.push_back(timed(drawNaive));
             }
         }
+        // The window loop sleeps to the next step between frames, so each of its frames starts
+        // with the caches and the rasteriser's threads gone cold: timed that way as well.
+        std::vector<double> pacedScene, pacedRaw;
+        const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(bench::kFrameSeconds));
+        auto next = Clock::now();
+        for (int i = 0; i < kFrames; ++i) {
+            pacedScene.push_back(timed(drawScene));
+            std::this_thread::sleep_until(next += step);
+            pacedRaw.push_back(timed(drawNaive));
+            std::this_thread::sleep_until(next += step);
+        }
+        const double pacedMedian = bench::percentile(pacedScene, 0.5), pacedRawMedian = bench::percentile(pacedRaw, 0.5);
+        state.counters["paced_scene_median_ms"] = pacedMedian;
+        state.counters["paced_scene_p99_ms"] = bench::percentile(pacedScene, 0.99);
+        state.counters["paced_naive_median_ms"] = pacedRawMedian;
+        state.counters["paced_ratio_median"] = pacedRawMedian > 0 ? pacedMedian / pacedRawMedian : 0;
         const double sceneMedian = bench::percentile(scene, 0.5), rawMedian = bench::percentile(raw, 0.5);
         state.counters["scene_median_ms"] = sceneMedian;
         state.counters["scene_p99_ms"] = bench::percentile(scene, 0.99);
