@@ -117,9 +117,17 @@ bool FileUtils::isFileExist(const std::string& name) const {
 }
 
 std::optional<std::vector<uint8_t>> FileUtils::getDataFromFile(const std::string& name) const {
-    const std::string path = fullPathForFilename(name);
+    std::string path = fullPathForFilename(name);
     if (path.empty()) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        // Gone since it was found (a test's temporary tree, an install replaced under the game):
+        // looked for afresh once.
+        found_.erase(name);
+        path = fullPathForFilename(name);
+        if (path.empty()) return std::nullopt;
+        in.open(path, std::ios::binary);
+    }
     if (!in) {
         log("FileUtils: cannot open %s", path.c_str());
         return std::nullopt;

@@ -3,6 +3,7 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 
@@ -111,17 +112,27 @@ std::vector<uint32_t> readLayerData(const XMLElement* data, size_t count) {
         for (const XMLElement* t = data->FirstChildElement("tile"); t; t = t->NextSiblingElement("tile"))
             gids.push_back(t->UnsignedAttribute("gid", 0));
     } else if (encoding == "csv") {
+        // Digits are summed by hand: a library call per tile costs a trip out of the module in
+        // the browser build, where calls that may throw go through the page's script.
         const char* text = data->GetText();
-        std::string cell;
+        uint64_t cell = 0;
+        bool inCell = false;
         auto flush = [&] {
-            if (cell.empty()) return;
-            gids.push_back(static_cast<uint32_t>(std::stoul(cell)));
-            cell.clear();
+            if (!inCell) return;
+            gids.push_back(static_cast<uint32_t>(cell));
+            cell = 0;
+            inCell = false;
         };
         for (const char* p = text ? text : ""; *p; ++p) {
-            if (*p >= '0' && *p <= '9') cell.push_back(*p);
-            else if (*p == ',') flush();
-            else if (*p != ' ' && *p != '\n' && *p != '\r' && *p != '\t') fail("bad csv layer data");
+            if (*p >= '0' && *p <= '9') {
+                cell = cell * 10 + static_cast<uint64_t>(*p - '0');
+                if (cell > UINT32_MAX) fail("a tile id in the csv layer data is out of range");
+                inCell = true;
+            } else if (*p == ',') {
+                flush();
+            } else if (*p != ' ' && *p != '\n' && *p != '\r' && *p != '\t') {
+                fail("bad csv layer data");
+            }
             if (gids.size() > count) break;
         }
         flush();

@@ -95,6 +95,18 @@ TEST_F(FileUtilsFixture, OverlaysAreTriedFirstAtEachPlace) {
     EXPECT_EQ(files.getStringFromFile("a.txt"), "root a");
 }
 
+// Look-ups are remembered; a file that goes or comes later is still seen as it is now.
+TEST_F(FileUtilsFixture, FilesThatComeOrGoAfterALookUpAreSeen) {
+    EXPECT_EQ(files.getStringFromFile("c.txt"), "sp1 c");
+    fs::remove(dir.path / "assets/sp1/c.txt");
+    EXPECT_EQ(files.getStringFromFile("c.txt"), "sp2 c");  // the next place in the order
+    fs::remove(dir.path / "assets/sp2/c.txt");
+    EXPECT_FALSE(files.getDataFromFile("c.txt").has_value());
+    EXPECT_EQ(files.fullPathForFilename("new.txt"), "");
+    dir.write("assets/new.txt", "new");
+    EXPECT_EQ(files.getStringFromFile("new.txt"), "new");
+}
+
 TEST_F(FileUtilsFixture, OverlaysOutsideTheRootAreDropped) {
     LogCapture log;
     files.setOverlays({"../outside", "en", "/tmp"});

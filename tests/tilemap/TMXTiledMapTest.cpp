@@ -204,6 +204,8 @@ TEST_F(TMXTiledMapTest, RejectsWhatItCannotDraw) {
         {"orthogonal", "csv", "", "1", 0, true},
         {"orthogonal", "csv", "", "1,2", 0, false},               // too many tiles
         {"orthogonal", "csv", "", "x", 0, false},
+        {"orthogonal", "csv", "", "4294967295", 0, true},         // the largest id, every flag bit set
+        {"orthogonal", "csv", "", "4294967296", 0, false},        // past 32 bits: no tile id
         {"isometric", "csv", "", "1", 0, false},
         {"orthogonal", "csv", "", "1", 1, false},
         {"orthogonal", "base64", " compression=\"zstd\"", "AQAAAA==", 0, false},
