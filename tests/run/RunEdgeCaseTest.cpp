@@ -40,6 +40,20 @@ TEST_F(RunFixture, LandingWindowIsTwentyUnitsAboveTheTopAndDownToTheBottom) {
     }
 }
 
+TEST_F(RunFixture, TheStaminaReadOutStaysClearOfItsBarAtEveryWidth) {
+    startRun("flat");
+    InfiniteLayer* hud = run->getHud();
+    const eng::Node* bar = hud->getChildByTag(InfiniteLayer::kStaminaBarTag);
+    const eng::Node* label = hud->getChildByTag(InfiniteLayer::kStaminaLabelTag);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(label, nullptr);
+    for (double stamina : {100.0, 42.5, 0.0}) {
+        hud->set_tl(stamina);
+        driver.runFrames(1);
+        EXPECT_GE(label->getBoundingBox().getMinX(), bar->getBoundingBox().getMaxX()) << stamina;
+    }
+}
+
 TEST_F(RunFixture, FlyPressNeedsFiveStaminaAndCostsTwo) {
     startRun("flat");
     InfiniteLayer* hud = run->getHud();

@@ -102,6 +102,7 @@ constexpr float kPanelInset = 8;                    // its icon from the panel's
 constexpr float kIconToScoreGap = 15;               // the score from the icon
 constexpr float kBarBelowPanel = 60;                // the stamina bar's bottom under the panel's
 constexpr float kStaminaTextScale = 0.7f;
+constexpr float kBarToStaminaText = 4;              // the read-out's left edge from the bar's end
 constexpr float kButtonMargin = 5;                  // buttons from the screen's edges
 constexpr float kItemMargin = 10;                   // the item column from the left edge
 constexpr float kItemColumnLift = 30;               // the item column above the screen's middle
@@ -169,10 +170,11 @@ void InfiniteLayer::buildStamina(const eng::Vec2& barCorner) {
     staminaLabel = eng::Label::createWithBMFont("fonts/myfont.fnt", "100.0");
     if (staminaLabel) {
         staminaLabel->setScale(kStaminaTextScale);
-        // Right of the bar, level with its middle.
-        staminaLabel->setPosition(barCorner.x + barSize.width + staminaLabel->getContentSize().width / 2 * kStaminaTextScale,
-                                  barCorner.y + barSize.height / 2);
-        addChild(staminaLabel, kChildZ);
+        // Right of the bar, level with its middle; held by its left edge, so a wider number
+        // grows away from the bar instead of over it.
+        staminaLabel->setAnchorPoint(eng::Vec2(0, 0.5f));
+        staminaLabel->setPosition(barCorner.x + barSize.width + kBarToStaminaText, barCorner.y + barSize.height / 2);
+        addChild(staminaLabel, kChildZ, kStaminaLabelTag);
     }
 }
 

@@ -27,6 +27,7 @@ public:
     static constexpr int kScorePanelTag = 21;
     static constexpr int kScoreLabelTag = 22;
     static constexpr int kStaminaBarTag = 18;
+    static constexpr int kStaminaLabelTag = 20;
     static constexpr int kMenuTag = 10;
     static constexpr int kFirstItemTag = 11;  ///< item buttons 11, 12, 13 = backpack slots 0, 1, 2
     static constexpr int kFlyButtonTag = 14;
