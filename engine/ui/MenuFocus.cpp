@@ -77,6 +77,7 @@ void MenuFocus::focus(MenuItem* item) {
     focused_->selected();
     // A button in a part-hidden cell is scrolled wholly into view, so the player sees the focus.
     if (TableView* table = TableView::holding(item)) table->scrollToShow(item);
+    lastSpot_ = centreOf(item);
 }
 
 MenuItem* MenuFocus::nearest(Vec2 direction, const std::vector<MenuItem*>& reachable) const {
@@ -96,6 +97,15 @@ MenuItem* MenuFocus::nearest(Vec2 direction, const std::vector<MenuItem*>& reach
 
 void MenuFocus::move(Vec2 direction, const std::vector<MenuItem*>& reachable) {
     if (!focused_) {
+        if (lastSpot_) {
+            // The button that had the focus went (a press replaced it, a dialog came or went):
+            // the nearest one to where it was, so the player keeps their place.
+            const Vec2 spot = *lastSpot_;
+            focus(*std::min_element(reachable.begin(), reachable.end(), [&](MenuItem* a, MenuItem* b) {
+                return centreOf(a).distance(spot) < centreOf(b).distance(spot);
+            }));
+            return;
+        }
         // Top row first, then the leftmost of it.
         auto topLeft = std::min_element(reachable.begin(), reachable.end(), [](MenuItem* a, MenuItem* b) {
             const Vec2 pa = centreOf(a), pb = centreOf(b);

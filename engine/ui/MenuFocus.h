@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -14,7 +15,8 @@ class Renderer;
 /// to the nearest button that way among those a tap could reach now (on a navigable menu, not
 /// covered by a dialog); the press key taps the focused button at its centre, so the press
 /// takes a finger's path (sounds, guards, dialogs). The focused button shows its selected image.
-/// The first direction or press with nothing focused only focuses the top-left button. In a
+/// The first direction or press with nothing focused only focuses: the button nearest the one
+/// that last had the focus, else the top-left one. In a
 /// scrolling table the focus scrolls it: onto the next cell before it leaves the table, and so
 /// that the focused button is wholly in view.
 class MenuFocus final {
@@ -46,6 +48,7 @@ private:
     void press();
 
     RefPtr<MenuItem> focused_;
+    std::optional<Vec2> lastSpot_;  // centre of the last focused button, kept after it goes
 };
 
 }  // namespace eng

@@ -156,6 +156,23 @@ TEST_F(MenuFocusTest, TheFocusScrollsThePetCardsToTheLastAndBack) {
     }
 }
 
+TEST_F(MenuFocusTest, AButtonReplacedByItsPressLeavesTheFocusInPlace) {
+    openMenu();
+    tapNode(button(MainScene::kPetTag));
+    driver.runSeconds(0.5f);
+    eng::TableView* table = menu->getPetScreen()->getTableView();
+    focusInto(table, eng::KeyCode::Down);
+    for (int i = 0; i < 4 && focusedCell(table) > 0; ++i) pad(eng::KeyCode::Left);
+    ASSERT_EQ(focusedCell(table), 0);
+    ASSERT_EQ(user().petList[0].getLevl(), 0);
+
+    pad(eng::KeyCode::PadSouth);  // "get": the card now shows its level-up button instead
+    ASSERT_EQ(user().petList[0].getLevl(), 1);
+    pad(eng::KeyCode::Right);     // only focuses again, where the old button was
+    EXPECT_EQ(focusedCell(table), 0);
+    EXPECT_EQ(focus().getFocused()->getTag(), 1) << "card 0's level-up button";
+}
+
 TEST_F(MenuFocusTest, AnOpenDialogKeepsTheFocusAndTheSouthButtonPressesItsButtons) {
     openMenu(true);  // the gift bag opens over the menu
     driver.runSeconds(0.4f);
