@@ -17,22 +17,16 @@ bool bitSet(const std::vector<uint64_t>& bits, size_t p) { return bits[p / 64] >
 
 }  // namespace
 
-Texture2D* Texture2D::createWithImage(Image image) { return createAutoreleased<Texture2D>(std::move(image)); }
-
-Texture2D::~Texture2D() {
-    if (deviceOwner_) deviceOwner_->releaseDeviceTexture(this);
-}
-
-bool Texture2D::init(Image image) {
-    if (image.empty() || image.rgba.size() != size_t(image.width) * size_t(image.height) * 4) return false;
-    image_ = std::move(image);
-    const size_t pixels = size_t(image_.width) * size_t(image_.height);
-    opaqueBits_.assign((pixels + 63) / 64, 0);
-    visibleBits_.assign((pixels + 63) / 64, 0);
+AlphaMap AlphaMap::of(const Image& image) {
+    AlphaMap map;
+    const size_t pixels = size_t(std::max(image.width, 0)) * size_t(std::max(image.height, 0));
+    if (image.rgba.size() != pixels * 4) return map;
+    map.opaqueBits.assign((pixels + 63) / 64, 0);
+    map.visibleBits.assign((pixels + 63) / 64, 0);
     // A word of 64 pixels at a time, without branches: every texture of the launch passes here.
-    const uint8_t* rgba = image_.rgba.data();
+    const uint8_t* rgba = image.rgba.data();
     uint8_t all = 255, any = 0, lowest = 255;
-    for (size_t word = 0; word < opaqueBits_.size(); ++word) {
+    for (size_t word = 0; word < map.opaqueBits.size(); ++word) {
         const size_t first = word * 64, count = std::min<size_t>(64, pixels - first);
         uint64_t opaque = 0, visible = 0;
         for (size_t i = 0; i < count; ++i) {
@@ -43,20 +37,47 @@ bool Texture2D::init(Image image) {
             opaque |= uint64_t(alpha == 255) << i;
             visible |= uint64_t(alpha != 0) << i;
         }
-        opaqueBits_[word] = opaque;
-        visibleBits_[word] = visible;
+        map.opaqueBits[word] = opaque;
+        map.visibleBits[word] = visible;
     }
-    anyVisible_ = any != 0;
-    anyInvisible_ = lowest == 0;
-    anySeeThrough_ = all != 255;
+    map.anyVisible = any != 0;
+    map.anyInvisible = lowest == 0;
+    map.anySeeThrough = all != 255;
     // Where every pixel answers alike there is nothing to look up.
-    if (!anySeeThrough_) opaqueBits_.clear();
-    if (!anyInvisible_ || !anyVisible_) visibleBits_.clear();
+    if (!map.anySeeThrough) map.opaqueBits.clear();
+    if (!map.anyInvisible || !map.anyVisible) map.visibleBits.clear();
+    return map;
+}
+
+Texture2D* Texture2D::createWithImage(Image image) { return createAutoreleased<Texture2D>(std::move(image)); }
+
+Texture2D* Texture2D::createWithImage(Image image, AlphaMap alpha) {
+    return createAutoreleased<Texture2D>(std::move(image), std::move(alpha));
+}
+
+Texture2D::~Texture2D() {
+    if (deviceOwner_) deviceOwner_->releaseDeviceTexture(this);
+}
+
+bool Texture2D::init(Image image) {
+    AlphaMap alpha = AlphaMap::of(image);
+    return init(std::move(image), std::move(alpha));
+}
+
+bool Texture2D::init(Image image, AlphaMap alpha) {
+    if (image.empty() || image.rgba.size() != size_t(image.width) * size_t(image.height) * 4) return false;
+    const size_t words = (size_t(image.width) * size_t(image.height) + 63) / 64;
+    // A map of another image would be read out of its bounds.
+    if ((alpha.anySeeThrough && alpha.opaqueBits.size() != words) ||
+        (alpha.anyVisible && alpha.anyInvisible && alpha.visibleBits.size() != words))
+        return false;
+    image_ = std::move(image);
+    alpha_ = std::move(alpha);
     return true;
 }
 
 bool Texture2D::isRegionOpaque(int x0, int y0, int x1, int y1) const {
-    if (!anySeeThrough_) return true;
+    if (!alpha_.anySeeThrough) return true;
     if (image_.width > 0xFFFF || image_.height > 0xFFFF) return false;  // beyond what the key packs
     x0 = std::clamp(x0, 0, image_.width);
     x1 = std::clamp(x1, 0, image_.width);
@@ -68,7 +89,7 @@ bool Texture2D::isRegionOpaque(int x0, int y0, int x1, int y1) const {
     for (int y = y0; y < y1 && it->second; ++y) {
         const size_t row = size_t(y) * size_t(image_.width);
         for (size_t p = row + size_t(x0); p < row + size_t(x1); ++p)
-            if (!bitSet(opaqueBits_, p)) {
+            if (!bitSet(alpha_.opaqueBits, p)) {
                 it->second = false;
                 break;
             }
@@ -81,15 +102,15 @@ bool Texture2D::visibleBounds(int& x0, int& y0, int& x1, int& y1) const {
     x1 = std::clamp(x1, 0, image_.width);
     y0 = std::clamp(y0, 0, image_.height);
     y1 = std::clamp(y1, 0, image_.height);
-    if (x0 >= x1 || y0 >= y1 || !anyVisible_) return false;
-    if (!anyInvisible_ || image_.width > 0xFFFF || image_.height > 0xFFFF) return true;  // nothing to trim, or unpackable
+    if (x0 >= x1 || y0 >= y1 || !alpha_.anyVisible) return false;
+    if (!alpha_.anyInvisible || image_.width > 0xFFFF || image_.height > 0xFFFF) return true;  // nothing to trim, or unpackable
     auto [it, added] = visibleRegions_.try_emplace(pack(x0, y0, x1, y1), kNoneVisible);
     if (added) {
         int minX = x1, minY = y1, maxX = x0 - 1, maxY = y0 - 1;
         for (int y = y0; y < y1; ++y) {
             const size_t row = size_t(y) * size_t(image_.width);
             for (int x = x0; x < x1; ++x)
-                if (bitSet(visibleBits_, row + size_t(x))) {
+                if (bitSet(alpha_.visibleBits, row + size_t(x))) {
                     minX = std::min(minX, x), maxX = std::max(maxX, x);
                     minY = std::min(minY, y), maxY = std::max(maxY, y);
                 }

@@ -20,6 +20,18 @@ public:
     virtual void releaseDeviceTexture(Texture2D* texture) = 0;
 };
 
+/// What drawing asks of an image's alpha, found in one pass over its pixels. Any thread may
+/// find it, so that the texture made of the image on the main thread need not.
+struct AlphaMap {
+    bool anyVisible = false;
+    bool anySeeThrough = false;  // some alpha below 255
+    bool anyInvisible = false;   // some alpha 0
+    std::vector<uint64_t> opaqueBits;   // one bit a pixel, set where alpha is 255; empty when all are
+    std::vector<uint64_t> visibleBits;  // one bit a pixel, set where alpha is above 0; empty when all are
+
+    static AlphaMap of(const Image& image);
+};
+
 /// A decoded image plus, once a renderer has drawn it, that renderer's device copy.
 /// One pixel is one design unit. The pixels stay in memory so any renderer (including the
 /// offscreen ones tests use) can upload it, unless the one renderer that will ever draw it
@@ -28,9 +40,12 @@ class Texture2D final : public Ref {
 public:
     /// Takes the pixels; nullptr when the image is empty. Autoreleased.
     static Texture2D* createWithImage(Image image);
+    /// The same with the image's alpha map found already.
+    static Texture2D* createWithImage(Image image, AlphaMap alpha);
     ~Texture2D() override;
 
     bool init(Image image);
+    bool init(Image image, AlphaMap alpha);
     int getPixelsWide() const { return image_.width; }
     int getPixelsHigh() const { return image_.height; }
     /// Size in design units (equal to the pixel size).
@@ -41,7 +56,7 @@ public:
     /// Frees the pixels; what is known about their opacity stays.
     void releasePixels();
     /// True when no pixel shows anything (every alpha is 0).
-    bool isFullyTransparent() const { return !anyVisible_; }
+    bool isFullyTransparent() const { return !alpha_.anyVisible; }
     /// True when every pixel of the rectangle [x0, x1) × [y0, y1) (pixels, clipped to the image)
     /// is fully opaque. Remembered per rectangle: drawing asks about the same frames every frame.
     bool isRegionOpaque(int x0, int y0, int x1, int y1) const;
@@ -58,11 +73,7 @@ public:
 
 private:
     Image image_;
-    bool anyVisible_ = false;
-    bool anySeeThrough_ = false;  // some alpha below 255
-    bool anyInvisible_ = false;   // some alpha 0
-    std::vector<uint64_t> opaqueBits_;  // one bit a pixel, set where alpha is 255; empty when all are
-    std::vector<uint64_t> visibleBits_;  // one bit a pixel, set where alpha is above 0; empty when all are
+    AlphaMap alpha_;
     mutable std::unordered_map<uint64_t, bool> opaqueRegions_;
     mutable std::unordered_map<uint64_t, uint64_t> visibleRegions_;  // packed bounds, kNoneVisible for none
     TextureDeviceOwner* deviceOwner_ = nullptr;  // not owned

@@ -41,6 +41,21 @@ std::string decodeFile(const std::string& path, const ImageDecoder* decoder, Ima
     return decoder->decode(bytes, out) ? "" : kUndecodable;
 }
 
+/// An image file decoded, with what drawing will ask of its alpha, or why it could not be.
+struct DecodedFile {
+    std::string failure = kUndecodable;  // "" when decoded
+    Image image;
+    AlphaMap alpha;
+};
+
+/// Decodes and maps the alpha on the calling thread, so the main thread only makes the texture.
+DecodedFile decodeWithAlpha(const std::string& path, const ImageDecoder* decoder) {
+    DecodedFile d;
+    d.failure = decodeFile(path, decoder, d.image);
+    if (d.failure.empty()) d.alpha = AlphaMap::of(d.image);
+    return d;
+}
+
 void logFailure(const std::string& file, const std::string& why) {
     log("TextureCache: image \"%s\" %s", file.c_str(), why.c_str());
 }
@@ -59,12 +74,10 @@ public:
             if (state_ != State::Queued) return;
             state_ = State::Decoding;
         }
-        Image image;
-        std::string failure = decodeFile(path_, decoder_.get(), image);
+        DecodedFile result = decodeWithAlpha(path_, decoder_.get());
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            image_ = std::move(image);
-            failure_ = std::move(failure);
+            result_ = std::move(result);
             state_ = State::Decoded;
         }
         decoded_.notify_all();
@@ -73,13 +86,12 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         return state_ == State::Decoded;
     }
-    /// The pixels (decoded here if nobody has begun, else waited for) and why they failed ("" if not).
-    std::string take(Image& out) {
+    /// The result, decoded here if nobody has begun, else waited for.
+    DecodedFile take() {
         decodeUnlessBegun();
         std::unique_lock<std::mutex> lock(mutex_);
         decoded_.wait(lock, [this] { return state_ == State::Decoded; });
-        out = std::move(image_);
-        return std::move(failure_);
+        return std::move(result_);
     }
 
 private:
@@ -88,9 +100,8 @@ private:
     const std::shared_ptr<const ImageDecoder> decoder_;
     mutable std::mutex mutex_;
     std::condition_variable decoded_;
-    State state_ = State::Queued;  // guarded by mutex_, as are the two below
-    std::string failure_;
-    Image image_;
+    State state_ = State::Queued;  // guarded by mutex_, as is the result
+    DecodedFile result_;
 };
 
 }  // namespace
@@ -105,8 +116,7 @@ struct TextureCache::AsyncLoader {
     };
     struct Decoded {
         uint64_t id;
-        std::string failure;  // "" when decoded
-        Image image;
+        DecodedFile file;
     };
     struct Request {
         uint64_t id;
@@ -115,8 +125,7 @@ struct TextureCache::AsyncLoader {
         std::function<void(Texture2D*)> done;
         RefPtr<Node> boundTo;
         bool decoded = false;  // set on the main thread when its result arrives
-        std::string failure = kUndecodable;
-        Image image;
+        DecodedFile result;
         std::shared_ptr<Prefetch> ahead;  // the prefetch that brings its pixels, if any
     };
 
@@ -167,8 +176,7 @@ struct TextureCache::AsyncLoader {
                 job.ahead->decodeUnlessBegun();
                 continue;
             }
-            Decoded result{job.id, {}, {}};
-            result.failure = decodeFile(job.path, job.decoder.get(), result.image);
+            Decoded result{job.id, decodeWithAlpha(job.path, job.decoder.get())};
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 decoded.push_back(std::move(result));
@@ -189,7 +197,7 @@ struct TextureCache::AsyncLoader {
     void collect() {
         for (Request& r : requests) {
             if (!r.ahead || !r.ahead->isDecoded()) continue;
-            r.failure = r.ahead->take(r.image);
+            r.result = r.ahead->take();
             r.ahead.reset();
             r.decoded = true;
         }
@@ -202,8 +210,7 @@ struct TextureCache::AsyncLoader {
             for (Request& r : requests) {
                 if (r.id != d.id) continue;
                 r.decoded = true;
-                r.failure = std::move(d.failure);
-                r.image = std::move(d.image);
+                r.result = std::move(d.file);
                 break;
             }
         }
@@ -231,18 +238,20 @@ Texture2D* TextureCache::addImage(const std::string& file) {
         return nullptr;
     }
     if (auto it = textures_.find(key); it != textures_.end()) return it->second;
-    Image image;
     const std::shared_ptr<Prefetch> ahead = loader_->takePrefetch(key);
-    const std::string failure = ahead ? ahead->take(image) : decodeFile(key, Platform::imageDecoder().get(), image);
-    if (!failure.empty()) {
-        logFailure(file, failure);
+    DecodedFile decoded = ahead ? ahead->take() : decodeWithAlpha(key, Platform::imageDecoder().get());
+    if (!decoded.failure.empty()) {
+        logFailure(file, decoded.failure);
         return nullptr;
     }
-    return addImage(std::move(image), key);
+    return insert(Texture2D::createWithImage(std::move(decoded.image), std::move(decoded.alpha)), key);
 }
 
 Texture2D* TextureCache::addImage(Image image, const std::string& key) {
-    Texture2D* texture = Texture2D::createWithImage(std::move(image));
+    return insert(Texture2D::createWithImage(std::move(image)), key);
+}
+
+Texture2D* TextureCache::insert(Texture2D* texture, const std::string& key) {
     if (!texture) return nullptr;
     texture->retain();
     if (auto it = textures_.find(key); it != textures_.end()) it->second->release();
@@ -267,17 +276,17 @@ void TextureCache::addImageAsync(const std::string& file, std::function<void(Tex
         request.decoded = true;
     } else if (textures_.count(request.key)) {
         request.decoded = true;
-        request.failure.clear();
+        request.result.failure.clear();
     } else if (std::shared_ptr<Prefetch> ahead = loader_->takePrefetch(request.key)) {
         if (decodeInline_ || Clock::isVirtual()) {
             request.decoded = true;
-            request.failure = ahead->take(request.image);
+            request.result = ahead->take();
         } else {
             request.ahead = std::move(ahead);
         }
     } else if (decodeInline_ || Clock::isVirtual()) {
         request.decoded = true;
-        request.failure = decodeFile(request.key, Platform::imageDecoder().get(), request.image);
+        request.result = decodeWithAlpha(request.key, Platform::imageDecoder().get());
     } else {
         loader_->submit({request.id, request.key, Platform::imageDecoder(), nullptr});
     }
@@ -316,10 +325,11 @@ void TextureCache::processFinishedLoads() {
         Texture2D* texture = nullptr;
         if (auto it = textures_.find(request.key); !request.key.empty() && it != textures_.end()) {
             texture = it->second;
-        } else if (request.failure.empty()) {
-            texture = addImage(std::move(request.image), request.key);
+        } else if (request.result.failure.empty()) {
+            DecodedFile& d = request.result;
+            texture = insert(Texture2D::createWithImage(std::move(d.image), std::move(d.alpha)), request.key);
         } else if (!request.key.empty()) {
-            logFailure(request.file, request.failure);
+            logFailure(request.file, request.result.failure);
         }
         // Only our reference left: the node was released while it waited.
         const bool abandoned = request.boundTo && request.boundTo->getReferenceCount() == 1;

@@ -68,6 +68,8 @@ private:
     TextureCache();
     bool decodeInline_ = false;
     std::string keyFor(const std::string& file) const;
+    /// Caches `texture` under `key` (nullptr passes through).
+    Texture2D* insert(Texture2D* texture, const std::string& key);
     void ensurePumpScheduled();
 
     struct AsyncLoader;

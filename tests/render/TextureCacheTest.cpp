@@ -111,8 +111,8 @@ TEST_F(TextureLoading, RemovingUnusedTexturesKeepsThoseFramesAndLiveNodesUse) {
 TEST_F(TextureLoading, PrefetchedImagesArriveAsTheyWouldHaveWithoutAndOnlyOnce) {
     TextureCache& cache = TextureCache::getInstance();
     const std::vector<std::string> files = {"render/atlas.png", "render/font.png", "render/digits.png"};
-    std::vector<std::vector<uint8_t>> expected;
-    for (const std::string& file : files) expected.push_back(cache.addImage(file)->getImage().rgba);
+    std::vector<RefPtr<Texture2D>> expected;  // made on this thread from the same pixels
+    for (const std::string& file : files) expected.emplace_back(Texture2D::createWithImage(cache.addImage(file)->getImage()));
     cache.removeAllTextures();
 
     cache.prefetch({files[0], files[1], files[2], "render/broken.png", "render/nosuch.png", files[0]});
@@ -130,7 +130,14 @@ TEST_F(TextureLoading, PrefetchedImagesArriveAsTheyWouldHaveWithoutAndOnlyOnce) 
     for (size_t i = 0; i < files.size(); ++i) {
         SCOPED_TRACE(files[i]);
         ASSERT_NE(got[i], nullptr);
-        EXPECT_EQ(got[i]->getImage().rgba, expected[i]);
+        EXPECT_EQ(got[i]->getImage().rgba, expected[i]->getImage().rgba);
+        // What the worker found of the alpha is what this thread finds.
+        const int w = got[i]->getPixelsWide(), h = got[i]->getPixelsHigh();
+        int bounds[2][4] = {{0, 0, w, h}, {0, 0, w, h}};
+        EXPECT_EQ(got[i]->visibleBounds(bounds[0][0], bounds[0][1], bounds[0][2], bounds[0][3]),
+                  expected[i]->visibleBounds(bounds[1][0], bounds[1][1], bounds[1][2], bounds[1][3]));
+        EXPECT_EQ(std::vector<int>(bounds[0], bounds[0] + 4), std::vector<int>(bounds[1], bounds[1] + 4));
+        EXPECT_EQ(got[i]->isRegionOpaque(0, 0, w / 2, h / 2), expected[i]->isRegionOpaque(0, 0, w / 2, h / 2));
         EXPECT_EQ(cache.getTextureForKey(files[i]), got[i]);
     }
     EXPECT_EQ(logLinesWith("render/broken.png"), 1);
@@ -213,4 +220,6 @@ TEST(TextureOpacity, RegionsAcrossWordEdgesAndWholeTextures) {
     for (int p = 0; p < 140; ++p) all[size_t(p)] = p;
     EXPECT_TRUE(texture(70, all)->isFullyTransparent());
     EXPECT_FALSE(texture(70, all, 1)->isFullyTransparent());
+    // A map found of another image would be read past its end.
+    EXPECT_EQ(Texture2D::createWithImage(mixed->getImage(), AlphaMap::of(texture(10, {3})->getImage())), nullptr);
 }
