@@ -13,12 +13,10 @@
 #include "start/AppDelegate.h"
 #include "start/LoadResourceLayer.h"
 #include "app/GameGlobal.h"
-#include "engine/anim/ArmatureDataManager.h"
 #include "app/Music.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
-#include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/FileUtils.h"
@@ -47,23 +45,9 @@ protected:
         eng::Director::reset();
         eng::FileUtils::getInstance().setAssetRoot(RUNNER_SOURCE_DIR "/assets");
         Language::apply(GetParam());
-        forgetLoadedArt();
-        // as in a new process, whichever language ran before in this one
-        GameGlobal::getInstance()->giftBagOnLaunch = true;
-        GameGlobal::getInstance()->giftBagShowCount = 0;
         eng::Clock::useVirtual(kSeed);  // the same level and the same run every time
     }
-    void TearDown() override {
-        eng::Clock::useWallClock();
-        eng::Director::reset();
-        eng::FileUtils::getInstance().setOverlays({});
-        forgetLoadedArt();
-    }
-    /// Frames and armatures are cached by name: another language's must not stand in for these.
-    static void forgetLoadedArt() {
-        eng::SpriteFrameCache::getInstance().removeSpriteFrames();
-        eng::ArmatureDataManager::getInstance().clear();
-    }
+    void TearDown() override { eng::Director::reset(); }
 
     static constexpr std::time_t kSeed = 7;
 

@@ -28,26 +28,11 @@ protected:
         eng::Director::reset();
         ASSERT_TRUE(testsupport::useGameAssets(std::string(RUNNER_SOURCE_DIR) + "/assets", ""));
         eng::SettingsStore::getInstance().open(dataDir.file("settings.xml"));
-        resetProcessState();
     }
 
     void TearDown() override {
         recorder_.stop();
         eng::Director::reset();
-        eng::SettingsStore::getInstance().open(eng::FileUtils::getInstance().getWritablePath() + "/" +
-                                               eng::SettingsStore::kFileName);
-    }
-
-    /// The state a new process has before its first load: a new profile, an empty shop list,
-    /// the gift bag still due. Tests that want it gone clear `giftBagOnLaunch` themselves.
-    static void resetProcessState() {
-        GameGlobal* g = GameGlobal::getInstance();
-        g->user->init();
-        g->shopList = ShopInfo::createShopList();
-        g->roleInfo = RoleInfo();
-        g->coinShopFromMenu = false;
-        g->giftBagOnLaunch = true;
-        g->giftBagShowCount = 0;
     }
 
     /// Writes integer keys into the store, as an earlier session would have saved them.
