@@ -21,8 +21,8 @@ Box boxOf(const Vertex& a, const Vertex& b, const Vertex& c) {
 
 const int kQuadIndices[6] = {0, 1, 2, 2, 1, 3};  // bottom-left, bottom-right, top-left, top-right
 
-/// Corner `k` (0..3 as above) of the quad spanned by s along 0→1 and t along 0→2. Exact at
-/// s, t of 0 or 1, so untouched sides keep their coordinates.
+/// The point s of the way from corner 0 to 1 and t of the way from 0 to 2 of a quad (corners as
+/// above), position and texture alike. Exact at s, t of 0 or 1, so untouched sides stay put.
 Vertex cornerAt(const Vertex* q, float s, float t) {
     const float w[4] = {(1 - s) * (1 - t), s * (1 - t), (1 - s) * t, s * t};
     Vertex out = q[0];
