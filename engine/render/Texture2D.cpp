@@ -1,6 +1,7 @@
 #include "engine/render/Texture2D.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace eng {
@@ -43,8 +44,11 @@ AlphaMap AlphaMap::of(const Image& image) {
     map.anyVisible = any != 0;
     map.anyInvisible = lowest == 0;
     map.anySeeThrough = all != 255;
+    // Nearly every image differs within its first pixels; the shades that do not keep one.
+    map.oneColour = pixels > 0;
+    for (size_t p = 1; p < pixels && map.oneColour; ++p) map.oneColour = std::memcmp(rgba + p * 4, rgba, 4) == 0;
     // Where every pixel answers alike there is nothing to look up.
-    if (!map.anySeeThrough) map.opaqueBits.clear();
+    if (!map.anySeeThrough || map.oneColour) map.opaqueBits.clear();
     if (!map.anyInvisible || !map.anyVisible) map.visibleBits.clear();
     return map;
 }
@@ -68,26 +72,34 @@ bool Texture2D::init(Image image, AlphaMap alpha) {
     if (image.empty() || image.rgba.size() != size_t(image.width) * size_t(image.height) * 4) return false;
     const size_t words = (size_t(image.width) * size_t(image.height) + 63) / 64;
     // A map of another image would be read out of its bounds.
-    if ((alpha.anySeeThrough && alpha.opaqueBits.size() != words) ||
+    if ((alpha.anySeeThrough && !alpha.oneColour && alpha.opaqueBits.size() != words) ||
         (alpha.anyVisible && alpha.anyInvisible && alpha.visibleBits.size() != words))
         return false;
     image_ = std::move(image);
     alpha_ = std::move(alpha);
+    width_ = image_.width;
+    height_ = image_.height;
+    if (alpha_.oneColour) {
+        image_.width = image_.height = 1;
+        image_.rgba.resize(4);
+        image_.rgba.shrink_to_fit();
+    }
     return true;
 }
 
 bool Texture2D::isRegionOpaque(int x0, int y0, int x1, int y1) const {
     if (!alpha_.anySeeThrough) return true;
-    if (image_.width > 0xFFFF || image_.height > 0xFFFF) return false;  // beyond what the key packs
-    x0 = std::clamp(x0, 0, image_.width);
-    x1 = std::clamp(x1, 0, image_.width);
-    y0 = std::clamp(y0, 0, image_.height);
-    y1 = std::clamp(y1, 0, image_.height);
+    if (alpha_.oneColour) return false;  // of one colour that is see-through everywhere
+    if (width_ > 0xFFFF || height_ > 0xFFFF) return false;  // beyond what the key packs
+    x0 = std::clamp(x0, 0, width_);
+    x1 = std::clamp(x1, 0, width_);
+    y0 = std::clamp(y0, 0, height_);
+    y1 = std::clamp(y1, 0, height_);
     if (x0 >= x1 || y0 >= y1) return false;
     auto [it, added] = opaqueRegions_.try_emplace(pack(x0, y0, x1, y1), true);
     if (!added) return it->second;
     for (int y = y0; y < y1 && it->second; ++y) {
-        const size_t row = size_t(y) * size_t(image_.width);
+        const size_t row = size_t(y) * size_t(width_);
         for (size_t p = row + size_t(x0); p < row + size_t(x1); ++p)
             if (!bitSet(alpha_.opaqueBits, p)) {
                 it->second = false;
@@ -98,17 +110,17 @@ bool Texture2D::isRegionOpaque(int x0, int y0, int x1, int y1) const {
 }
 
 bool Texture2D::visibleBounds(int& x0, int& y0, int& x1, int& y1) const {
-    x0 = std::clamp(x0, 0, image_.width);
-    x1 = std::clamp(x1, 0, image_.width);
-    y0 = std::clamp(y0, 0, image_.height);
-    y1 = std::clamp(y1, 0, image_.height);
+    x0 = std::clamp(x0, 0, width_);
+    x1 = std::clamp(x1, 0, width_);
+    y0 = std::clamp(y0, 0, height_);
+    y1 = std::clamp(y1, 0, height_);
     if (x0 >= x1 || y0 >= y1 || !alpha_.anyVisible) return false;
-    if (!alpha_.anyInvisible || image_.width > 0xFFFF || image_.height > 0xFFFF) return true;  // nothing to trim, or unpackable
+    if (!alpha_.anyInvisible || width_ > 0xFFFF || height_ > 0xFFFF) return true;  // nothing to trim, or unpackable
     auto [it, added] = visibleRegions_.try_emplace(pack(x0, y0, x1, y1), kNoneVisible);
     if (added) {
         int minX = x1, minY = y1, maxX = x0 - 1, maxY = y0 - 1;
         for (int y = y0; y < y1; ++y) {
-            const size_t row = size_t(y) * size_t(image_.width);
+            const size_t row = size_t(y) * size_t(width_);
             for (int x = x0; x < x1; ++x)
                 if (bitSet(alpha_.visibleBits, row + size_t(x))) {
                     minX = std::min(minX, x), maxX = std::max(maxX, x);

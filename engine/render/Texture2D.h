@@ -26,6 +26,7 @@ struct AlphaMap {
     bool anyVisible = false;
     bool anySeeThrough = false;  // some alpha below 255
     bool anyInvisible = false;   // some alpha 0
+    bool oneColour = false;      // every pixel the same
     std::vector<uint64_t> opaqueBits;   // one bit a pixel, set where alpha is 255; empty when all are
     std::vector<uint64_t> visibleBits;  // one bit a pixel, set where alpha is above 0; empty when all are
 
@@ -46,13 +47,19 @@ public:
 
     bool init(Image image);
     bool init(Image image, AlphaMap alpha);
-    int getPixelsWide() const { return image_.width; }
-    int getPixelsHigh() const { return image_.height; }
+    /// The image's size as decoded, whatever is stored.
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
     /// Size in design units (equal to the pixel size).
-    Size getContentSize() const { return {float(image_.width), float(image_.height)}; }
-    /// The pixels, or none (width and height kept) once releasePixels has run.
+    Size getContentSize() const { return {float(width_), float(height_)}; }
+    /// The stored pixels, which is what a renderer uploads and samples with coordinates from 0 to
+    /// 1: the image, or one pixel of its colour when every pixel has the same (a full-screen
+    /// shade then costs four bytes, and stretched it samples the same everywhere); none (the
+    /// stored size kept) once releasePixels has run.
     const Image& getImage() const { return image_; }
     bool hasPixels() const { return !image_.rgba.empty(); }
+    /// True when every pixel has one colour and one pixel is all that is stored.
+    bool isOneColour() const { return alpha_.oneColour; }
     /// Frees the pixels; what is known about their opacity stays.
     void releasePixels();
     /// True when no pixel shows anything (every alpha is 0).
@@ -73,6 +80,7 @@ public:
 
 private:
     Image image_;
+    int width_ = 0, height_ = 0;
     AlphaMap alpha_;
     mutable std::unordered_map<uint64_t, bool> opaqueRegions_;
     mutable std::unordered_map<uint64_t, uint64_t> visibleRegions_;  // packed bounds, kNoneVisible for none

@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "engine/base/Log.h"
 
@@ -81,13 +84,26 @@ SDL_Texture* SdlRenderer::upload(const Texture2D& texture) {
         log("SdlRenderer: a %dx%d texture has no pixels left to upload", image.width, image.height);
         return nullptr;
     }
-    SDL_Texture* device =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    // The software renderer turns parts of a texture into blits in whole texels, which a
+    // stretched single pixel cannot give; it gets the full size (its copy is in memory either
+    // way), every other renderer the one pixel, which it samples the same wherever it is drawn.
+    const bool spread = texture.isOneColour() && software_;
+    const int width = spread ? texture.getPixelsWide() : image.width;
+    const int height = spread ? texture.getPixelsHigh() : image.height;
+    SDL_Texture* device = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!device) {
-        log("SdlRenderer: cannot upload a %dx%d texture: %s", image.width, image.height, SDL_GetError());
+        log("SdlRenderer: cannot upload a %dx%d texture: %s", width, height, SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(device, nullptr, image.rgba.data(), image.width * 4);
+    if (spread) {
+        std::vector<uint32_t> pixels(size_t(width) * size_t(height));
+        uint32_t colour = 0;
+        std::memcpy(&colour, image.rgba.data(), sizeof colour);
+        std::fill(pixels.begin(), pixels.end(), colour);
+        SDL_UpdateTexture(device, nullptr, pixels.data(), width * 4);
+    } else {
+        SDL_UpdateTexture(device, nullptr, image.rgba.data(), image.width * 4);
+    }
     SDL_SetTextureBlendMode(device, SDL_BLENDMODE_BLEND);
     return device;
 }

@@ -223,3 +223,48 @@ TEST(TextureOpacity, RegionsAcrossWordEdgesAndWholeTextures) {
     // A map found of another image would be read past its end.
     EXPECT_EQ(Texture2D::createWithImage(mixed->getImage(), AlphaMap::of(texture(10, {3})->getImage())), nullptr);
 }
+
+TEST_F(TextureLoading, AOneColourTextureStoresOnePixelAndStillFillsEveryRectangleDrawnFromIt) {
+    struct Case {
+        const char* key;
+        Color4B colour;
+        Color4B drawn;  // over the black clear
+        bool opaque;
+    };
+    const Case cases[] = {
+        {"shade-opaque", kBlue, kBlue, true},
+        {"shade-half", {255, 0, 0, 128}, {128, 0, 0, 255}, false},
+    };
+    canvas.renderer().setReleasePixelsAfterUpload(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        Texture2D* texture = solidTexture(c.colour, 200, 100, c.key);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_TRUE(texture->isOneColour());
+        EXPECT_EQ(texture->getImage().rgba.size(), 4u);
+        EXPECT_EQ(texture->getContentSize(), Size(200, 100));
+        EXPECT_EQ(texture->isRegionOpaque(10, 10, 50, 50), c.opaque);
+        RefPtr<Node> root = Node::create();
+        Sprite* whole = Sprite::createWithTexture(texture);  // x 50..250, y 190..290
+        whole->setPosition(150, 240);
+        root->addChild(whole);
+        Sprite* corner = Sprite::createWithTexture(texture, Rect(150, 20, 50, 60));  // x 475..525, y 210..270
+        corner->setPosition(500, 240);
+        root->addChild(corner);
+        canvas.render(root);
+        for (const Vec2 at : {Vec2(52, 192), Vec2(248, 288), Vec2(150, 240), Vec2(477, 212), Vec2(523, 268)})
+            EXPECT_TRUE(near(canvas.pixelAt(at), c.drawn)) << "at " << at.x << ", " << at.y;
+        EXPECT_TRUE(near(canvas.pixelAt({350, 240}), kBlack));
+    }
+
+    Image lastDiffers;  // one colour but for the last pixel: every pixel is kept
+    lastDiffers.width = 3;
+    lastDiffers.height = 2;
+    for (int i = 0; i < 6; ++i) lastDiffers.rgba.insert(lastDiffers.rgba.end(), {0, 0, 255, 255});
+    lastDiffers.rgba.back() = 254;
+    Texture2D* mixed = TextureCache::getInstance().addImage(std::move(lastDiffers), "last-differs");
+    ASSERT_NE(mixed, nullptr);
+    EXPECT_FALSE(mixed->isOneColour());
+    EXPECT_EQ(mixed->getImage().rgba.size(), 24u);
+    EXPECT_FALSE(mixed->isRegionOpaque(0, 0, 3, 2));
+}
