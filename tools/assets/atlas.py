@@ -119,9 +119,13 @@ def _num(v):
     return str(int(v)) if float(v).is_integer() else f"{v:g}"
 
 
-def write_atlas(root, png_path, frames, size):
-    """Packs `frames` into an image of exactly `size` and writes the png and its plist."""
+def write_atlas(root, png_path, frames, size, fit_height=False):
+    """Packs `frames` into an image of exactly `size` and writes the png and its plist. With
+    `fit_height`, the image ends one transparent row (as between frames, for filtering) below
+    the last row a frame uses: the rows below would be held in memory as transparent texels."""
     pack(frames, size)
+    if fit_height:
+        size = (size[0], min(size[1], max(f.pos[1] + f.img.height for f in frames) + PAD))
     sheet = Image.new("RGBA", size, (0, 0, 0, 0))
     for f in frames:
         sheet.paste(f.img, f.pos)

@@ -377,7 +377,7 @@ def write_data(rel_dir, name, atlas_frames, armatures):
     size = (256, 256)
     while True:
         try:
-            write_atlas(ROOT, f"{rel_dir}/{name}0.png", atlas_frames, size)
+            write_atlas(ROOT, f"{rel_dir}/{name}0.png", atlas_frames, size, fit_height=True)
             break
         except SystemExit:
             size = (size[0] * 2, size[1]) if size[0] <= size[1] else (size[0], size[1] * 2)
