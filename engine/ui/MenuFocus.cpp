@@ -56,17 +56,30 @@ Vec2 MenuFocus::centreOf(const MenuItem* item) {
     return item->convertToWorldSpace(Vec2(s.width / 2, s.height / 2));
 }
 
+namespace {
+/// Whether a tap at the centre of `item`, one of `menu`'s, would reach it.
+bool tapReaches(Menu* menu, MenuItem* item) {
+    const Vec2 centre = MenuFocus::centreOf(item);
+    return menu->itemAt(centre) == item && Director::getInstance().getEventDispatcher().swallowingTargetAt(centre) == menu;
+}
+}  // namespace
+
 std::vector<MenuItem*> MenuFocus::reachableItems() {
     std::vector<MenuItem*> out;
-    EventDispatcher& events = Director::getInstance().getEventDispatcher();
     for (Menu* menu : Menu::onStage()) {
         if (!menu->isNavigable()) continue;
         for (MenuItem* item : menu->getItems()) {
-            const Vec2 centre = centreOf(item);
-            if (menu->itemAt(centre) == item && events.swallowingTargetAt(centre) == menu) out.push_back(item);
+            if (tapReaches(menu, item)) out.push_back(item);
         }
     }
     return out;
+}
+
+bool MenuFocus::isReachable(MenuItem* item) {
+    for (Menu* menu : Menu::onStage()) {
+        if (menu == item->getParent()) return menu->isNavigable() && tapReaches(menu, item);
+    }
+    return false;
 }
 
 void MenuFocus::focus(MenuItem* item) {
@@ -126,10 +139,8 @@ void MenuFocus::move(Vec2 direction, const std::vector<MenuItem*>& reachable) {
 }
 
 void MenuFocus::draw(Renderer& renderer) const {
-    if (!focused_ || !focused_->isRunning()) return;
-    for (const Node* n = focused_.get(); n; n = n->getParent()) {
-        if (!n->isVisible()) return;
-    }
+    // A button a screen or dialog now covers keeps the focus until the next key, but no ring.
+    if (!focused_ || !focused_->isRunning() || !isReachable(focused_.get())) return;
     const Size s = focused_->getContentSize();
     Rect box = focused_->getNodeToWorldTransform().apply(Rect(0, 0, s.width, s.height));
     box = Rect(box.getMinX() - kRingGap, box.getMinY() - kRingGap, box.size.width + 2 * kRingGap,

@@ -37,6 +37,8 @@ public:
     void draw(Renderer& renderer) const;
     /// The buttons a tap at their centre would reach, on menus that allow navigation.
     static std::vector<MenuItem*> reachableItems();
+    /// Whether `item` is one of reachableItems().
+    static bool isReachable(MenuItem* item);
     /// The centre of `item` in design units.
     static Vec2 centreOf(const MenuItem* item);
 

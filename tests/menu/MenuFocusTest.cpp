@@ -111,9 +111,11 @@ TEST_F(MenuFocusTest, TheFocusedButtonWearsARingThatGoesWithTheFocus) {
     ASSERT_EQ(static_cast<const eng::Node*>(focus().getFocused()), start);
     EXPECT_TRUE(ringShown());
 
-    // The pet screen covers the menu: the ring leaves with the focus onto the screen's buttons.
+    // The pet screen covers the menu: no ring shows through it, before or after the next key
+    // takes the focus onto the screen's buttons.
     tapNode(button(MainScene::kPetTag));
     driver.runSeconds(0.5f);
+    EXPECT_FALSE(ringShown());
     pad(eng::KeyCode::Down);
     EXPECT_FALSE(ringShown());
 }
