@@ -5,7 +5,10 @@
 // the hero rises or falls, each present's on-screen speed (its step times the rate) is
 // compared with the mean of its two neighbours'; the spread is the RMS of that difference in
 // design units per second (even motion: near 0; a repeated picture: a large spike), and
-// repeated_pct the share of those presents that show the hero where the last one did.
+// repeated_pct the share of those presents that show the hero where the last one did. A step
+// that moves the hero further than Node::kMaxBlendedMove (a revive or a flight's start puts it
+// in a new place) is drawn at once at every rate, so the presents whose speeds span it are left
+// out: as a speed, the same jump would weigh more the higher the rate.
 // Goal: with blending, the spread at 144 Hz no worse than at 60 Hz.
 #include <benchmark/benchmark.h>
 
@@ -48,9 +51,22 @@ void measurePacing(benchmark::State& state) {
         eng::FrameStepper stepper(director.getAnimationInterval());
         eng::HeadlessRenderer renderer(director.getWinSize());
         std::vector<double> heights;  // the hero's drawn height at each present of a run; NAN elsewhere
+        std::vector<bool> jumped;     // whether a step since the last present put the hero in a new place
         while (!director.isEndRequested()) {
             const int steps = stepper.advance(1.0 / rate);
-            for (int i = 0; i < steps && !director.isEndRequested(); ++i) director.stepFrame(bench::kFrameSeconds);
+            bool jump = false;
+            for (int i = 0; i < steps && !director.isEndRequested(); ++i) {
+                const GameScene* before = playedRun(pilot);
+                const eng::Vec2 from = before && before->getHero() ? before->getHero()->getPosition() : eng::Vec2();
+                director.stepFrame(bench::kFrameSeconds);
+                const GameScene* after = playedRun(pilot);
+                if (before && after == before && after->getHero()) {
+                    const eng::Vec2 to = after->getHero()->getPosition();
+                    jump = jump || std::abs(to.x - from.x) > eng::Node::kMaxBlendedMove ||
+                           std::abs(to.y - from.y) > eng::Node::kMaxBlendedMove;
+                }
+            }
+            jumped.push_back(jump);
             eng::Node::setDrawBlend(blend ? float(stepper.getBlend()) : 1.0f);
             director.drawScene(renderer);
             GameScene* run = playedRun(pilot);
@@ -71,6 +87,7 @@ void measurePacing(benchmark::State& state) {
         long n = 0, repeats = 0;
         for (long i = 2; i + 1 < presents; ++i) {
             if (!moving(i - 2) || !moving(i - 1) || !moving(i) || !moving(i + 1)) continue;
+            if (jumped[size_t(i - 1)] || jumped[size_t(i)] || jumped[size_t(i + 1)]) continue;
             const double d = speed(i) - (speed(i - 1) + speed(i + 1)) / 2;
             sum += d * d;
             ++n;
