@@ -28,7 +28,7 @@ int runSdlWindow(Application& app, const LoopOptions& options) {
     SDL_RendererInfo info;
     SDL_GetRendererInfo(session.sdlRenderer(), &info);
     bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    log("runner: renderer \"%s\", %s", info.name, vsync ? "vsync" : "paced by sleeping");
+    logInfo("runner: renderer \"%s\", %s", info.name, vsync ? "vsync" : "paced by sleeping");
     if (!session.launch()) return 1;
 
     const double step = Director::getInstance().getAnimationInterval();
