@@ -7,12 +7,12 @@
 #include "engine/actions/Action.h"
 #include "engine/render/Sprite.h"
 #include "profile/User.h"
+#include "rules/RunRules.h"
 #include "ui/run/InfiniteLayer.h"
 #include "world/MyTiledMap.h"
 #include "world/XSCell.h"
 
 namespace {
-constexpr float kHeroBox = 85;        // the hero's nominal body size
 constexpr float kHeroClearance = 12;  // units around the body: the role's art reaches past it
 constexpr float kButtonGap = 6;       // units between the tail's tip and what it points at
 constexpr float kFadeIn = 0.2f;       // seconds
@@ -117,7 +117,7 @@ void ControlPrompts::step() {
     }
     if (wanted != shown_) show(wanted);
     if (!shown_) return;
-    eng::Rect body = hero_->getRect(kHeroBox, kHeroBox);
+    eng::Rect body = hero_->getRect(RunRules::kHeroSize, RunRules::kHeroSize);
     body = eng::Rect(body.getMinX() - kHeroClearance, body.getMinY() - kHeroClearance,
                      body.size.width + 2 * kHeroClearance, body.size.height + 2 * kHeroClearance);
     bubble_->setVisible(!bubble_->getBoundingBox().intersectsRect(body));
