@@ -332,4 +332,9 @@ void Node::visit(Renderer& renderer, const AffineTransform& parent, uint8_t pare
     for (; i < children_.size(); ++i) children_[i]->visit(renderer, transform, passed);
 }
 
+void shrinkToWidth(Node& node, float width) {
+    const float content = node.getContentSize().width;
+    node.setScale(content > width && content > 0 ? width / content : 1.0f);
+}
+
 }  // namespace eng

@@ -200,4 +200,8 @@ private:
     bool schedulingPaused_ = true;  // a new node is off the stage
 };
 
+/// Scales `node` evenly down, never up, so its content is at most `width` wide: a number that
+/// grows keeps inside the box drawn for it.
+void shrinkToWidth(Node& node, float width);
+
 }  // namespace eng

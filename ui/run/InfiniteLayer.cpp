@@ -147,8 +147,11 @@ eng::Vec2 InfiniteLayer::buildScorePanel(const eng::Size& win) {
         scoreX = icon->getPositionX() + icon->getContentSize().width + kIconToScoreGap;
     }
     if ((scoreLabel = eng::Label::createWithBMFont("fonts/number.fnt", "0"))) {
-        scoreLabel->setAnchorPoint(eng::Vec2(0, 0));
-        scoreLabel->setPosition(scoreX, (kPanelSize.height - scoreLabel->getContentSize().height) / 2);
+        // Held by its left edge, level with the panel's middle; a score too long for the panel
+        // shrinks instead of running past its end.
+        scoreLabel->setAnchorPoint(eng::Vec2(0, 0.5f));
+        scoreLabel->setPosition(scoreX, kPanelSize.height / 2);
+        scoreRoom = kPanelSize.width - kPanelInset - scoreX;
         panel->addChild(scoreLabel, 0, kScoreLabelTag);
     }
     return corner;
@@ -548,6 +551,7 @@ int InfiniteLayer::getSroce() const {
 void InfiniteLayer::notifi_update_score() {
     if (!scoreLabel) return;
     scoreLabel->setString(std::to_string(GameGlobal::getInstance()->getScore()));
+    eng::shrinkToWidth(*scoreLabel, scoreRoom);
 }
 
 void InfiniteLayer::pause_notification() {

@@ -138,5 +138,6 @@ private:
     eng::ControlSlider* staminaBar = nullptr;
     eng::ControlPotentiometer* skillDial = nullptr;
     eng::Label* scoreLabel = nullptr;
+    float scoreRoom = 0;  // how wide the score may stand in its panel
     eng::Menu* buttonMenu = nullptr;
 };

@@ -29,6 +29,9 @@ constexpr float kCoinsPerScore = 200;
 const char* const kSmallDigits = "fonts/wenzi.png";  // cells 16 × 19
 const char* const kLargeDigits = "fonts/wenzi-1.png";  // cells 33 × 42
 const char* const kNewBestFrame = "xinjilu.png";
+// How wide the total may stand, in panel units: centred at 0.28 of the panel's width (x 145),
+// it stays clear of its box's caption, which ends at x 66, and so of the box's end too.
+constexpr float kTotalRoom = 150;
 constexpr double kNewBestX = 0.385;  // panel fractions: a tag on the top edge of the total's box
 constexpr double kNewBestY = 0.665;
 constexpr float kNewBestScale = 0.8f;
@@ -167,7 +170,9 @@ void JieSuan::update_bxScore(float) {
 }
 
 void JieSuan::update_midscore(float) {
-    if (!countUp(totalLabel, finalScore)) return;
+    const bool done = countUp(totalLabel, finalScore);
+    if (totalLabel) eng::shrinkToWidth(*totalLabel, kTotalRoom);
+    if (!done) return;
     unschedule("update_midscore");
     if (newBestMark) {
         newBestMark->setScale(0);
