@@ -1,6 +1,6 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<tileset version="1.10" tiledversion="1.10.1" name="tiles" tilewidth="32" tileheight="32" tilecount="16" columns="8">
- <image source="tiles.png" width="256" height="64"/>
+<tileset version="1.10" tiledversion="1.10.1" name="tiles" tilewidth="32" tileheight="32" spacing="2" margin="1" tilecount="16" columns="8">
+ <image source="tiles.png" width="272" height="68"/>
  <tile id="0"><properties><property name="kind" value="grass_left"/></properties></tile>
  <tile id="1"><properties><property name="kind" value="grass_mid"/></properties></tile>
  <tile id="2"><properties><property name="kind" value="grass_right"/></properties></tile>

@@ -224,8 +224,10 @@ TEST_P(AssetTreeTest, TileSetUsesTheCellGrid) {
     ASSERT_NE(image, nullptr);
     eng::Texture2D* texture = eng::TextureCache::getInstance().addImage(std::string("map/") + image->Attribute("source"));
     ASSERT_NE(texture, nullptr);
-    EXPECT_EQ(int(texture->getContentSize().width) % set["tile_w"].get<int>(), 0);
-    EXPECT_EQ(int(texture->getContentSize().height) % set["tile_h"].get<int>(), 0);
+    // Whole tiles between the margins, a spacing between neighbours.
+    const int margin = root->IntAttribute("margin"), spacing = root->IntAttribute("spacing");
+    EXPECT_EQ((int(texture->getContentSize().width) - 2 * margin + spacing) % (set["tile_w"].get<int>() + spacing), 0);
+    EXPECT_EQ((int(texture->getContentSize().height) - 2 * margin + spacing) % (set["tile_h"].get<int>() + spacing), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, AssetTreeTest, ::testing::Values("zh", "en"));

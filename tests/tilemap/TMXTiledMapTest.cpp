@@ -3,11 +3,13 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/FileUtils.h"
@@ -256,6 +258,45 @@ TEST_F(TMXTiledMapTest, MapsWhoseCellsNeedTooMuchMemoryAreRefusedBeforeTheirTile
 }
 
 /// Every map in the repository must also open in the editor's own renderer.
+// A window of another size than the design scales the ground, and the window's linear filter
+// then reads up to half a texel past a tile's edge: every tile of the game's tile set lies in a
+// ring of copies of its own edge, or the ground shows a seam of a neighbour's colour between
+// tiles (the offscreen canvas samples the nearest texel, so the tile set itself is checked).
+TEST(GameTileSet, EveryTileIsRingedByItsOwnEdgePixels) {
+    eng::Director::reset();
+    eng::FileUtils::getInstance().setAssetRoot(RUNNER_SOURCE_DIR "/assets");
+    eng::FileUtils::getInstance().setSearchPaths({});
+    std::string error;
+    const auto map = eng::TMXMapInfo::parse("map/first_jump.tmx", error);
+    ASSERT_NE(map, nullptr) << error;
+    ASSERT_EQ(map->tilesets.size(), 1u);
+    const eng::TMXTilesetInfo& set = map->tilesets.front();
+    const auto bytes = eng::FileUtils::getInstance().getDataFromFile(set.imageFile);
+    ASSERT_TRUE(bytes.has_value()) << set.imageFile;
+    eng::Image image;
+    ASSERT_TRUE(eng::Platform::imageDecoder()->decode(*bytes, image));
+    const auto pixel = [&](int x, int y) {
+        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4;
+        return std::vector<uint8_t>(image.rgba.begin() + static_cast<std::ptrdiff_t>(i),
+                                    image.rgba.begin() + static_cast<std::ptrdiff_t>(i + 4));
+    };
+    ASSERT_GT(set.tileCount, 0);
+    for (int id = 0; id < set.tileCount; ++id) {
+        const eng::Rect r = set.rectForGid(set.firstGid + static_cast<uint32_t>(id));
+        const int x0 = static_cast<int>(r.getMinX()), y0 = static_cast<int>(r.getMinY());
+        const int x1 = static_cast<int>(r.getMaxX()) - 1, y1 = static_cast<int>(r.getMaxY()) - 1;
+        ASSERT_TRUE(x0 >= 1 && y0 >= 1 && x1 + 1 < image.width && y1 + 1 < image.height) << "tile " << id;
+        int wrong = 0;
+        for (int y = y0 - 1; y <= y1 + 1; ++y) {
+            for (int x = x0 - 1; x <= x1 + 1; ++x) {
+                const bool ring = x < x0 || x > x1 || y < y0 || y > y1;
+                if (ring && pixel(x, y) != pixel(std::clamp(x, x0, x1), std::clamp(y, y0, y1))) ++wrong;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "tile " << id << " has ring pixels that are not its own edge's";
+    }
+}
+
 TEST(TMXEditorCompatibility, EveryMapInTheRepoRendersWithTheEditorsRasterizer) {
     const char* tool = "/usr/bin/tmxrasterizer";
     if (!std::filesystem::exists(tool)) GTEST_SKIP() << "tmxrasterizer is not installed";

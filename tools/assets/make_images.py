@@ -594,14 +594,30 @@ def fonts():
 
 # ---------------------------------------------------------------- tile set and sparkle
 TILE = 32
+# Each tile sits in a gutter holding copies of its edge pixels: a picture scaled to a window of
+# another size samples a texel past a tile's edge, which must be the tile's own, not a neighbour's.
+TILE_MARGIN = 1
+TILE_SPACING = 2 * TILE_MARGIN
 TILE_NAMES = ["grass_left", "grass_mid", "grass_right", "soil", "block_top", "block", "plank", "plank_post",
               "flower", "bush", "rock", "sign", "grass_tuft", "mushroom_deco", "soil_left", "soil_right"]
+
+
+def with_edges_repeated(tile, m):
+    """`tile` inside a border `m` wide of copies of its outermost pixels."""
+    w, h = tile.size
+    out = Image.new("RGBA", (w + 2 * m, h + 2 * m))
+    for y in range(h + 2 * m):
+        for x in range(w + 2 * m):
+            out.putpixel((x, y), tile.getpixel((min(max(x - m, 0), w - 1), min(max(y - m, 0), h - 1))))
+    return out
 
 
 def tileset():
     cols = 8
     rows = (len(TILE_NAMES) + cols - 1) // cols
-    sheet = Image.new("RGBA", (cols * TILE, rows * TILE), (0, 0, 0, 0))
+    pitch = TILE + TILE_SPACING
+    sheet_w, sheet_h = cols * pitch, rows * pitch
+    sheet = Image.new("RGBA", (sheet_w, sheet_h), (0, 0, 0, 0))
     # soil is one flat colour so stacked tiles read as one bank of earth, not as bricks
     soil = (178, 112, 58, 255)
     pebbles = ((5, 17, 2.2), (15, 25, 1.8), (24, 15, 2.4), (28, 27, 1.6), (10, 5, 1.6))
@@ -663,12 +679,13 @@ def tileset():
             p.rect((x + 13, y + 20, x + 19, y + 31), (250, 240, 220, 255))
             p.ellipse((x + 5, y + 10, x + 27, y + 24), fill=(240, 70, 60, 255), width=1.6)
             p.circle(x + 12, y + 15, 2, fill=WHITE, width=0)
-        sheet.paste(p.done(), ((i % cols) * TILE, (i // cols) * TILE))
+        sheet.paste(with_edges_repeated(p.done(), TILE_MARGIN),
+                    ((i % cols) * pitch, (i // cols) * pitch))
     save_png(sheet, f"{ROOT}/map/tiles.png")
     lines = ['<?xml version="1.0" encoding="UTF-8"?>',
              f'<tileset version="1.10" tiledversion="1.10.1" name="tiles" tilewidth="{TILE}" tileheight="{TILE}" '
-             f'tilecount="{len(TILE_NAMES)}" columns="{cols}">',
-             f' <image source="tiles.png" width="{cols * TILE}" height="{rows * TILE}"/>']
+             f'spacing="{TILE_SPACING}" margin="{TILE_MARGIN}" tilecount="{len(TILE_NAMES)}" columns="{cols}">',
+             f' <image source="tiles.png" width="{sheet_w}" height="{sheet_h}"/>']
     for i, n in enumerate(TILE_NAMES):
         lines.append(f' <tile id="{i}"><properties><property name="kind" value="{n}"/></properties></tile>')
     lines += ['</tileset>', '']
