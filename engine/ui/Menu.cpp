@@ -1,5 +1,8 @@
 #include "engine/ui/Menu.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/scene/Director.h"
 #include "engine/ui/TableView.h"
 
@@ -85,9 +88,35 @@ void Menu::pruneItems() {
     }
 }
 
+namespace {
+
+/// The item's rectangle in world units.
+Rect worldRect(const MenuItem* item) {
+    const Size size = item->getContentSize();
+    const Vec2 a = item->convertToWorldSpace(Vec2(0, 0));
+    const Vec2 b = item->convertToWorldSpace(Vec2(size.width, size.height));
+    return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+/// How far `point` lies outside `r` along x and y, or {-1, -1} when a finger there misses an
+/// item drawn as `r`: its reach is `r` grown evenly, on the sides it is short, to `side`.
+Vec2 reachMiss(const Rect& r, const Vec2& point, float side) {
+    const float padX = std::max(0.0f, (side - r.size.width) / 2), padY = std::max(0.0f, (side - r.size.height) / 2);
+    const float dx = std::max({r.getMinX() - point.x, point.x - r.getMaxX(), 0.0f});
+    const float dy = std::max({r.getMinY() - point.y, point.y - r.getMaxY(), 0.0f});
+    return dx <= padX && dy <= padY ? Vec2(dx, dy) : Vec2(-1, -1);
+}
+
+}  // namespace
+
 MenuItem* Menu::itemAt(const Vec2& worldPoint) {
     pruneItems();
     if (TableView::isClippedAway(this, worldPoint)) return nullptr;
+    // A tenth of the screen's short side: about 7 mm on a phone held sideways. A point on an
+    // item's own picture takes it; otherwise the nearest item whose reach holds the point.
+    const float side = Director::getInstance().getWinSize().height * kFingerShare;
+    MenuItem* nearest = nullptr;
+    float nearestMiss = 0;
     // children are kept in drawing order, so the last hit is the one on top
     const auto& children = getChildren();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
@@ -96,10 +125,15 @@ MenuItem* Menu::itemAt(const Vec2& worldPoint) {
             if (!item->isVisible() || !item->isEnabled()) break;
             const Size size = item->getContentSize();
             if (Rect(0, 0, size.width, size.height).containsPoint(item->convertToNodeSpace(worldPoint))) return item;
+            const Vec2 miss = reachMiss(worldRect(item), worldPoint, side);
+            if (miss.x >= 0 && (!nearest || miss.x + miss.y < nearestMiss)) {
+                nearest = item;
+                nearestMiss = miss.x + miss.y;
+            }
             break;
         }
     }
-    return nullptr;
+    return nearest;
 }
 
 bool Menu::isShown() const {

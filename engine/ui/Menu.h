@@ -14,9 +14,14 @@ namespace eng {
 /// enabled, visible item of an enabled, visible menu; among overlapping items the one drawn on
 /// top wins. The item shows its selected state while the touch is over it and is activated,
 /// with itself as sender, when the touch is released over it; released elsewhere nothing
-/// happens. Opacity cascades to the items.
+/// happens. An item drawn smaller than a fingertip reaches further: a touch beside it, within
+/// kFingerShare of the window's height around its middle, counts as on it when no item's own
+/// picture is under the touch (the nearest such item takes it). Opacity cascades to the items.
 class Menu final : public Layer {
 public:
+    /// The least side of an item's reach, as a share of the window's height.
+    static constexpr float kFingerShare = 0.1f;
+
     static Menu* create();
     static Menu* createWithItem(MenuItem* item);
     static Menu* createWithArray(const std::vector<MenuItem*>& items);
@@ -40,7 +45,8 @@ public:
     bool isNavigable() const { return navigable_; }
     /// The items in the order they were added.
     const RefVector<MenuItem>& getItems() const { return items_; }
-    /// The enabled, visible item under `worldPoint` drawn on top, or nullptr.
+    /// The enabled, visible item under `worldPoint` drawn on top, else the nearest one whose
+    /// reach holds it, or nullptr.
     MenuItem* itemAt(const Vec2& worldPoint);
 
     void onEnter() override;

@@ -107,6 +107,36 @@ TEST_F(MenuTest, TheItemDrawnOnTopWins) {
     EXPECT_EQ(menu->getChildByTag(17), top);
 }
 
+// Items drawn smaller than a fingertip (a tenth of the 480-unit window's height: 48) reach
+// that far around their middle; a touch on an item's own picture still goes to that item.
+TEST_F(MenuTest, SmallItemsReachAFingertip) {
+    std::vector<int> hits;
+    const auto small = [&](int id, Vec2 at) {
+        auto* it = eng::MenuItemSprite::create(uitest::solidSprite(20, 20, Color4B{}), nullptr,
+                                               [&hits, id](eng::Ref*) { hits.push_back(id); });
+        it->setPosition(at);
+        menu->addChild(it);
+    };
+    item->setCallback([&](eng::Ref*) { hits.push_back(1); });
+    small(2, Vec2(400, 200));  // spans 390..410; its reach 376..424 and 176..224
+    small(3, Vec2(440, 200));  // spans 430..450, 20 right of the first
+    small(4, Vec2(262, 200));  // spans 252..272, just right of the 100 × 50 item's edge at 250
+    struct Case { Vec2 at; int hit; };  // 0: nothing
+    const Case cases[] = {
+        {{400, 200}, 2}, {{413, 200}, 2}, {{400, 222}, 2}, {{400, 230}, 0}, {{383, 200}, 2}, {{370, 200}, 0},
+        {{418, 200}, 2}, {{422, 200}, 3},  // between the two: the nearer reach
+        {{413, 222}, 2}, {{248, 200}, 1}, {{251, 200}, 4},
+        {{200, 228}, 0},  // the big item is no smaller than a fingertip: no reach
+    };
+    for (const Case& c : cases) {
+        hits.clear();
+        belowTouches = 0;
+        press(c.at, c.at);
+        EXPECT_EQ(hits, c.hit ? std::vector<int>{c.hit} : std::vector<int>{}) << c.at.x << "," << c.at.y;
+        EXPECT_EQ(belowTouches, c.hit ? 0 : 1) << c.at.x << "," << c.at.y;
+    }
+}
+
 TEST_F(MenuTest, ACallbackMayRemoveTheMenu) {
     eng::RefPtr<eng::Menu> keep(menu);  // so the test can look at it afterwards
     item->setCallback([this](eng::Ref*) { menu->removeFromParent(); });
