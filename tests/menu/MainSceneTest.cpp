@@ -67,6 +67,26 @@ TEST_F(MainSceneTest, BuyingRowNineWithExactlyItsPriceEquipsIt) {
     EXPECT_EQ(savedInt("propNumber_9"), 1);
 }
 
+// A gift bag or two gives two-digit counts: the count shrinks to stay inside its round badge
+// (26 across, its outline 1.5 in from the edge) and a single digit keeps its size.
+TEST_F(MainSceneTest, ItemCountsStayInsideTheirBadge) {
+    for (const int count : {3, 12, 99, 999}) {
+        SCOPED_TRACE(count);
+        saveKeys({{"propNumber_4", count}});
+        openMenu();
+        ASSERT_NE(badge(4), nullptr);
+        auto* label = badge(4)->getChildByTag(MainScene::kCountLabelTag);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(labelText(label), std::to_string(count));
+        const eng::Rect box = label->getBoundingBox();  // in the badge's units
+        EXPECT_GE(box.getMinX(), 3.0f);
+        EXPECT_LE(box.getMaxX(), badge(4)->getContentSize().width - 3.0f);
+        if (count < 10) {
+            EXPECT_FLOAT_EQ(label->getScale(), 1.0f);
+        }
+    }
+}
+
 TEST_F(MainSceneTest, TooFewCoinsPulsesTheCoinButtonAndChangesNothing) {
     saveKeys({{"goldenNumber", 1199}});
     openMenu();

@@ -45,6 +45,7 @@ constexpr unsigned kCoinHintPulses = 5;
 constexpr int kLevelsPerUpgrade = 79;   // level 1 becomes full level 80
 constexpr int kFirstOfferRow = 0, kLastOfferRow = 3;
 constexpr int kShieldRow = 3;
+constexpr float kBadgeTextWidth = 20;  // units: inside the count badge's outline, 23 across
 constexpr int kEquippableRows[] = {3, 4, 5, 6, 9};
 constexpr int kEquippableIds[] = {1, 2, 5, 6, 8};
 // The pet shown when no pet but the last is owned.
@@ -417,6 +418,7 @@ void MainScene::showRowCount(eng::TableViewCell* cell, int position) {
     if (!label) return;
     const int count = global().shopList[static_cast<size_t>(position)].getNumber();
     label->setString(std::to_string(count));
+    eng::shrinkToWidth(*label, kBadgeTextWidth);
     badge->setVisible(count > 0);
 }
 
