@@ -105,9 +105,23 @@ async function fingers(type, points) {
   await cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
 }
 
-/// One finger taps the button `name` where the game shows it now.
+/// Waits until the button `name` is on screen and keeps its place over a few game frames (a
+/// panel that grows in moves its buttons; a slow phone may show only a few frames of it a second).
+async function stillAt(name) {
+  let last = await waitFor(`the ${name} button`, (s) => s.buttons[name]);
+  return waitFor(`the ${name} button at rest`, (s) => {
+    if (!s.buttons[name]) return false;
+    if (s.frame < last.frame + 2) return false;
+    const [x, y] = s.buttons[name], [lx, ly] = last.buttons[name] ?? [NaN, NaN];
+    const rest = x === lx && y === ly;
+    last = s;
+    return rest;
+  });
+}
+
+/// One finger taps the button `name` where the game shows it once it is at rest.
 async function tap(name) {
-  const state = await waitFor(`the ${name} button`, (s) => s.buttons[name]);
+  const state = await stillAt(name);
   const at = state.buttons[name];
   await fingers('touchStart', { 1: at });
   await new Promise((r) => setTimeout(r, 80));
@@ -119,7 +133,6 @@ async function tap(name) {
 async function takeGiftBagIfShown() {
   const state = await probe();
   if (state.buttons.giftTake) {
-    await new Promise((r) => setTimeout(r, 400));  // grown to full size
     await tap('giftTake');
     await waitFor('the gift bag gone', (s) => !s.buttons.giftTake);
   }
@@ -138,7 +151,7 @@ test('a phone plays a session: menu, gift bag, a run with two fingers, pause, de
   const menu = await waitFor('the main menu with its first gift bag', (s) => s.scene === 'menu' && s.buttons.giftTake);
   assert.equal(await page.evaluate(async () => { await Module.SDL2.audioContext.suspend(); return Module.SDL2.audioContext.state; }),
     'suspended');
-  await new Promise((r) => setTimeout(r, 400));  // grown to full size
+  await stillAt('giftTake');
   await shot('2-menu-gift-bag');
   await tap('giftTake');
   const afterGift = await waitFor('the bag closed and the start button', (s) => s.buttons.start);
@@ -198,7 +211,6 @@ test('a phone plays a session: menu, gift bag, a run with two fingers, pause, de
 
   // Every start opens the gift bag again; its X closes it and gives nothing.
   const bag = await waitFor('the gift bag after the reload', (s) => s.buttons.giftClose);
-  await new Promise((r) => setTimeout(r, 400));  // grown to full size
   await tap('giftClose');
   const closed = await waitFor('the bag closed by its X and the start button', (s) => s.buttons.start);
   assert.equal(closed.coins, bag.coins);
