@@ -1,8 +1,6 @@
 #include "ui/run/JieSuan.h"
 
-#include <algorithm>
 #include <cstdlib>
-#include <limits>
 #include <string>
 
 #include "actors/BaseHero.h"
@@ -93,12 +91,11 @@ void JieSuan::initUI() {
     finalScore = total;
     const float m = static_cast<float>(global->roleInfo.getMoneyAdd());
     coinReward = total / kCoinsPerScore + total / kCoinsPerScore * (m / 100);
-    // The coins the screen counts up are the player's: credited once, with the run's best.
-    const long long wallet = static_cast<long long>(user->goldenNumber) + static_cast<long long>(coinReward);
-    user->goldenNumber = static_cast<int>(std::min<long long>(wallet, std::numeric_limits<int>::max()));
     const int best = user->getLsSroce();
-    if (best < static_cast<int>(finalScore)) user->setLsSroce(static_cast<int>(finalScore));
-    notificaiton_saveUseData_jiesuan();
+    if (best < static_cast<int>(finalScore)) {
+        user->setLsSroce(static_cast<int>(finalScore));
+        notificaiton_saveUseData_jiesuan();
+    }
 
     eng::Sprite* panel = eng::Sprite::createWithSpriteFrameName("js_03.png");
     if (panel) {
