@@ -93,6 +93,7 @@ TEST_F(PetSelectLayerTest, GettingAndUpgradingPetNine) {
     scrollPetsTo(8);
     tapNode(getButton(8));
     EXPECT_EQ(pet(8).getLevl(), 1);
+    EXPECT_EQ(savedInt("petLevel_8"), 1);  // on disk at once
     EXPECT_EQ(levelText(8), "1");
     EXPECT_FLOAT_EQ(barValue(8), 1);
     EXPECT_EQ(skillText(8), "21%几率");
@@ -112,9 +113,6 @@ TEST_F(PetSelectLayerTest, GettingAndUpgradingPetNine) {
     EXPECT_EQ(skillText(8), "39%几率");
     tapNode(upgradeButton(8));
     EXPECT_EQ(pet(8).getLevl(), 10);
-
-    // Levels reach the store with the main menu's next save.
-    eng::NotificationCenter::getInstance().postNotification(EventName::kSaveUserData);
     EXPECT_EQ(savedInt("petLevel_8"), 10);
 }
 
@@ -129,6 +127,7 @@ TEST_F(PetSelectLayerTest, ChoosingWhileTheOldCompanionsCardIsAwayClearsItsMarke
     tapCard(0);
     EXPECT_EQ(posted, std::vector<std::string>{EventName::kFlushPet});
     EXPECT_EQ(user().getSelect_Role(), 0);
+    EXPECT_EQ(savedInt("selectedPet_id"), 0);  // on disk at once
     EXPECT_EQ(PetInfo::getSelectPet(), 1);
     EXPECT_TRUE(pet(0).isLock());
     EXPECT_FALSE(pet(13).isLock());
@@ -139,6 +138,7 @@ TEST_F(PetSelectLayerTest, ChoosingWhileTheOldCompanionsCardIsAwayClearsItsMarke
     EXPECT_FALSE(frameShown(13));
     tapCard(13);
     EXPECT_TRUE(frameShown(13));
+    EXPECT_EQ(savedInt("selectedPet_id"), 13);
     EXPECT_FALSE(pet(0).isLock());
     scrollPetsTo(0);
     EXPECT_FALSE(frameShown(0));

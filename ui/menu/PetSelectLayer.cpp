@@ -13,6 +13,7 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/ControlSlider.h"
 #include "engine/ui/Menu.h"
+#include "profile/ProfileStore.h"
 #include "profile/User.h"
 #include "ui/menu/ShopMoneyLayer.h"
 
@@ -323,6 +324,7 @@ void PetSelectLayer::tableCellTouched(eng::TableView*, eng::TableViewCell* cell)
     }
 
     user.setSelect_Role(index);
+    saveAtOnce();
     eng::NotificationCenter::getInstance().postNotification(EventName::kFlushPet);
     PetInfo::setSelectPet(chosen->getPetId());
     chosen->setLock(true);
@@ -363,6 +365,7 @@ void PetSelectLayer::notification_getPet(int index, eng::TableViewCell* cell) {
     // Getting a pet does not make it the companion, so it gets no in-use marker: only the
     // companion's card shows the selection frame.
     pet->setLevl(1);
+    saveAtOnce();
     showCardLevel(cell, index);
     if (!cell) return;
     if (eng::Node* rowMenu = cell->getChildByTag(kRowMenuTag)) {
@@ -388,8 +391,11 @@ void PetSelectLayer::notification_PetUpGrade(int index, eng::TableViewCell* cell
     if (pet->getLevl() > kFullLevel - 1) return;
     reFreshGoldenNumber();
     pet->setLevl(pet->getLevl() + kFullLevelStep);
+    saveAtOnce();
     showCardLevel(cell, index);
 }
+
+void PetSelectLayer::saveAtOnce() { GameGlobal::getInstance()->saveProfile(ProfileStore::SaveKind::Full); }
 
 void PetSelectLayer::reFreshGoldenNumber() {
     eng::Node* background = getChildByTag(kBackgroundTag);

@@ -82,6 +82,9 @@ public:
     bool flag = false;  // true while the cards and buttons accept touches
 
 private:
+    /// Writes the profile: what the screen grants or chooses is kept even if the game is closed
+    /// or killed before the menu saves again.
+    static void saveAtOnce();
     /// Builds the card of pet `index` into an empty cell.
     void buildCard(eng::TableViewCell* cell, int index);
     /// Refreshes the level, bar and skill text of a displayed card.
