@@ -2,6 +2,8 @@
 // stretches ask for the jump, the double jump and flight in turn.
 #include <set>
 
+#include "app/EventNames.h"
+#include "engine/events/NotificationCenter.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/storage/SettingsStore.h"
@@ -74,6 +76,23 @@ TEST_F(ControlPromptsTest, EachPromptShowsUntilItsControlIsLearned) {
         EXPECT_EQ(promptsOver(kRingFrames), c.shown) << "learned " << c.learned;
         EXPECT_FALSE(global()->getPause()) << "a prompt never pauses the run";
     }
+}
+
+// A dash (an item's, or the one a revive starts) ignores the buttons: no prompt asks for them
+// until it ends, and then the prompts come back.
+TEST_F(ControlPromptsTest, NoPromptWhileTheHeroDashes) {
+    startWithLearned(0);
+    ASSERT_TRUE(runUntilShown(User::kLearnedJump));
+    eng::NotificationCenter::getInstance().postNotification(EventName::kJiasudu);
+    ASSERT_TRUE(run->getHero()->getAddSpeed());
+    int dashFrames = 0;
+    for (; dashFrames < kRingFrames && run->getHero()->getAddSpeed(); ++dashFrames) {
+        driver.runFrames(1);
+        EXPECT_EQ(prompts()->getShown(), 0) << "dash frame " << dashFrames;
+    }
+    EXPECT_GT(dashFrames, 60);
+    EXPECT_FALSE(run->getHero()->getAddSpeed());
+    EXPECT_TRUE(runUntilShown(User::kLearnedJump));
 }
 
 TEST_F(ControlPromptsTest, TheBubbleAddsNoDrawCall) {

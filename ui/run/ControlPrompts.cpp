@@ -112,7 +112,8 @@ void ControlPrompts::step() {
         global->saveLearnedControls();
     }
     int wanted = 0;
-    if (!global->getPause() && !hero_->getSiWang()) {
+    // A dashing hero takes no orders: no prompt asks for what a press could not do.
+    if (!global->getPause() && !hero_->getSiWang() && !hero_->getAddSpeed()) {
         wanted = controlNeededHere() & ~user->learnedControls;
     }
     if (wanted != shown_) show(wanted);

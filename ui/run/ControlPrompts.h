@@ -10,7 +10,8 @@ class InfiniteLayer;
 /// the hero runs through a level's hint stretch ("xs" rectangles jump, jump2 and fei) for a
 /// control the profile does not list as learned, that control's bubble shows beside its button;
 /// the first use of the control hides it and is saved at once. The prompts only watch: they
-/// never pause the run, and a bubble the hero would be under is not drawn.
+/// never pause the run, a bubble the hero would be under is not drawn, and none shows while the
+/// hero dashes (the controls do nothing then).
 class ControlPrompts final : public eng::Node {
 public:
     /// `hero` and `hud` are not owned: both are the run's children and live as long as it.
