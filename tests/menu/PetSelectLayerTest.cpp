@@ -144,6 +144,27 @@ TEST_F(PetSelectLayerTest, ChoosingWhileTheOldCompanionsCardIsAwayClearsItsMarke
     EXPECT_FALSE(frameShown(0));
 }
 
+// The balance keeps between the coin icon and the "+" at every length the wallet reaches; a short
+// one keeps its size.
+TEST_F(PetSelectLayerTest, CoinBalanceStaysBetweenTheIconAndThePlus) {
+    for (const int coins : {7, 2000, 123456, 9876543, 2147483647}) {
+        SCOPED_TRACE(coins);
+        saveKeys({{"goldenNumber", coins}});
+        openMenu();
+        openPets();
+        eng::Node* box = findTag(menu->getPetScreen(), PetSelectLayer::kCoinBoxTag);
+        ASSERT_NE(box, nullptr);
+        eng::Node* label = box->getChildByTag(PetSelectLayer::kCoinLabelTag);
+        EXPECT_EQ(labelText(label), std::to_string(coins));
+        const eng::Rect text = label->getBoundingBox();
+        EXPECT_GE(text.getMinX(), box->getChildByTag(PetSelectLayer::kCoinIconTag)->getBoundingBox().getMaxX());
+        EXPECT_LE(text.getMaxX(), findTag(box, PetSelectLayer::kPlusTag)->getBoundingBox().getMinX());
+        if (coins < 100000) {
+            EXPECT_FLOAT_EQ(label->getScale(), 1.0f);
+        }
+    }
+}
+
 TEST_F(PetSelectLayerTest, CloseButtonGivesTheMenuItsTouchesBack) {
     openMenu();
     openPets();

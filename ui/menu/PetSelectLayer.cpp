@@ -19,6 +19,7 @@
 
 namespace {
 constexpr float kTableX = 30, kTableY = 20;
+constexpr float kCoinMargin = 3;  // units between the coin balance and the icon or the "+" beside it
 constexpr eng::Size kTableSize{772, 372};
 constexpr eng::Size kCardSize{193, 372};
 constexpr eng::Size kNamePlateSize{140, 31};
@@ -121,11 +122,6 @@ bool PetSelectLayer::init() {
             icon->setPosition(icon->getContentSize().width * 0.4f, icon->getContentSize().height * 0.5f);
             coinBox->addChild(icon, 11, kCoinIconTag);
         }
-        if (auto* label = eng::LabelAtlas::create(std::to_string(profile().goldenNumber), "fonts/wz_lan.png", 20, 27, '0')) {
-            label->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-            label->setPosition(box.width / 2, box.height / 2);
-            coinBox->addChild(label, 0, kCoinLabelTag);
-        }
         eng::Menu* plusMenu = eng::Menu::create();
         plusMenu->setPosition(0, 0);
         coinBox->addChild(plusMenu, 10, kPlusMenuTag);
@@ -134,6 +130,18 @@ bool PetSelectLayer::init() {
             plus->setPosition(box.width - p.width / 2 - 3, box.height - p.height / 2);
             plusMenu->addChild(plus, 10, kPlusTag);
         }
+        // The balance stands between the icon and the "+", shrunk when it is too long for them.
+        eng::Node* icon = coinBox->getChildByTag(kCoinIconTag);
+        eng::Node* plus = plusMenu->getChildByTag(kPlusTag);
+        const float left = icon ? icon->getBoundingBox().getMaxX() : 0;
+        const float right = plus ? plus->getBoundingBox().getMinX() : box.width;
+        coinRoom = right - left - 2 * kCoinMargin;
+        if (auto* label = eng::LabelAtlas::create("0", "fonts/wz_lan.png", 20, 27, '0')) {
+            label->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+            label->setPosition((left + right) / 2, box.height / 2);
+            coinBox->addChild(label, 0, kCoinLabelTag);
+        }
+        reFreshGoldenNumber();
     }
 
     petTable = eng::TableView::create(this, kTableSize);
@@ -402,6 +410,7 @@ void PetSelectLayer::reFreshGoldenNumber() {
     eng::Node* box = background ? background->getChildByTag(kCoinBoxTag) : nullptr;
     if (auto* label = box ? static_cast<eng::LabelAtlas*>(box->getChildByTag(kCoinLabelTag)) : nullptr) {
         label->setString(std::to_string(profile().goldenNumber));
+        eng::shrinkToWidth(*label, coinRoom);
     }
 }
 

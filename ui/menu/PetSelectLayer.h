@@ -93,4 +93,5 @@ private:
     eng::TableView* petTable = nullptr;  // child of the background
     ShopMoneyLayer* shop = nullptr;      // child
     MenuTouchGuard touchGuard;
+    float coinRoom = 0;                  // how wide the coin balance may stand in its box
 };
