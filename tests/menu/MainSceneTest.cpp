@@ -90,6 +90,26 @@ TEST_F(MainSceneTest, ItemCountsStayInsideTheirBadge) {
     }
 }
 
+// The coin shop's packs are free to tap: the balance can outgrow the seven digits its box was
+// drawn for, and then shrinks to stay between the coin icon and the "+".
+TEST_F(MainSceneTest, ALongBalanceStaysInsideItsBox) {
+    for (const int coins : {2000, 9876543, 2147483647}) {
+        SCOPED_TRACE(coins);
+        saveKeys({{"goldenNumber", coins}});
+        openMenu();
+        eng::Node* box = background()->getChildByTag(MainScene::kCoinBoxTag);
+        eng::Node* label = box->getChildByTag(MainScene::kCoinLabelTag);
+        EXPECT_EQ(coinLabel(), std::to_string(coins));
+        const eng::Rect text = label->getBoundingBox();  // in the box's units
+        const float plusLeft = box->convertToNodeSpace(button(MainScene::kCoinPlusTag)->convertToWorldSpace({0, 0})).x;
+        EXPECT_GE(text.getMinX(), box->getChildren().front()->getBoundingBox().getMaxX());  // the coin icon
+        EXPECT_LE(text.getMaxX(), plusLeft);
+        if (coins < 10000000) {
+            EXPECT_FLOAT_EQ(label->getScale(), 1.0f);
+        }
+    }
+}
+
 TEST_F(MainSceneTest, TooFewCoinsPulsesTheCoinButtonAndChangesNothing) {
     saveKeys({{"goldenNumber", 1199}});
     openMenu();

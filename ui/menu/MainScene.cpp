@@ -46,7 +46,10 @@ constexpr unsigned kCoinHintPulses = 5;
 constexpr int kLevelsPerUpgrade = 79;   // level 1 becomes full level 80
 constexpr int kFirstOfferRow = 0, kLastOfferRow = 3;
 constexpr int kShieldRow = 3;
-constexpr float kBadgeTextWidth = 20;  // units: inside the count badge's outline, 23 across
+constexpr float kBadgeTextWidth = 20;
+// Seven of the blue 20-wide digits: what the coin and level boxes were drawn for between their
+// icon and button; a longer number shrinks to it.
+constexpr float kBalanceRoom = 140;  // units: inside the count badge's outline, 23 across
 constexpr int kEquippableRows[] = {3, 4, 5, 6, 9};
 constexpr int kEquippableIds[] = {1, 2, 5, 6, 8};
 // The pet shown when no pet but the last is owned.
@@ -211,6 +214,7 @@ void MainScene::buildBoxes(eng::Node* background, eng::Node* buttonMenu) {
         if (eng::LabelAtlas* label = blueNumber(profile().goldenNumber)) {
             label->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
             label->setPosition(box.width / 2, box.height / 2);
+            eng::shrinkToWidth(*label, kBalanceRoom);
             coinBox->addChild(label, 0, kCoinLabelTag);
         }
         if (auto* plus = button("jinbi_jia.png", "jinbi_jia_1.png", [this](eng::Ref* s) { callBackGoldenBuy(s); })) {
@@ -558,6 +562,7 @@ void MainScene::setLabels() {
         eng::Node* box = background->getChildByTag(boxTag);
         if (auto* label = box ? static_cast<eng::LabelAtlas*>(box->getChildByTag(labelTag)) : nullptr) {
             label->setString(std::to_string(value));
+            eng::shrinkToWidth(*label, kBalanceRoom);
         }
     };
     show(kCoinBoxTag, kCoinLabelTag, profile().goldenNumber);
