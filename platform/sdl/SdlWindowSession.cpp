@@ -17,7 +17,7 @@
 
 namespace eng {
 namespace {
-constexpr const char* kWindowTitle = "Runner";  // the game's name, as its desktop entry and web page give it
+constexpr const char* kWindowTitle = "My Game";
 constexpr const char* kWindowIcon = "icon/runner-64.png";  // drawn with the other assets
 constexpr Color4B kClearColor{0, 0, 0, 255};
 }  // namespace

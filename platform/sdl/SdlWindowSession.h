@@ -20,7 +20,7 @@ class SdlWindowMode;
 /// calls it from its own animation frames. Either way the same fixed 1/60 s steps run.
 class SdlWindowSession {
 public:
-    /// Starts SDL video and opens the window "Runner" with the game's icon and an accelerated
+    /// Starts SDL video and opens the window "My Game" with the game's icon and an accelerated
     /// renderer (software if none), fullscreen when asked. `isOpen` tells whether that worked;
     /// the reason is logged.
     explicit SdlWindowSession(Application& app, const LoopOptions& options);

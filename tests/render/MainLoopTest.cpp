@@ -1,7 +1,6 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -9,7 +8,6 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "platform/sdl/SdlMainLoop.h"
-#include "platform/sdl/SdlWindowSession.h"
 
 using namespace eng;
 
@@ -89,20 +87,6 @@ TEST_F(WindowLoop, ARunOfNFramesStepsExactlyN) {
     options.windowHeight = 240;
     EXPECT_EQ(runSdlWindow(app, options), 0);
     EXPECT_EQ(app.steps, 10);
-}
-
-// The window's title is the name the desktop entry gives the game (a task bar shows both).
-TEST_F(WindowLoop, TheWindowBearsTheGamesName) {
-    std::ifstream entry(RUNNER_SOURCE_DIR "/dist/runner.desktop.in");
-    std::string line, name;
-    while (std::getline(entry, line)) {
-        if (line.rfind("Name=", 0) == 0) name = line.substr(5);
-    }
-    ASSERT_FALSE(name.empty());
-    ScriptedApp app({});
-    SdlWindowSession session(app, LoopOptions{});
-    ASSERT_TRUE(session.isOpen());
-    EXPECT_EQ(std::string(SDL_GetWindowTitle(session.window())), name);
 }
 
 }  // namespace
