@@ -1,7 +1,4 @@
 #include "app/EventNames.h"
-#include "app/Language.h"
-#include "engine/render/Label.h"
-#include "engine/storage/TextTable.h"
 #include "tests/menu/MenuFixture.h"
 #include "ui/menu/BigGilfLayer.h"
 #include "ui/menu/PetSelectLayer.h"
@@ -142,18 +139,6 @@ TEST_F(MainSceneTest, UpgradeGrantsFullLevelThenShowsTheFullLevelNote) {
     tapNode(button(MainScene::kUpgradeTag));
     EXPECT_EQ(GameGlobal::getInstance()->roleInfo.getCurrentLevl(), 80);
     EXPECT_TRUE(note->isVisible());
-    // It reads on the sky: clear of the button and the level box, on the screen, in every
-    // language.
-    for (const char* language : {"en", "zh"}) {  // zh, the default, last
-        Language::apply(language);
-        static_cast<eng::Label*>(note)->setString(eng::text("menu.full_level"));
-        const eng::Rect text = note->getBoundingBox();  // the menu layer is the screen
-        EXPECT_FALSE(text.intersectsRect(button(MainScene::kUpgradeTag)->getBoundingBox())) << language;
-        EXPECT_FALSE(text.intersectsRect(background()->getChildByTag(MainScene::kLevelBoxTag)->getBoundingBox())) << language;
-        EXPECT_FALSE(text.intersectsRect(button(MainScene::kPetTag)->getBoundingBox())) << language;
-        EXPECT_TRUE(eng::Rect(0, 0, 800, 480).containsPoint(eng::Vec2(text.getMinX(), text.getMinY()))) << language;
-        EXPECT_TRUE(eng::Rect(0, 0, 800, 480).containsPoint(eng::Vec2(text.getMaxX(), text.getMaxY()))) << language;
-    }
     driver.runSeconds(1.4f);
     EXPECT_TRUE(note->isVisible());
     driver.runSeconds(0.2f);

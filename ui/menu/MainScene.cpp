@@ -37,7 +37,6 @@ constexpr int kButtonZ = 10;
 constexpr int kNoteZ = 500;
 constexpr float kNoteFontSize = 16;
 constexpr float kNoteSeconds = 1.5f;
-constexpr float kNoteGap = 3;  // units between the level box and the full-level note under it
 constexpr float kGiftBagDelay = 0.3f;   // seconds after the first menu is built
 constexpr float kPulseStep = 0.4f;      // seconds per half of a pulse
 constexpr float kPulseScale = 1.2f;
@@ -245,11 +244,8 @@ void MainScene::buildBoxes(eng::Node* background, eng::Node* buttonMenu) {
                              eng::Vec2(box.width / 2 - upgrade->getContentSize().width / 2 - 5, 3));
         menu->addChild(upgrade, kButtonZ, kUpgradeTag);
         if (eng::Label* note = eng::Label::createWithSystemFont(eng::text("menu.full_level"), "", kNoteFontSize)) {
-            // On the sky just under the level box, where its dark letters read; over the
-            // button they were lost on its blue.
             note->setColor(eng::Color3B{0, 0, 0});
-            note->setAnchorPoint(eng::Vec2(0.5f, 1));
-            note->setPosition(upgrade->getPositionX(), levelBox->getPositionY() - box.height / 2 - kNoteGap);
+            note->setPosition(upgrade->getPosition());
             note->setVisible(false);
             addChild(note, kNoteZ, kFullLevelNoteTag);
         }
