@@ -2,11 +2,36 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <string>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sched.h>
+#endif
+
 namespace eng {
+namespace {
+
+/// The cores this process may run on (what llvmpipe counts too); 0 when unknown.
+int usableCores() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+#endif
+    return 0;
+}
+
+}  // namespace
+
+int softwareRasteriserThreads(int cores) { return cores == 2 || cores == 3 ? 4 : 0; }
 
 void applySdlRenderHints() {
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // Read by Mesa when the OpenGL renderer starts; any other driver ignores it.
+    if (const int threads = softwareRasteriserThreads(usableCores()); threads > 0)
+        setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
 }
 
 }  // namespace eng

@@ -4,6 +4,14 @@ namespace eng {
 
 /// Sets the SDL render hints every renderer of ours relies on. Call before creating a renderer.
 /// Batching is switched on explicitly: SDL turns it off when a render driver is chosen by hint.
+/// Also asks Mesa's software rasteriser for more threads where it would start too few (below),
+/// unless the user has chosen a number.
 void applySdlRenderHints();
+
+/// Rasteriser threads to ask llvmpipe (Mesa's software OpenGL) for on a machine where the
+/// process may use `cores` cores, or 0 to keep its own choice of one thread per core. On two
+/// or three cores a frame otherwise waits for the thread that the display server or the game's
+/// own thread holds up (docs/performance.md); one core keeps the rasteriser on the calling thread.
+int softwareRasteriserThreads(int cores);
 
 }  // namespace eng
