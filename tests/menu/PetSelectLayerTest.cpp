@@ -146,7 +146,7 @@ TEST_F(PetSelectLayerTest, ChoosingWhileTheOldCompanionsCardIsAwayClearsItsMarke
 
 // The balance keeps between the coin icon and the "+" at every length the wallet reaches; a short
 // one keeps its size.
-TEST_F(PetSelectLayerTest, CoinBalanceStaysBetweenTheIconAndThePlus) {
+TEST_F(PetSelectLayerTest, CoinBalanceStaysCentredBetweenTheIconAndThePlus) {
     for (const int coins : {7, 2000, 123456, 9876543, 2147483647}) {
         SCOPED_TRACE(coins);
         saveKeys({{"goldenNumber", coins}});
@@ -156,6 +156,7 @@ TEST_F(PetSelectLayerTest, CoinBalanceStaysBetweenTheIconAndThePlus) {
         ASSERT_NE(box, nullptr);
         eng::Node* label = box->getChildByTag(PetSelectLayer::kCoinLabelTag);
         EXPECT_EQ(labelText(label), std::to_string(coins));
+        EXPECT_FLOAT_EQ(label->getPositionX(), box->getContentSize().width / 2);
         const eng::Rect text = label->getBoundingBox();
         EXPECT_GE(text.getMinX(), box->getChildByTag(PetSelectLayer::kCoinIconTag)->getBoundingBox().getMaxX());
         EXPECT_LE(text.getMaxX(), findTag(box, PetSelectLayer::kPlusTag)->getBoundingBox().getMinX());

@@ -45,10 +45,10 @@ constexpr unsigned kCoinHintPulses = 5;
 constexpr int kLevelsPerUpgrade = 79;   // level 1 becomes full level 80
 constexpr int kFirstOfferRow = 0, kLastOfferRow = 3;
 constexpr int kShieldRow = 3;
-constexpr float kBadgeTextWidth = 20;
+constexpr float kBadgeTextWidth = 20;  // units: inside the count badge's outline, 23 across
 // Seven of the blue 20-wide digits: what the coin and level boxes were drawn for between their
 // icon and button; a longer number shrinks to it.
-constexpr float kBalanceRoom = 140;  // units: inside the count badge's outline, 23 across
+constexpr float kBalanceRoom = 140;  // units
 constexpr int kEquippableRows[] = {3, 4, 5, 6, 9};
 constexpr int kEquippableIds[] = {1, 2, 5, 6, 8};
 // The pet shown when no pet but the last is owned.

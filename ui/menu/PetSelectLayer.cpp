@@ -1,5 +1,6 @@
 #include "ui/menu/PetSelectLayer.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/EventNames.h"
@@ -130,15 +131,15 @@ bool PetSelectLayer::init() {
             plus->setPosition(box.width - p.width / 2 - 3, box.height - p.height / 2);
             plusMenu->addChild(plus, 10, kPlusTag);
         }
-        // The balance stands between the icon and the "+", shrunk when it is too long for them.
+        // The balance is centred in the box, shrunk when it would reach the icon or the "+".
         eng::Node* icon = coinBox->getChildByTag(kCoinIconTag);
         eng::Node* plus = plusMenu->getChildByTag(kPlusTag);
         const float left = icon ? icon->getBoundingBox().getMaxX() : 0;
         const float right = plus ? plus->getBoundingBox().getMinX() : box.width;
-        coinRoom = right - left - 2 * kCoinMargin;
+        coinRoom = 2 * std::min(box.width / 2 - left, right - box.width / 2) - 2 * kCoinMargin;
         if (auto* label = eng::LabelAtlas::create("0", "fonts/wz_lan.png", 20, 27, '0')) {
             label->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-            label->setPosition((left + right) / 2, box.height / 2);
+            label->setPosition(box.width / 2, box.height / 2);
             coinBox->addChild(label, 0, kCoinLabelTag);
         }
         reFreshGoldenNumber();
