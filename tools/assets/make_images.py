@@ -460,12 +460,15 @@ def load_frames():
 
 # ---------------------------------------------------------------- pictures
 def sky_picture(w, h, seed, hills=True, wrap=False):
-    """A sky with clouds and hills; with `wrap` its left and right edges continue each other."""
+    """A sky with clouds and hills; with `wrap` its left and right edges continue each other.
+    A wrapped sky has no sun: it repeats every screen width, so a sun at one edge of the screen
+    would show at the other as well."""
     rnd = random.Random(seed)
     p = Pen(w, h)
     p.gradient((0, 0, w, h), (110, 196, 255, 255), (206, 240, 255, 255), r=0, width=0)
-    p.circle(w * 0.82, h * 0.2, 46, fill=(255, 240, 150, 255), width=0)
-    p.circle(w * 0.82, h * 0.2, 36, fill=(255, 226, 90, 255), width=0)
+    if not wrap:
+        p.circle(w * 0.82, h * 0.2, 46, fill=(255, 240, 150, 255), width=0)
+        p.circle(w * 0.82, h * 0.2, 36, fill=(255, 226, 90, 255), width=0)
     for _ in range(6):
         x, y, s = rnd.uniform(0, w), rnd.uniform(30, h * 0.4), rnd.uniform(0.7, 1.3)
         for shift in ((-w, 0, w) if wrap else (0,)):
