@@ -10,6 +10,7 @@ namespace bench {
 class RawWindow {
 public:
     RawWindow() {
+        eng::chooseSoftwareRasteriserThreads();
         videoUp_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         if (!videoUp_) {
             error_ = "no display for a window";

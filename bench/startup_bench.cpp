@@ -35,6 +35,7 @@ void BM_StartupToFirstMenuFrame(benchmark::State& state) {
         bench::ProfileFolder profile;
         bench::prepareGame(profile);
         AppDelegate game;
+        eng::chooseSoftwareRasteriserThreads();
         game.applicationWillOpenWindow();
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
             state.SkipWithError("no display for a window");

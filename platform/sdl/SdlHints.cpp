@@ -29,6 +29,9 @@ int softwareRasteriserThreads(int cores) { return cores == 2 || cores == 3 ? 4 :
 void applySdlRenderHints() {
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+}
+
+void chooseSoftwareRasteriserThreads() {
     // Read by Mesa when the OpenGL renderer starts; any other driver ignores it.
     if (const int threads = softwareRasteriserThreads(usableCores()); threads > 0)
         setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);

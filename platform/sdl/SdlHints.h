@@ -4,9 +4,12 @@ namespace eng {
 
 /// Sets the SDL render hints every renderer of ours relies on. Call before creating a renderer.
 /// Batching is switched on explicitly: SDL turns it off when a render driver is chosen by hint.
-/// Also asks Mesa's software rasteriser for more threads where it would start too few (below),
-/// unless the user has chosen a number.
 void applySdlRenderHints();
+
+/// Asks Mesa's software rasteriser for more threads where it would start too few (below),
+/// unless the user has chosen a number (LP_NUM_THREADS). It changes the environment, which
+/// another thread may be reading, so call it before the process starts any thread.
+void chooseSoftwareRasteriserThreads();
 
 /// Rasteriser threads to ask llvmpipe (Mesa's software OpenGL) for on a machine where the
 /// process may use `cores` cores, or 0 to keep its own choice of one thread per core. On two

@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "platform/sdl/OffscreenCanvas.h"
+#include "platform/sdl/SdlHints.h"
 #include "platform/sdl/SdlWindowSession.h"
 
 namespace eng {
@@ -22,6 +23,7 @@ constexpr Uint32 kBackgroundWaitMs = 100;   // event wait while the loop is stop
 }  // namespace
 
 int runSdlWindow(Application& app, const LoopOptions& options) {
+    chooseSoftwareRasteriserThreads();  // before the decoding below starts its thread
     app.applicationWillOpenWindow();
     SdlWindowSession session(app, options);
     if (!session.isOpen()) return 1;

@@ -22,7 +22,7 @@ TEST(SdlHintsTest, UsersOwnRasteriserThreadCountIsKept) {
     const char* before = std::getenv("LP_NUM_THREADS");
     const std::string saved = before ? before : "";
     setenv("LP_NUM_THREADS", "7", 1);
-    applySdlRenderHints();
+    chooseSoftwareRasteriserThreads();
     EXPECT_STREQ(std::getenv("LP_NUM_THREADS"), "7");
     if (before) setenv("LP_NUM_THREADS", saved.c_str(), 1);
     else unsetenv("LP_NUM_THREADS");
