@@ -1,5 +1,6 @@
 #include "run/GameScene.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "actors/BaseChase.h"
@@ -271,6 +272,7 @@ void GameScene::moveMap(float dt) {
     const float speed = GameGlobal::getInstance()->getSpeed();
     const float w = eng::Director::getInstance().getVisibleSize().width;
     for (MyTiledMap* segment : segments) segment->setPositionX(segment->getPositionX() - speed * dt);
+    closeSeams();
 
     // A seam is judged by the segment ahead, whose passes run after the one behind. At the ring's
     // seam the list's first segment lies ahead of its last, so there its passes wait for the
@@ -294,6 +296,20 @@ void GameScene::moveMap(float dt) {
             heroPasses(segment, dt);
             if (heroWaits && segment == first->getPreMap()) heroPasses(first, dt);
         }
+    }
+}
+
+void GameScene::closeSeams() {
+    // Each segment's step is rounded at its own x, so segments that abut drift apart by
+    // hundredths of a unit over a run: enough for a pixel column of sky to show between two
+    // grounds. Laid end to end again from the leftmost, they stay as the level lays them.
+    if (segments.empty()) return;
+    MyTiledMap* leftmost = *std::min_element(segments.begin(), segments.end(), [](const MyTiledMap* a, const MyTiledMap* b) {
+        return a->getPositionX() < b->getPositionX();
+    });
+    for (MyTiledMap* s = leftmost->getNextMap(); s && s != leftmost; s = s->getNextMap()) {
+        const MyTiledMap* before = s->getPreMap();
+        s->setPositionX(before->getPositionX() + before->getContentSize().width);
     }
 }
 

@@ -1,5 +1,8 @@
 // The level ring wrapping under a hero and a chaser that stand on unbroken ground: the
 // flat fixture level is a ring of two flat segments, so it wraps every 1600 units.
+#include <algorithm>
+#include <cmath>
+
 #include "actors/BaseChase.h"
 #include "actors/BaseHero.h"
 #include "tests/run/RunFixture.h"
@@ -58,4 +61,21 @@ TEST_F(RunRing, AHeroThatIsLeftAloneOnFlatGroundIsAliveAfterTwoMinutes) {
     EXPECT_FALSE(run->getGameOver()->isVisible());
     EXPECT_EQ(hero->getCurrentState(), BaseHero::RUN);
     EXPECT_FLOAT_EQ(hero->getPositionY(), kGroundTop + hero->getSize(85, 85).height / 2);
+}
+
+// Every segment moves by its own rounded step: over minutes of a speeding world, the ground of
+// two segments must still meet without a sliver of sky between them.
+TEST_F(RunRing, SegmentsStillMeetAfterMinutesOfScrolling) {
+    startRun("flat");
+    float widestGap = 0;
+    for (int frame = 0; frame < 120 * 60; ++frame) {
+        stepHoldingTheChaserBack();
+        for (const MyTiledMap* segment : run->getSegments()) {
+            const MyTiledMap* before = segment->getPreMap();
+            if (before->getPositionX() > segment->getPositionX()) continue;  // the ring's seam
+            const float gap = segment->getPositionX() - (before->getPositionX() + before->getContentSize().width);
+            widestGap = std::max(widestGap, std::abs(gap));
+        }
+    }
+    EXPECT_EQ(widestGap, 0.0f);
 }
