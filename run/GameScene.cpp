@@ -271,8 +271,7 @@ void GameScene::moveContent(float dt) {
 void GameScene::moveMap(float dt) {
     const float speed = GameGlobal::getInstance()->getSpeed();
     const float w = eng::Director::getInstance().getVisibleSize().width;
-    for (MyTiledMap* segment : segments) segment->setPositionX(segment->getPositionX() - speed * dt);
-    closeSeams();
+    scrollSegments(speed * dt);
 
     // A seam is judged by the segment ahead, whose passes run after the one behind. At the ring's
     // seam the list's first segment lies ahead of its last, so there its passes wait for the
@@ -299,14 +298,15 @@ void GameScene::moveMap(float dt) {
     }
 }
 
-void GameScene::closeSeams() {
-    // Each segment's step is rounded at its own x, so segments that abut drift apart by
-    // hundredths of a unit over a run: enough for a pixel column of sky to show between two
-    // grounds. Laid end to end again from the leftmost, they stay as the level lays them.
+void GameScene::scrollSegments(float distance) {
+    // Only the leftmost takes the step and the others are laid end to end after it: stepped
+    // each on its own, each rounded at its own x, abutting segments drifted apart by hundredths
+    // of a unit over a run, enough for a pixel column of sky to show between two grounds.
     if (segments.empty()) return;
     MyTiledMap* leftmost = *std::min_element(segments.begin(), segments.end(), [](const MyTiledMap* a, const MyTiledMap* b) {
         return a->getPositionX() < b->getPositionX();
     });
+    leftmost->setPositionX(leftmost->getPositionX() - distance);
     for (MyTiledMap* s = leftmost->getNextMap(); s && s != leftmost; s = s->getNextMap()) {
         const MyTiledMap* before = s->getPreMap();
         s->setPositionX(before->getPositionX() + before->getContentSize().width);

@@ -140,8 +140,8 @@ private:
     bool aheadOfRingSeam(const MyTiledMap* first, bool (GameScene::*standsIn)(const MyTiledMap*) const) const;
     /// The hero's per-segment work of a frame: pet coins, birds, the fighter, then `collider`.
     void heroPasses(MyTiledMap* segment, float dt);
-    /// Sets every segment but the leftmost against the one before it in the ring.
-    void closeSeams();
+    /// Moves the segments `distance` to the left, each one against the one before it in the ring.
+    void scrollSegments(float distance);
     /// Uses the first shop record with one of the two ids and a count above 0; returns its id or 0.
     int takeShopItem(int idA, int idB);
 

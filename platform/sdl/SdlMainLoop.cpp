@@ -8,6 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
+#include "platform/sdl/HeapRelease.h"
 #include "platform/sdl/OffscreenCanvas.h"
 #include "platform/sdl/SdlHints.h"
 #include "platform/sdl/SdlWindowSession.h"
@@ -23,7 +24,9 @@ constexpr Uint32 kBackgroundWaitMs = 100;   // event wait while the loop is stop
 }  // namespace
 
 int runSdlWindow(Application& app, const LoopOptions& options) {
-    chooseSoftwareRasteriserThreads();  // before the decoding below starts its thread
+    // Before the decoding below starts its thread and its first images are made.
+    chooseSoftwareRasteriserThreads();
+    returnLargeBlocksOnFree();  // the window's renderer frees every texture's pixels after upload
     app.applicationWillOpenWindow();
     SdlWindowSession session(app, options);
     if (!session.isOpen()) return 1;

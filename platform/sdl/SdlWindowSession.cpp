@@ -7,7 +7,6 @@
 #include "engine/scene/Director.h"
 #include "platform/headless/HeadlessDialogHost.h"
 #include "platform/record/InputRecorder.h"
-#include "platform/sdl/HeapRelease.h"
 #include "platform/sdl/SdlDialogHost.h"
 #include "platform/sdl/SdlHints.h"
 #include "platform/sdl/SdlInput.h"
@@ -28,7 +27,6 @@ double SdlWindowSession::secondsNow() {
 
 SdlWindowSession::SdlWindowSession(Application& app, const LoopOptions& options)
     : app_(app), stepper_(Director::getInstance().getAnimationInterval()), stepsLeft_(options.frames) {
-    returnLargeBlocksOnFree();  // the renderer frees every texture's pixels after its upload
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         log("runner: cannot start SDL video: %s", SDL_GetError());
         return;
