@@ -250,6 +250,85 @@ bool BatchBuilder::covered(float minX, float minY, float maxX, float maxY, const
     return true;
 }
 
+bool BatchBuilder::cutToUncovered(Batch& batch, const Cover& rect, const std::vector<const Cover*>& later) {
+    touching_.clear();
+    for (const Cover* c : later)
+        if (c->minX < rect.maxX && rect.minX < c->maxX && c->minY < rect.maxY && rect.minY < c->maxY)
+            touching_.push_back(c);
+    if (touching_.empty()) return false;
+    // The corners by where they sit: bit 0 right, bit 1 top. The pieces' texture coordinates
+    // come from them, which is exact where the texture runs along the sides, turned or not.
+    // Copies: the pieces' corners are added to the same vertex list.
+    Vertex corner[4];
+    bool found[4] = {};
+    for (size_t i = 0; i < 6; ++i) {
+        const Vertex& v = batch.vertices[size_t(batch.indices[rect.firstIndex + i])];
+        const int slot = int(v.x == rect.maxX) | int(v.y == rect.maxY) << 1;
+        if (found[slot] && (corner[slot].u != v.u || corner[slot].v != v.v)) return false;
+        corner[slot] = v;
+        found[slot] = true;
+    }
+    for (const Vertex& v : corner)
+        if (!(v.color == corner[0].color)) return false;
+    if (corner[0].u + corner[3].u != corner[1].u + corner[2].u || corner[0].v + corner[3].v != corner[1].v + corner[2].v)
+        return false;  // not a parallelogram in the texture, so the two triangles map it apart
+    // Columns between the rectangles' sides; in each, the gaps between the rectangles spanning
+    // it. A column with the same gaps as the one before widens its pieces.
+    edges_.assign({rect.minX, rect.maxX});
+    for (const Cover* c : touching_) {
+        if (c->minX > rect.minX && c->minX < rect.maxX) edges_.push_back(c->minX);
+        if (c->maxX > rect.minX && c->maxX < rect.maxX) edges_.push_back(c->maxX);
+    }
+    std::sort(edges_.begin(), edges_.end());
+    edges_.erase(std::unique(edges_.begin(), edges_.end()), edges_.end());
+    constexpr size_t kMostPieces = 8;  // past this the triangles cost more than the pixels saved
+    pieces_.clear();
+    lastGaps_.clear();
+    size_t lastFirst = 0;
+    for (size_t i = 0; i + 1 < edges_.size(); ++i) {
+        spans_.clear();
+        for (const Cover* c : touching_)
+            if (c->minX <= edges_[i] && c->maxX >= edges_[i + 1]) spans_.emplace_back(c->minY, c->maxY);
+        std::sort(spans_.begin(), spans_.end());
+        gaps_.clear();
+        float reached = rect.minY;
+        for (const auto& [from, to] : spans_) {
+            if (from > reached) gaps_.emplace_back(reached, std::min(from, rect.maxY));
+            reached = std::max(reached, to);
+            if (reached >= rect.maxY) break;
+        }
+        if (reached < rect.maxY) gaps_.emplace_back(reached, rect.maxY);
+        if (i > 0 && gaps_ == lastGaps_) {
+            for (size_t k = lastFirst; k < pieces_.size(); ++k) pieces_[k].maxX = edges_[i + 1];
+            continue;
+        }
+        lastFirst = pieces_.size();
+        for (const auto& [from, to] : gaps_) pieces_.push_back({edges_[i], from, edges_[i + 1], to});
+        if (pieces_.size() > kMostPieces) return false;
+        std::swap(gaps_, lastGaps_);
+    }
+    const float width = rect.maxX - rect.minX, height = rect.maxY - rect.minY;
+    auto at = [&](float x, float y) {
+        // Exact at the rectangle's own sides, so a piece meets what it met before.
+        const float s = x == rect.maxX ? 1.0f : (x - rect.minX) / width;
+        const float t = y == rect.maxY ? 1.0f : (y - rect.minY) / height;
+        const float w[4] = {(1 - s) * (1 - t), s * (1 - t), (1 - s) * t, s * t};
+        Vertex out = corner[0];
+        out.x = x, out.y = y, out.u = 0, out.v = 0;
+        for (int k = 0; k < 4; ++k) out.u += w[k] * corner[k].u, out.v += w[k] * corner[k].v;
+        return out;
+    };
+    for (const Piece& p : pieces_) {
+        const int first = int(batch.vertices.size());
+        batch.vertices.push_back(at(p.minX, p.minY));
+        batch.vertices.push_back(at(p.maxX, p.minY));
+        batch.vertices.push_back(at(p.minX, p.maxY));
+        batch.vertices.push_back(at(p.maxX, p.maxY));
+        for (const int corner : kQuadIndices) kept_.push_back(first + corner);
+    }
+    return true;
+}
+
 void BatchBuilder::finish() {
     order_.clear();
     for (const Cover& c : covers_) order_.push_back(&c);
@@ -262,20 +341,35 @@ void BatchBuilder::finish() {
     size_t next = 0;
     for (size_t j = used_; j-- > 0 && !order_.empty();) {
         Batch& batch = batches_[j];
-        size_t kept = batch.indices.size();  // the kept triangles are moved to the end, in order
+        kept_.clear();
+        auto keep = [&](size_t at) { kept_.insert(kept_.end(), &batch.indices[at], &batch.indices[at] + 3); };
         for (size_t at = batch.indices.size(); at >= 3;) {
             at -= 3;
             while (next < order_.size() &&
                    (order_[next]->batch > j || (order_[next]->batch == j && order_[next]->firstIndex > at)))
                 active_.push_back(order_[next++]);
+            if (next < order_.size() && order_[next]->batch == j && order_[next]->firstIndex + 3 == at) {
+                // The second triangle of an opaque rectangle: both go, are cut or stay together.
+                const Cover& rect = *order_[next];
+                at = rect.firstIndex;
+                if (!active_.empty() && covered(rect.minX, rect.minY, rect.maxX, rect.maxY, active_)) continue;
+                if (trimQuads_ && cutToUncovered(batch, rect, active_)) continue;
+                keep(at + 3);
+                keep(at);
+                continue;
+            }
             const int* tri = &batch.indices[at];
             const Box box = boxOf(batch.vertices[size_t(tri[0])], batch.vertices[size_t(tri[1])],
                                   batch.vertices[size_t(tri[2])]);
             if (!active_.empty() && covered(box.minX, box.minY, box.maxX, box.maxY, active_)) continue;
-            kept -= 3;
-            if (kept != at) std::copy(tri, tri + 3, &batch.indices[kept]);
+            keep(at);
         }
-        batch.indices.erase(batch.indices.begin(), batch.indices.begin() + std::ptrdiff_t(kept));
+        // Back in drawing order.
+        batch.indices.clear();
+        for (size_t at = kept_.size(); at >= 3;) {
+            at -= 3;
+            batch.indices.insert(batch.indices.end(), &kept_[at], &kept_[at] + 3);
+        }
     }
     covers_.clear();  // they name batches by position, which the next lines change
     size_t kept = 0;

@@ -14,7 +14,8 @@ namespace eng {
 /// unfaded, become BlendMode::Opaque. A run of triangles joins the latest earlier batch of the
 /// same texture and blend mode when nothing queued after that batch overlaps it, so the picture
 /// is exactly the one the drawing order gives. Once everything is added, finish() drops what
-/// later opaque rectangles hide.
+/// later opaque rectangles hide, and cuts an opaque rectangle they hide in part down to the
+/// rest.
 class BatchBuilder {
 public:
     struct Batch {
@@ -27,13 +28,14 @@ public:
 
     /// Only triangles reaching into `view` (design units) are kept.
     void setView(const Rect& view) { view_ = view; }
-    /// Whether blended quads are cut down to their visible texels (on by default). Off where the
-    /// device rounds a screen-aligned quad to whole pixels, which would land a cut one a pixel off.
+    /// Whether quads are cut: blended ones down to their visible texels, opaque ones to the part
+    /// later opaque rectangles leave showing (on by default). Off where the device rounds a
+    /// screen-aligned quad to whole pixels, which would land a cut one a pixel off.
     void setTrimQuads(bool on) { trimQuads_ = on; }
     void add(Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
              BlendMode blend);
     /// Drops the triangles that opaque rectangles drawn after them cover, and the batches left
-    /// empty. Call once, when everything until the next clear is added; a batch's vertices may
+    /// empty; cuts an opaque rectangle they cover in part into the pieces still showing. Call once, when everything until the next clear is added; a batch's vertices may
     /// then include corners no index uses.
     void finish();
     /// After finish: true when opaque rectangles cover the whole view, so nothing drawn before
@@ -63,6 +65,11 @@ private:
     void place(Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices, const Run& run);
     /// True when [minX, maxX] × [minY, maxY] lies inside the union of `rects`.
     bool covered(float minX, float minY, float maxX, float maxY, const std::vector<const Cover*>& rects);
+    /// Appends to kept_ the triangles of the parts of `rect` (its two triangles start at
+    /// batch.indices[rect.firstIndex]) that no rectangle in `later` covers, their corners to the
+    /// batch. False, with nothing appended, when the rectangle is better drawn whole: nothing
+    /// covers it, its texture or colour does not follow its sides, or the rest is in too many pieces.
+    bool cutToUncovered(Batch& batch, const Cover& rect, const std::vector<const Cover*>& later);
 
     Rect view_{0, 0, 0, 0};
     bool trimQuads_ = true;
@@ -75,14 +82,19 @@ private:
     };
     RegionQuery lastQuery_;
     bool lastOpaque_ = false;
-    std::vector<int> kept_;   // offsets into the caller's index list of the triangles kept
+    std::vector<int> kept_;   // add(): offsets into the caller's index list of the triangles kept;
+                              // finish(): a batch's kept triangles, last drawn first
     std::vector<int> remap_;  // caller's vertex index → index in the target batch, -1 when not copied yet
     std::vector<Cover> covers_;
     bool coversView_ = false;
     // Scratch space of finish() and covered(), kept between frames.
     std::vector<const Cover*> order_, active_, touching_;
     std::vector<float> edges_;
-    std::vector<std::pair<float, float>> spans_;
+    std::vector<std::pair<float, float>> spans_, gaps_, lastGaps_;
+    struct Piece {
+        float minX, minY, maxX, maxY;
+    };
+    std::vector<Piece> pieces_;
 };
 
 }  // namespace eng

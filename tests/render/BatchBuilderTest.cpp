@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "engine/render/BatchBuilder.h"
@@ -367,5 +368,70 @@ TEST_F(BatchBuilderTest, BlendedQuadsAreCutDownToTheTexelsFilteringCanShow) {
             EXPECT_NEAR(v.v, bl.v + s * (br.v - bl.v) + t * (tl.v - bl.v), 1e-5f);
             EXPECT_EQ(v.color, bl.color);
         }
+    }
+}
+
+TEST_F(BatchBuilderTest, OpaqueQuadsPartlyCoveredByLaterOnesAreCutToTheRest) {
+    Texture2D* under = solidTexture(kGreen, 4, 4, "under");
+    Texture2D* over = solidTexture(kRed, 4, 4, "over");
+    // The quad under test spans 100..200 both ways; u runs along x and v down y, or turned.
+    auto quad = [](bool turned, Color4B topRight = kWhite) {
+        std::array<Vertex, 4> q = corners({100, 100, 200, 200});
+        if (turned)
+            for (Vertex& v : q) std::swap(v.u, v.v);
+        q[3].color = topRight;
+        return q;
+    };
+    std::vector<Quad> comb;  // nine teeth with gaps between: ten pieces left
+    for (int i = 0; i < 9; ++i) comb.push_back({105.0f + 10 * i, 150, 110.0f + 10 * i, 210});
+    Color4B tinted = kWhite;
+    tinted.g = 200;
+    struct Case {
+        const char* name;
+        std::vector<Quad> later;  // opaque, drawn after the quad under test
+        float areaLeft;
+        bool turned = false;
+        Color4B topRight = kWhite;
+        bool trim = true;
+    };
+    const std::vector<Case> cases = {
+        {"nothing over it", {}, 10000},
+        {"its lower half covered", {{50, 50, 250, 150}}, 5000},
+        {"turned, its lower half covered", {{50, 50, 250, 150}}, 5000, true},
+        {"a hole in its middle", {{125, 125, 175, 175}}, 7500},
+        {"ground in two steps", {{50, 50, 150, 120}, {150, 50, 250, 160}}, 10000 - 50 * 20 - 50 * 60},
+        {"two covers overlapping each other", {{50, 50, 170, 150}, {130, 50, 250, 150}}, 5000},
+        {"colours that differ at a corner stay whole", {{50, 50, 250, 150}}, 10000, false, tinted},
+        {"too many pieces stay whole", comb, 10000},
+        {"not cut where quads are not trimmed", {{50, 50, 250, 150}}, 10000, false, kWhite, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        builder.clear();
+        builder.setTrimQuads(c.trim);
+        const std::array<Vertex, 4> tested = quad(c.turned, c.topRight);
+        builder.add(under, tested.data(), 4, kQuad, 6, BlendMode::Alpha);
+        for (const Quad& q : c.later) add(over, q);
+        builder.finish();
+        ASSERT_EQ(builder.begin()->texture, under);
+        const BatchBuilder::Batch& b = *builder.begin();
+        EXPECT_EQ(b.blend, BlendMode::Opaque);
+        float area = 0;
+        for (size_t i = 0; i < b.indices.size(); i += 3) {
+            const Vertex* v[3] = {&b.vertices[size_t(b.indices[i])], &b.vertices[size_t(b.indices[i + 1])],
+                                  &b.vertices[size_t(b.indices[i + 2])]};
+            area += std::abs((v[1]->x - v[0]->x) * (v[2]->y - v[0]->y) - (v[2]->x - v[0]->x) * (v[1]->y - v[0]->y)) / 2;
+            for (const Vertex* p : v) {
+                // Each corner samples what the whole quad sampled there, in its colour.
+                const float s = (p->x - 100) / 100, t = (p->y - 100) / 100;
+                EXPECT_NEAR(p->u, tested[0].u + s * (tested[1].u - tested[0].u) + t * (tested[2].u - tested[0].u), 1e-6f);
+                EXPECT_NEAR(p->v, tested[0].v + s * (tested[1].v - tested[0].v) + t * (tested[2].v - tested[0].v), 1e-6f);
+            }
+            if (c.areaLeft == 10000) continue;  // drawn whole
+            // No kept triangle reaches under a later quad.
+            const float cx = (v[0]->x + v[1]->x + v[2]->x) / 3, cy = (v[0]->y + v[1]->y + v[2]->y) / 3;
+            for (const Quad& q : c.later) EXPECT_FALSE(cx > q.x0 && cx < q.x1 && cy > q.y0 && cy < q.y1);
+        }
+        EXPECT_NEAR(area, c.areaLeft, 1e-2f);
     }
 }
