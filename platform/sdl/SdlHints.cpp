@@ -29,6 +29,10 @@ int softwareRasteriserThreads(int cores) { return cores == 2 || cores == 3 ? 4 :
 void applySdlRenderHints() {
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // Drawing in 2D needs no depth or stencil buffer, and with either Mesa's software
+    // rasteriser leaves its fast path for screen-aligned quads. Fails harmlessly before video starts.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 }
 
 void chooseSoftwareRasteriserThreads() {

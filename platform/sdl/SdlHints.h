@@ -2,7 +2,8 @@
 
 namespace eng {
 
-/// Sets the SDL render hints every renderer of ours relies on. Call before creating a renderer.
+/// Sets the SDL render hints and OpenGL attributes every renderer of ours relies on. Call once
+/// video has started and before creating a window or a renderer.
 /// Batching is switched on explicitly: SDL turns it off when a render driver is chosen by hint.
 void applySdlRenderHints();
 

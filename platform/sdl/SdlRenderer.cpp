@@ -42,7 +42,8 @@ bool textureFollowsScreen(const Vertex* v) {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Size designSize) : renderer_(renderer), design_(designSize) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Size designSize)
+    : renderer_(renderer), design_(designSize), glStore_(renderer) {
     batches_.setView(Rect(0, 0, design_.width, design_.height));
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 ||
@@ -90,6 +91,18 @@ SDL_Texture* SdlRenderer::upload(const Texture2D& texture) {
     const bool spread = texture.isOneColour() && software_;
     const int width = spread ? texture.getPixelsWide() : image.width;
     const int height = spread ? texture.getPixelsHigh() : image.height;
+    if (!spread && glStore_.available()) {
+        if (SDL_Texture* device = SDL_CreateTexture(renderer_, GlTextureStore::textureFormat(),
+                                                    SDL_TEXTUREACCESS_STATIC, width, height)) {
+            if (glStore_.store(device, image)) {
+                SDL_SetTextureBlendMode(device, SDL_BLENDMODE_BLEND);
+                return device;
+            }
+            SDL_DestroyTexture(device);
+        }
+        log("SdlRenderer: OpenGL would not store a texture blue first; textures are stored as SDL stores them");
+        glStore_ = GlTextureStore(nullptr);
+    }
     SDL_Texture* device = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!device) {
         log("SdlRenderer: cannot upload a %dx%d texture: %s", width, height, SDL_GetError());

@@ -6,6 +6,7 @@
 #include "engine/app/ScreenFit.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
+#include "platform/sdl/GlTextureStore.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -18,7 +19,8 @@ namespace eng {
 /// unmirrored, unmodulated sprite quads through SDL_RenderCopy instead, which stays on SDL's
 /// fast blitters. It is off by default: SDL 2.26 already blits such quads inside a geometry
 /// batch, so the path costs the same time and a draw call per quad (docs/performance.md).
-/// Uploads textures on first use and frees those copies when either side goes away.
+/// Uploads textures on first use and frees those copies when either side goes away; on SDL's
+/// desktop OpenGL renderer they are stored blue first (GlTextureStore).
 class SdlRenderer final : public Renderer, public TextureDeviceOwner {
 public:
     /// Draws through `renderer` (not owned; must outlive this object).
@@ -89,6 +91,7 @@ private:
     bool software_ = false;
     bool fastPath_ = false;
     bool releasePixels_ = false;
+    GlTextureStore glStore_;  // on SDL's desktop OpenGL renderer: images stored blue first
     int drawCalls_ = 0;
     std::unordered_map<Texture2D*, DeviceCopies> uploaded_;
     BatchBuilder batches_;

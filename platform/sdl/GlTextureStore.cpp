@@ -1,0 +1,89 @@
+#include "platform/sdl/GlTextureStore.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#if !defined(__EMSCRIPTEN__)
+#include <SDL_opengl.h>
+#endif
+
+namespace eng {
+
+#if defined(__EMSCRIPTEN__)
+
+// The browser draws through WebGL, which has no such choice of storage.
+GlTextureStore::GlTextureStore(SDL_Renderer*) {}
+uint32_t GlTextureStore::textureFormat() { return SDL_PIXELFORMAT_ARGB8888; }
+bool GlTextureStore::store(SDL_Texture*, const Image&) { return false; }
+
+#else
+
+namespace {
+
+using TexImage2D = void(APIENTRY*)(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*);
+using TexSubImage2D = void(APIENTRY*)(GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, const void*);
+using PixelStorei = void(APIENTRY*)(GLenum, GLint);
+using GetError = GLenum(APIENTRY*)();
+
+constexpr int kBandPixels = 64 * 1024;  // rows turned blue first at a time: 256 KB, not a whole image
+
+/// Red, green, blue, alpha bytes to blue, green, red, alpha, a pixel at a time.
+void blueFirst(const uint8_t* rgba, uint32_t* out, size_t pixels) {
+    for (size_t i = 0; i < pixels; ++i) {
+        uint32_t p;
+        std::memcpy(&p, rgba + i * 4, 4);
+        p = SDL_SwapLE32(p);  // as bytes r, g, b, a from the lowest
+        out[i] = SDL_SwapLE32((p & 0xff00ff00u) | (p & 0xffu) << 16 | (p >> 16 & 0xffu));
+    }
+}
+
+}  // namespace
+
+GlTextureStore::GlTextureStore(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || std::strcmp(info.name, "opengl") != 0) return;
+    texImage2D_ = SDL_GL_GetProcAddress("glTexImage2D");
+    texSubImage2D_ = SDL_GL_GetProcAddress("glTexSubImage2D");
+    pixelStorei_ = SDL_GL_GetProcAddress("glPixelStorei");
+    getError_ = SDL_GL_GetProcAddress("glGetError");
+    if (!texSubImage2D_ || !pixelStorei_ || !getError_) texImage2D_ = nullptr;
+}
+
+uint32_t GlTextureStore::textureFormat() { return SDL_PIXELFORMAT_ARGB8888; }
+
+bool GlTextureStore::store(SDL_Texture* device, const Image& image) {
+    if (!available()) return false;
+    float texW = 0, texH = 0;
+    if (SDL_GL_BindTexture(device, &texW, &texH) != 0) return false;
+    // A rectangle texture (coordinates in texels) is not the 2D one this stores into.
+    bool stored = texW == 1.0f && texH == 1.0f;
+    if (stored) {
+        const auto texImage2D = reinterpret_cast<TexImage2D>(texImage2D_);
+        const auto texSubImage2D = reinterpret_cast<TexSubImage2D>(texSubImage2D_);
+        const auto pixelStorei = reinterpret_cast<PixelStorei>(pixelStorei_);
+        const auto getError = reinterpret_cast<GetError>(getError_);
+        while (getError() != GL_NO_ERROR) {
+        }  // only this upload's errors count
+        pixelStorei(GL_UNPACK_ROW_LENGTH, 0);  // SDL leaves the last width it uploaded there
+        pixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        texImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+        const int bandRows = std::max(1, kBandPixels / std::max(1, image.width));
+        std::vector<uint32_t> band;
+        for (int y = 0; y < image.height; y += bandRows) {
+            const int rows = std::min(bandRows, image.height - y);
+            band.resize(size_t(rows) * size_t(image.width));
+            blueFirst(image.rgba.data() + size_t(y) * size_t(image.width) * 4, band.data(), band.size());
+            texSubImage2D(GL_TEXTURE_2D, 0, 0, y, image.width, rows, GL_BGRA, GL_UNSIGNED_BYTE, band.data());
+        }
+        stored = getError() == GL_NO_ERROR;
+    }
+    SDL_GL_UnbindTexture(device);
+    return stored;
+}
+
+#endif
+
+}  // namespace eng
