@@ -91,15 +91,16 @@ SDL_Texture* SdlRenderer::upload(const Texture2D& texture) {
     const bool spread = texture.isOneColour() && software_;
     const int width = spread ? texture.getPixelsWide() : image.width;
     const int height = spread ? texture.getPixelsHigh() : image.height;
-    if (!spread && glStore_.available()) {
-        if (SDL_Texture* device = SDL_CreateTexture(renderer_, GlTextureStore::textureFormat(),
-                                                    SDL_TEXTUREACCESS_STATIC, width, height)) {
-            if (glStore_.store(device, image)) {
-                SDL_SetTextureBlendMode(device, SDL_BLENDMODE_BLEND);
-                return device;
-            }
-            SDL_DestroyTexture(device);
+    // A texture that cannot be made at all goes on to the usual way, which says why.
+    SDL_Texture* blueFirst = nullptr;
+    if (!spread && glStore_.available())
+        blueFirst = SDL_CreateTexture(renderer_, GlTextureStore::textureFormat(), SDL_TEXTUREACCESS_STATIC, width, height);
+    if (blueFirst) {
+        if (glStore_.store(blueFirst, image)) {
+            SDL_SetTextureBlendMode(blueFirst, SDL_BLENDMODE_BLEND);
+            return blueFirst;
         }
+        SDL_DestroyTexture(blueFirst);
         log("SdlRenderer: OpenGL would not store a texture blue first; textures are stored as SDL stores them");
         glStore_ = GlTextureStore(nullptr);
     }
