@@ -12,6 +12,15 @@
 
 namespace eng {
 
+void copyBlueFirst(const uint8_t* rgba, uint8_t* bgra, size_t pixels) {
+    for (size_t i = 0; i < pixels * 4; i += 4) {
+        bgra[i] = rgba[i + 2];
+        bgra[i + 1] = rgba[i + 1];
+        bgra[i + 2] = rgba[i];
+        bgra[i + 3] = rgba[i + 3];
+    }
+}
+
 #if defined(__EMSCRIPTEN__)
 
 // The browser draws through WebGL, which has no such choice of storage.
@@ -29,16 +38,6 @@ using PixelStorei = void(APIENTRY*)(GLenum, GLint);
 using GetError = GLenum(APIENTRY*)();
 
 constexpr int kBandPixels = 64 * 1024;  // rows turned blue first at a time: 256 KB, not a whole image
-
-/// Red, green, blue, alpha bytes to blue, green, red, alpha, a pixel at a time.
-void blueFirst(const uint8_t* rgba, uint32_t* out, size_t pixels) {
-    for (size_t i = 0; i < pixels; ++i) {
-        uint32_t p;
-        std::memcpy(&p, rgba + i * 4, 4);
-        p = SDL_SwapLE32(p);  // as bytes r, g, b, a from the lowest
-        out[i] = SDL_SwapLE32((p & 0xff00ff00u) | (p & 0xffu) << 16 | (p >> 16 & 0xffu));
-    }
-}
 
 }  // namespace
 
@@ -71,11 +70,12 @@ bool GlTextureStore::store(SDL_Texture* device, const Image& image) {
         pixelStorei(GL_UNPACK_ALIGNMENT, 4);
         texImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
         const int bandRows = std::max(1, kBandPixels / std::max(1, image.width));
-        std::vector<uint32_t> band;
+        std::vector<uint8_t> band;
         for (int y = 0; y < image.height; y += bandRows) {
             const int rows = std::min(bandRows, image.height - y);
-            band.resize(size_t(rows) * size_t(image.width));
-            blueFirst(image.rgba.data() + size_t(y) * size_t(image.width) * 4, band.data(), band.size());
+            const size_t pixels = size_t(rows) * size_t(image.width);
+            band.resize(pixels * 4);
+            copyBlueFirst(image.rgba.data() + size_t(y) * size_t(image.width) * 4, band.data(), pixels);
             texSubImage2D(GL_TEXTURE_2D, 0, 0, y, image.width, rows, GL_BGRA, GL_UNSIGNED_BYTE, band.data());
         }
         stored = getError() == GL_NO_ERROR;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/platform/Image.h"
@@ -7,6 +8,9 @@ struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace eng {
+
+/// Copies `pixels` pixels of red, green, blue, alpha bytes as blue, green, red, alpha.
+void copyBlueFirst(const uint8_t* rgba, uint8_t* bgra, size_t pixels);
 
 /// Stores images in the textures of SDL's desktop OpenGL renderer blue first, under an unsized
 /// internal format. SDL always asks OpenGL for sized RGBA8 storage, which Mesa's software
