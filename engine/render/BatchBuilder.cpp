@@ -21,16 +21,20 @@ Box boxOf(const Vertex& a, const Vertex& b, const Vertex& c) {
 
 const int kQuadIndices[6] = {0, 1, 2, 2, 1, 3};  // bottom-left, bottom-right, top-left, top-right
 
+/// a + t·(b − a), exact at t of 0 and 1 and wherever a equals b.
+float lerp(float a, float b, float t) { return a == b ? a : a * (1 - t) + b * t; }
+
 /// The point s of the way from corner 0 to 1 and t of the way from 0 to 2 of a quad (corners as
-/// above), position and texture alike. Exact at s, t of 0 or 1, so untouched sides stay put.
+/// above), position and texture alike, taken along 0–1 and 2–3 first. So untouched sides stay
+/// put, and what is equal along a side of the quad stays exactly equal along the same side of
+/// the result: a screen-aligned quad stays screen-aligned, and its texture coordinates keep the
+/// exact steps across it that the rasteriser needs to see it as a rectangle.
 Vertex cornerAt(const Vertex* q, float s, float t) {
-    const float w[4] = {(1 - s) * (1 - t), s * (1 - t), (1 - s) * t, s * t};
     Vertex out = q[0];
-    out.x = out.y = out.u = out.v = 0;
-    for (int i = 0; i < 4; ++i) {
-        out.x += w[i] * q[i].x, out.y += w[i] * q[i].y;
-        out.u += w[i] * q[i].u, out.v += w[i] * q[i].v;
-    }
+    out.x = lerp(lerp(q[0].x, q[1].x, s), lerp(q[2].x, q[3].x, s), t);
+    out.y = lerp(lerp(q[0].y, q[1].y, s), lerp(q[2].y, q[3].y, s), t);
+    out.u = lerp(lerp(q[0].u, q[1].u, s), lerp(q[2].u, q[3].u, s), t);
+    out.v = lerp(lerp(q[0].v, q[1].v, s), lerp(q[2].v, q[3].v, s), t);
     return out;
 }
 
@@ -309,13 +313,10 @@ bool BatchBuilder::cutToUncovered(Batch& batch, const Cover& rect, const std::ve
     }
     const float width = rect.maxX - rect.minX, height = rect.maxY - rect.minY;
     auto at = [&](float x, float y) {
-        // Exact at the rectangle's own sides, so a piece meets what it met before.
         const float s = x == rect.maxX ? 1.0f : (x - rect.minX) / width;
         const float t = y == rect.maxY ? 1.0f : (y - rect.minY) / height;
-        const float w[4] = {(1 - s) * (1 - t), s * (1 - t), (1 - s) * t, s * t};
-        Vertex out = corner[0];
-        out.x = x, out.y = y, out.u = 0, out.v = 0;
-        for (int k = 0; k < 4; ++k) out.u += w[k] * corner[k].u, out.v += w[k] * corner[k].v;
+        Vertex out = cornerAt(corner, s, t);
+        out.x = x, out.y = y;  // the pieces' own sides, so each meets what it met before exactly
         return out;
     };
     for (const Piece& p : pieces_) {

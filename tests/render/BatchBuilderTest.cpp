@@ -325,6 +325,20 @@ TEST_F(BatchBuilderTest, BlendedQuadsAreCutDownToTheTexelsFilteringCanShow) {
         }
         return q;
     };
+    Texture2D* shifted = nullptr;  // the same, one column further right
+    {
+        Image image2;
+        image2.width = image2.height = 8;
+        image2.rgba.assign(8 * 8 * 4, 0);
+        for (int y = 5; y < 7; ++y)
+            for (int x = 2; x < 4; ++x) image2.rgba[size_t(y * 8 + x) * 4 + 3] = 255;
+        shifted = TextureCache::getInstance().addImage(std::move(image2), "shifted corner");
+    }
+    auto between = [] {  // as a scaled armature part lands, with a texture region that is not the whole image
+        std::array<Vertex, 4> q = corners({259.2f, 246.7f, 401.7f, 360.7f});
+        for (Vertex& v : q) v.v = v.v == 0 ? 0.1f : 0.9f;
+        return q;
+    };
     Color4B faded = kWhite;
     faded.a = 100;
     struct Case {
@@ -346,6 +360,8 @@ TEST_F(BatchBuilderTest, BlendedQuadsAreCutDownToTheTexelsFilteringCanShow) {
         {"the right half, next to a visible texel", texture, quad(0.375f, 1, 0, 1), BlendMode::Alpha, true,
          Rect(0, 0, 80.0f / 5, 40)},
         {"only invisible texels around", empty, quad(0.5f, 1, 0.5f, 1), BlendMode::Alpha, false, Rect()},
+        {"cut an eighth in, at coordinates between pixels", shifted, between(), BlendMode::Alpha, true,
+         Rect(259.2f + 142.5f / 8, 246.7f, 142.5f / 2, 114.0f / 2)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -360,6 +376,12 @@ TEST_F(BatchBuilderTest, BlendedQuadsAreCutDownToTheTexelsFilteringCanShow) {
         EXPECT_NEAR(b.maxX, c.expected.getMaxX(), 1e-3f);
         EXPECT_NEAR(b.minY, c.expected.getMinY(), 1e-3f);
         EXPECT_NEAR(b.maxY, c.expected.getMaxY(), 1e-3f);
+        // Still exactly a screen-aligned rectangle with even texture steps, which is what lets the
+        // rasteriser draw it as one.
+        const std::vector<Vertex>& q = b.vertices;
+        EXPECT_TRUE(q[0].x == q[2].x && q[1].x == q[3].x && q[0].y == q[1].y && q[2].y == q[3].y);
+        EXPECT_TRUE(q[0].u - q[1].u == q[2].u - q[3].u && q[0].u - q[2].u == q[1].u - q[3].u);
+        EXPECT_TRUE(q[0].v - q[1].v == q[2].v - q[3].v && q[0].v - q[2].v == q[1].v - q[3].v);
         // Each kept corner samples what the original quad sampled there.
         const Vertex &bl = c.in[0], &br = c.in[1], &tl = c.in[2];
         for (const Vertex& v : b.vertices) {
