@@ -1,7 +1,6 @@
 #include "engine/anim/Bone.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "engine/render/Sprite.h"
 
@@ -12,8 +11,7 @@ constexpr float kOpaque = 255.0f;
 
 /// translate × rotate (clockwise) × scale, as the node transforms compose.
 AffineTransform localTransform(const BoneTransform& t) {
-    const float radians = t.rotation * std::numbers::pi_v<float> / 180.0f;
-    const float c = std::cos(radians), s = std::sin(radians);
+    const auto [c, s] = cosSinOfDegrees(t.rotation);
     return {c * t.scaleX, -s * t.scaleX, s * t.scaleY, c * t.scaleY, t.x, t.y};
 }
 

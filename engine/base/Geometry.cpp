@@ -1,8 +1,20 @@
 #include "engine/base/Geometry.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace eng {
+
+CosSin cosSinOfDegrees(float degrees) {
+    const float turn = std::fmod(degrees, 360.0f);
+    if (turn == 0) return {1, 0};
+    if (turn == 90 || turn == -270) return {0, 1};
+    if (turn == 180 || turn == -180) return {-1, 0};
+    if (turn == 270 || turn == -90) return {0, -1};
+    const float radians = degrees * std::numbers::pi_v<float> / 180.0f;
+    return {std::cos(radians), std::sin(radians)};
+}
 
 Rect Rect::unionWithRect(const Rect& r) const {
     const float minX = std::min(getMinX(), r.getMinX());

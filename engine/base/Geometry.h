@@ -50,6 +50,14 @@ struct Rect {
     constexpr bool operator==(const Rect&) const = default;
 };
 
+/// Cosine and sine of an angle in degrees, exact at every multiple of a quarter turn (a full
+/// turn in float radians leaves a sine of about 1e-7), so an upright or quarter-turned quad
+/// keeps exactly screen-aligned sides, which drawing relies on to treat it as a rectangle.
+struct CosSin {
+    float cos, sin;
+};
+CosSin cosSinOfDegrees(float degrees);
+
 /// 2D affine transform: x' = a*x + c*y + tx, y' = b*x + d*y + ty.
 struct AffineTransform {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "engine/base/Log.h"
 #include "engine/events/NotificationCenter.h"
@@ -276,9 +275,7 @@ AffineTransform Node::getNodeToParentTransform() const {
     const Vec2 anchor = getAnchorPointInPoints();
     Vec2 pos = position_;
     if (ignoreAnchor_) pos = pos + anchor;
-    const float radians = rotation_ * std::numbers::pi_v<float> / 180.0f;
-    const float cosR = rotation_ == 0 ? 1.0f : std::cos(radians);
-    const float sinR = rotation_ == 0 ? 0.0f : std::sin(radians);
+    const auto [cosR, sinR] = cosSinOfDegrees(rotation_);
     AffineTransform t;
     t.a = cosR * scaleX_;
     t.b = -sinR * scaleX_;

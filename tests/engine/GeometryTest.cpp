@@ -19,3 +19,21 @@ TEST(Rect, EdgesBelongToTheRectangle) {
     EXPECT_TRUE(r.containsPoint(Vec2(10, 10)));
     EXPECT_FALSE(r.containsPoint(Vec2(10, 10.001f)));
 }
+
+// A quarter turn, or a whole one, keeps a quad's sides exactly screen-aligned; the float sine of
+// a whole turn in radians (about -1.7e-7) would tilt them by a fraction of a pixel.
+TEST(CosSinOfDegrees, IsExactAtEveryQuarterTurnAndOrdinaryElsewhere) {
+    struct Case { float degrees, cos, sin; };
+    const Case cases[] = {
+        {0, 1, 0}, {90, 0, 1}, {180, -1, 0}, {270, 0, -1}, {360, 1, 0}, {-90, 0, -1}, {-180, -1, 0}, {720, 1, 0}, {450, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        const eng::CosSin cs = eng::cosSinOfDegrees(c.degrees);
+        EXPECT_EQ(cs.cos, c.cos);
+        EXPECT_EQ(cs.sin, c.sin);
+    }
+    const eng::CosSin thirty = eng::cosSinOfDegrees(30);
+    EXPECT_NEAR(thirty.cos, 0.8660254f, 1e-6f);
+    EXPECT_NEAR(thirty.sin, 0.5f, 1e-6f);
+}
