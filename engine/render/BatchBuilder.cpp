@@ -254,28 +254,12 @@ bool BatchBuilder::covered(float minX, float minY, float maxX, float maxY, const
     return true;
 }
 
-bool BatchBuilder::cutToUncovered(Batch& batch, const Cover& rect, const std::vector<const Cover*>& later) {
+BatchBuilder::Uncovered BatchBuilder::findUncovered(const Cover& rect, const std::vector<const Cover*>& later) {
     touching_.clear();
     for (const Cover* c : later)
         if (c->minX < rect.maxX && rect.minX < c->maxX && c->minY < rect.maxY && rect.minY < c->maxY)
             touching_.push_back(c);
-    if (touching_.empty()) return false;
-    // The corners by where they sit: bit 0 right, bit 1 top. The pieces' texture coordinates
-    // come from them, which is exact where the texture runs along the sides, turned or not.
-    // Copies: the pieces' corners are added to the same vertex list.
-    Vertex corner[4];
-    bool found[4] = {};
-    for (size_t i = 0; i < 6; ++i) {
-        const Vertex& v = batch.vertices[size_t(batch.indices[rect.firstIndex + i])];
-        const int slot = int(v.x == rect.maxX) | int(v.y == rect.maxY) << 1;
-        if (found[slot] && (corner[slot].u != v.u || corner[slot].v != v.v)) return false;
-        corner[slot] = v;
-        found[slot] = true;
-    }
-    for (const Vertex& v : corner)
-        if (!(v.color == corner[0].color)) return false;
-    if (corner[0].u + corner[3].u != corner[1].u + corner[2].u || corner[0].v + corner[3].v != corner[1].v + corner[2].v)
-        return false;  // not a parallelogram in the texture, so the two triangles map it apart
+    if (touching_.empty()) return Uncovered::Whole;
     // Columns between the rectangles' sides; in each, the gaps between the rectangles spanning
     // it. A column with the same gaps as the one before widens its pieces.
     edges_.assign({rect.minX, rect.maxX});
@@ -308,9 +292,29 @@ bool BatchBuilder::cutToUncovered(Batch& batch, const Cover& rect, const std::ve
         }
         lastFirst = pieces_.size();
         for (const auto& [from, to] : gaps_) pieces_.push_back({edges_[i], from, edges_[i + 1], to});
-        if (pieces_.size() > kMostPieces) return false;
+        if (pieces_.size() > kMostPieces) return Uncovered::ManyPieces;
         std::swap(gaps_, lastGaps_);
     }
+    return pieces_.empty() ? Uncovered::Nothing : Uncovered::Pieces;
+}
+
+bool BatchBuilder::appendPieces(Batch& batch, const Cover& rect) {
+    // The corners by where they sit: bit 0 right, bit 1 top. The pieces' texture coordinates
+    // come from them, which is exact where the texture runs along the sides, turned or not.
+    // Copies: the pieces' corners are added to the same vertex list.
+    Vertex corner[4];
+    bool found[4] = {};
+    for (size_t i = 0; i < 6; ++i) {
+        const Vertex& v = batch.vertices[size_t(batch.indices[rect.firstIndex + i])];
+        const int slot = int(v.x == rect.maxX) | int(v.y == rect.maxY) << 1;
+        if (found[slot] && (corner[slot].u != v.u || corner[slot].v != v.v)) return false;
+        corner[slot] = v;
+        found[slot] = true;
+    }
+    for (const Vertex& v : corner)
+        if (!(v.color == corner[0].color)) return false;
+    if (corner[0].u + corner[3].u != corner[1].u + corner[2].u || corner[0].v + corner[3].v != corner[1].v + corner[2].v)
+        return false;  // not a parallelogram in the texture, so the two triangles map it apart
     const float width = rect.maxX - rect.minX, height = rect.maxY - rect.minY;
     auto at = [&](float x, float y) {
         const float s = x == rect.maxX ? 1.0f : (x - rect.minX) / width;
@@ -353,8 +357,9 @@ void BatchBuilder::finish() {
                 // The second triangle of an opaque rectangle: both go, are cut or stay together.
                 const Cover& rect = *order_[next];
                 at = rect.firstIndex;
-                if (!active_.empty() && covered(rect.minX, rect.minY, rect.maxX, rect.maxY, active_)) continue;
-                if (trimQuads_ && cutToUncovered(batch, rect, active_)) continue;
+                const Uncovered left = findUncovered(rect, active_);
+                if (left == Uncovered::Nothing) continue;
+                if (left == Uncovered::Pieces && trimQuads_ && appendPieces(batch, rect)) continue;
                 keep(at + 3);
                 keep(at);
                 continue;

@@ -35,8 +35,9 @@ public:
     void add(Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
              BlendMode blend);
     /// Drops the triangles that opaque rectangles drawn after them cover, and the batches left
-    /// empty; cuts an opaque rectangle they cover in part into the pieces still showing. Call once, when everything until the next clear is added; a batch's vertices may
-    /// then include corners no index uses.
+    /// empty; cuts an opaque rectangle they cover in part into the pieces still showing. Call
+    /// once, when everything until the next clear is added; a batch's vertices may then include
+    /// corners no index uses.
     void finish();
     /// After finish: true when opaque rectangles cover the whole view, so nothing drawn before
     /// these batches shows.
@@ -65,11 +66,14 @@ private:
     void place(Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices, const Run& run);
     /// True when [minX, maxX] × [minY, maxY] lies inside the union of `rects`.
     bool covered(float minX, float minY, float maxX, float maxY, const std::vector<const Cover*>& rects);
-    /// Appends to kept_ the triangles of the parts of `rect` (its two triangles start at
-    /// batch.indices[rect.firstIndex]) that no rectangle in `later` covers, their corners to the
-    /// batch. False, with nothing appended, when the rectangle is better drawn whole: nothing
-    /// covers it, its texture or colour does not follow its sides, or the rest is in too many pieces.
-    bool cutToUncovered(Batch& batch, const Cover& rect, const std::vector<const Cover*>& later);
+    /// What of an opaque rectangle the rectangles in `later` leave showing.
+    enum class Uncovered { Whole, Pieces, ManyPieces, Nothing };
+    /// Sorts that out; with Pieces, they are in pieces_.
+    Uncovered findUncovered(const Cover& rect, const std::vector<const Cover*>& later);
+    /// Appends to kept_ the triangles of pieces_ and their corners to the batch, textured as
+    /// `rect` (its two triangles start at batch.indices[rect.firstIndex]) is. False, with
+    /// nothing appended, when its texture or colour does not follow its sides.
+    bool appendPieces(Batch& batch, const Cover& rect);
 
     Rect view_{0, 0, 0, 0};
     bool trimQuads_ = true;
