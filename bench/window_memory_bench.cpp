@@ -16,6 +16,7 @@
 #include "engine/scene/Director.h"
 #include "platform/sdl/HeapRelease.h"
 #include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlWindowSession.h"
 
 namespace {
 
@@ -69,7 +70,9 @@ void BM_WindowMemoryShare(benchmark::State& state) {
             bench::AutoplayedGame game(kRunMinutes);
             eng::Director& director = eng::Director::getInstance();
             eng::SdlRenderer renderer(sdl, director.getWinSize());
-            renderer.setReleasePixelsAfterUpload(true);  // as the window does
+            // As the window holds textures: once, and only while drawn lately.
+            renderer.setReleasePixelsAfterUpload(true);
+            renderer.setUnloadIdleTextures(eng::SdlWindowSession::kIdleTextureFrames);
             while (!director.isEndRequested()) {
                 director.stepFrame(bench::kFrameSeconds);
                 renderer.beginFrame(kClear);

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/base/Log.h"
+
 namespace eng {
 namespace {
 
@@ -79,11 +81,7 @@ bool Texture2D::init(Image image, AlphaMap alpha) {
     alpha_ = std::move(alpha);
     width_ = image_.width;
     height_ = image_.height;
-    if (alpha_.oneColour) {
-        image_.width = image_.height = 1;
-        image_.rgba.resize(4);
-        image_.rgba.shrink_to_fit();
-    }
+    if (alpha_.oneColour) keepOnePixel();
     return true;
 }
 
@@ -137,6 +135,35 @@ bool Texture2D::visibleBounds(int& x0, int& y0, int& x1, int& y1) const {
 
 void Texture2D::releasePixels() {
     image_.rgba.clear();
+    image_.rgba.shrink_to_fit();
+}
+
+bool Texture2D::reloadPixels() {
+    if (hasPixels()) return true;
+    if (!source_) return false;
+    Image image;
+    if (!source_(image) || image.width != width_ || image.height != height_ ||
+        image.rgba.size() != size_t(width_) * size_t(height_) * 4) {
+        log("Texture2D: the pixels of a %dx%d texture could not be read again; it draws nothing from now on", width_,
+            height_);
+        source_ = nullptr;
+        return false;
+    }
+    image_ = std::move(image);
+    if (alpha_.oneColour) keepOnePixel();
+    return true;
+}
+
+bool Texture2D::unload() {
+    if (!source_ || alpha_.oneColour) return false;  // one pixel costs less than reading the file again
+    if (deviceOwner_) deviceOwner_->releaseDeviceTexture(this);
+    releasePixels();
+    return true;
+}
+
+void Texture2D::keepOnePixel() {
+    image_.width = image_.height = 1;
+    image_.rgba.resize(4);
     image_.rgba.shrink_to_fit();
 }
 

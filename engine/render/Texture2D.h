@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -62,6 +63,25 @@ public:
     bool isOneColour() const { return alpha_.oneColour; }
     /// Frees the pixels; what is known about their opacity stays.
     void releasePixels();
+    /// Reads the pixels again (for a texture whose pixels were released), e.g. from its file.
+    using PixelSource = std::function<bool(Image& out)>;
+    /// Gives the texture a way to read its pixels again, so they need not stay in memory while
+    /// it is not drawn (the cache gives one to every texture of an image file).
+    void setPixelSource(PixelSource source) { source_ = std::move(source); }
+    bool canReloadPixels() const { return bool(source_); }
+    /// Reads released pixels again from the source. False when there is none, or it fails or
+    /// gives an image of another size (one log line; the source is then dropped, so the texture
+    /// draws nothing from then on rather than failing each frame).
+    bool reloadPixels();
+    /// Frees the pixels and any device copy, when a source can read the pixels again; the next
+    /// upload reads them. False, with nothing freed, for a texture without a source or of one
+    /// colour (which holds one pixel).
+    bool unload();
+    /// Frame numbers (the director's) of the texture's last use: made, drawn or reloaded.
+    void noteUsed(uint64_t frame) { lastUsed_ = frame; }
+    uint64_t getLastUsedFrame() const { return lastUsed_; }
+    /// True when the texture holds pixels or a device copy.
+    bool isResident() const { return hasPixels() || deviceOwner_; }
     /// True when no pixel shows anything (every alpha is 0).
     bool isFullyTransparent() const { return !alpha_.anyVisible; }
     /// True when every pixel of the rectangle [x0, x1) × [y0, y1) (pixels, clipped to the image)
@@ -79,6 +99,8 @@ public:
     void clearDeviceHandle() { deviceOwner_ = nullptr; device_ = nullptr; }
 
 private:
+    void keepOnePixel();
+
     Image image_;
     int width_ = 0, height_ = 0;
     AlphaMap alpha_;
@@ -86,6 +108,8 @@ private:
     mutable std::unordered_map<uint64_t, uint64_t> visibleRegions_;  // packed bounds, kNoneVisible for none
     TextureDeviceOwner* deviceOwner_ = nullptr;  // not owned
     void* device_ = nullptr;
+    PixelSource source_;
+    uint64_t lastUsed_ = 0;
 };
 
 }  // namespace eng

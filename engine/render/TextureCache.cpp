@@ -60,6 +60,19 @@ void logFailure(const std::string& file, const std::string& why) {
     log("TextureCache: image \"%s\" %s", file.c_str(), why.c_str());
 }
 
+/// The texture of a decoded file, which reads the file again when its pixels are wanted back.
+Texture2D* readableAgain(DecodedFile&& decoded, const std::string& path) {
+    Texture2D* texture = Texture2D::createWithImage(std::move(decoded.image), std::move(decoded.alpha));
+    if (texture) {
+        texture->setPixelSource([path](Image& out) {
+            const std::string failure = decodeFile(path, Platform::imageDecoder().get(), out);
+            if (!failure.empty()) logFailure(path, failure);
+            return failure.empty();
+        });
+    }
+    return texture;
+}
+
 /// An image decoded ahead of need. Whoever comes to it first, the worker or a load on the main
 /// thread, decodes it; the other waits for that one decode.
 class Prefetch {
@@ -244,7 +257,7 @@ Texture2D* TextureCache::addImage(const std::string& file) {
         logFailure(file, decoded.failure);
         return nullptr;
     }
-    return insert(Texture2D::createWithImage(std::move(decoded.image), std::move(decoded.alpha)), key);
+    return insert(readableAgain(std::move(decoded), key), key);
 }
 
 Texture2D* TextureCache::addImage(Image image, const std::string& key) {
@@ -254,6 +267,7 @@ Texture2D* TextureCache::addImage(Image image, const std::string& key) {
 Texture2D* TextureCache::insert(Texture2D* texture, const std::string& key) {
     if (!texture) return nullptr;
     texture->retain();
+    texture->noteUsed(Director::getInstance().getTotalFrames());
     if (auto it = textures_.find(key); it != textures_.end()) it->second->release();
     textures_[key] = texture;
     return texture;
@@ -326,8 +340,7 @@ void TextureCache::processFinishedLoads() {
         if (auto it = textures_.find(request.key); !request.key.empty() && it != textures_.end()) {
             texture = it->second;
         } else if (request.result.failure.empty()) {
-            DecodedFile& d = request.result;
-            texture = insert(Texture2D::createWithImage(std::move(d.image), std::move(d.alpha)), request.key);
+            texture = insert(readableAgain(std::move(request.result), request.key), request.key);
         } else if (!request.key.empty()) {
             logFailure(request.file, request.result.failure);
         }
@@ -353,6 +366,14 @@ void TextureCache::removeUnusedTextures() {
             ++it;
         }
     }
+}
+
+size_t TextureCache::unloadIdle(uint64_t idleFrames) {
+    const uint64_t now = Director::getInstance().getTotalFrames();
+    size_t unloaded = 0;
+    for (auto& [key, texture] : textures_)
+        if (texture->isResident() && now >= texture->getLastUsedFrame() + idleFrames && texture->unload()) ++unloaded;
+    return unloaded;
 }
 
 void TextureCache::removeTexture(Texture2D* texture) {

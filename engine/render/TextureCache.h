@@ -48,6 +48,10 @@ public:
     /// The cached texture of `file`, or nullptr; never loads.
     Texture2D* getTextureForKey(const std::string& file) const;
 
+    /// Unloads (Texture2D::unload) every texture of an image file not used for `idleFrames`
+    /// frames of the director: a renderer that is the only one to draw marks what it draws, and
+    /// reads a texture's file again when it comes back. Returns how many were unloaded.
+    size_t unloadIdle(uint64_t idleFrames);
     /// Drops every texture nothing but the cache still holds.
     void removeUnusedTextures();
     void removeTexture(Texture2D* texture);

@@ -9,9 +9,13 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
 
 namespace eng {
 namespace {
+
+constexpr uint64_t kIdleSweepFrames = 60;  // how often idle textures are looked for
 
 SDL_BlendMode sdlBlend(BlendMode mode) {
     switch (mode) {
@@ -74,14 +78,21 @@ void SdlRenderer::updateScale() {
 }
 
 void SdlRenderer::beginFrame(Color4B clear) {
+    if (idleFrames_ > 0) {
+        const uint64_t now = Director::getInstance().getTotalFrames();
+        if (now >= nextIdleSweep_ || now + kIdleSweepFrames < nextIdleSweep_) {  // also after a reset
+            TextureCache::getInstance().unloadIdle(idleFrames_);
+            nextIdleSweep_ = now + kIdleSweepFrames;
+        }
+    }
     updateScale();
     clear_ = clear;
     clearPending_ = true;
 }
 
-SDL_Texture* SdlRenderer::upload(const Texture2D& texture) {
+SDL_Texture* SdlRenderer::upload(Texture2D& texture) {
     const Image& image = texture.getImage();
-    if (!texture.hasPixels()) {
+    if (!texture.reloadPixels()) {
         log("SdlRenderer: a %dx%d texture has no pixels left to upload", image.width, image.height);
         return nullptr;
     }
@@ -123,6 +134,7 @@ SDL_Texture* SdlRenderer::upload(const Texture2D& texture) {
 }
 
 SdlRenderer::DeviceCopies* SdlRenderer::deviceCopies(Texture2D* texture) {
+    texture->noteUsed(Director::getInstance().getTotalFrames());
     if (auto* copies = static_cast<DeviceCopies*>(texture->getDeviceHandle(this))) return copies;
     DeviceCopies& copies = uploaded_[texture];
     texture->setDeviceHandle(this, &copies);  // node addresses in an unordered_map are stable

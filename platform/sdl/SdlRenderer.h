@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -54,6 +55,11 @@ public:
     /// the only renderer the process will have (off by default; the fast path then has
     /// nothing to blit from).
     void setReleasePixelsAfterUpload(bool on) { releasePixels_ = on; }
+    /// With a count above 0, textures of image files not drawn for that many of the director's
+    /// frames are unloaded (TextureCache::unloadIdle, looked at once a second) and read from
+    /// their files again when next drawn: for the window too, so memory holds what is on
+    /// screen lately rather than every screen's pictures.
+    void setUnloadIdleTextures(uint64_t frames) { idleFrames_ = frames; }
 
 protected:
     void applyClip(const Rect* screenRect) override;
@@ -72,7 +78,7 @@ private:
         SDL_Texture* blit = nullptr;
     };
     DeviceCopies* deviceCopies(Texture2D* texture);
-    SDL_Texture* upload(const Texture2D& texture);
+    SDL_Texture* upload(Texture2D& texture);
 
     struct DeviceVertex {  // layout of SDL_Vertex, kept here so the header needs no SDL
         float x, y;
@@ -91,6 +97,8 @@ private:
     bool software_ = false;
     bool fastPath_ = false;
     bool releasePixels_ = false;
+    uint64_t idleFrames_ = 0;
+    uint64_t nextIdleSweep_ = 0;  // director frame
     GlTextureStore glStore_;  // on SDL's desktop OpenGL renderer: images stored blue first
     int drawCalls_ = 0;
     std::unordered_map<Texture2D*, DeviceCopies> uploaded_;

@@ -59,6 +59,7 @@ SdlWindowSession::SdlWindowSession(Application& app, const LoopOptions& options)
     renderer_ = std::make_unique<SdlRenderer>(sdl_, director.getWinSize());
     renderer_->setFit(options.fit);
     renderer_->setReleasePixelsAfterUpload(true);  // the window is the only renderer: hold textures once
+    renderer_->setUnloadIdleTextures(kIdleTextureFrames);
     input_ = std::make_unique<SdlInput>(window_, director.getWinSize());
     input_->setFit(options.fit);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "engine/app/Application.h"
@@ -20,6 +21,11 @@ class SdlWindowMode;
 /// calls it from its own animation frames. Either way the same fixed 1/60 s steps run.
 class SdlWindowSession {
 public:
+    /// A picture not drawn for this many frames (ten seconds) belongs to a screen the player
+    /// has left: the window's renderer unloads it, and reads its file again (a few
+    /// milliseconds) if that screen comes back.
+    static constexpr uint64_t kIdleTextureFrames = 600;
+
     /// Starts SDL video and opens the window "My Game" with the game's icon and an accelerated
     /// renderer (software if none), fullscreen when asked. `isOpen` tells whether that worked;
     /// the reason is logged.

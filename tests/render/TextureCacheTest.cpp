@@ -1,3 +1,5 @@
+#include <filesystem>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -191,6 +193,112 @@ TEST_F(TextureLoading, AWindowRendererHoldsATextureOnceAndKeepsDrawingIt) {
     EXPECT_EQ(x1, 1);  // the see-through texel is known as such
     x0 = 1, y0 = 0, x1 = 2, y1 = 1;
     EXPECT_FALSE(texture->visibleBounds(x0, y0, x1, y1));
+}
+
+namespace {
+
+/// The colours under a row of points across a sprite, to tell a picture from another.
+std::vector<Color4B> colorsAcross(const OffscreenCanvas& canvas, const Sprite* sprite) {
+    const Rect box = sprite->getBoundingBox();
+    std::vector<Color4B> colors;
+    for (int i = 1; i < 16; ++i) colors.push_back(canvas.pixelAt({box.getMinX() + box.size.width * float(i) / 16, box.getMidY()}));
+    return colors;
+}
+
+bool sameColors(const std::vector<Color4B>& a, const std::vector<Color4B>& b) {
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].r != b[i].r || a[i].g != b[i].g || a[i].b != b[i].b) return false;
+    return a.size() == b.size();
+}
+
+constexpr uint64_t kIdleFrames = 30;
+constexpr int kFramesToUnload = 100;  // past the idle frames and the once-a-second look
+
+}  // namespace
+
+TEST_F(TextureLoading, TheWindowUnloadsPicturesNotDrawnLatelyAndReadsTheirFilesAgainWhenTheyComeBack) {
+    canvas.renderer().setReleasePixelsAfterUpload(true);
+    canvas.renderer().setUnloadIdleTextures(kIdleFrames);
+    Texture2D* shown = TextureCache::getInstance().addImage("render/font.png");
+    Texture2D* leaving = TextureCache::getInstance().addImage("render/atlas.png");
+    Image striped{2, 1, {255, 0, 0, 255, 0, 0, 255, 255}};
+    Texture2D* made = TextureCache::getInstance().addImage(std::move(striped), "made");  // no file to read again
+    ASSERT_TRUE(shown && leaving && made);
+    RefPtr<Node> root = Node::create();
+    Sprite* leavingSprite = Sprite::createWithTexture(leaving);
+    leavingSprite->setScale(4);
+    leavingSprite->setPosition(400, 240);
+    Sprite* shownSprite = Sprite::createWithTexture(shown);
+    shownSprite->setPosition(100, 100);
+    Sprite* madeSprite = Sprite::createWithTexture(made);
+    madeSprite->setPosition(700, 100);
+    madeSprite->setVisible(false);
+    for (Node* n : {static_cast<Node*>(leavingSprite), static_cast<Node*>(shownSprite), static_cast<Node*>(madeSprite)})
+        root->addChild(n);
+    canvas.render(root);
+    const std::vector<Color4B> before = colorsAcross(canvas, leavingSprite);
+
+    leavingSprite->setVisible(false);
+    for (int frame = 0; frame < kFramesToUnload; ++frame) {
+        driver.runFrames(1);
+        canvas.render(root);
+    }
+    EXPECT_FALSE(leaving->isResident());
+    EXPECT_TRUE(shown->isResident());  // drawn every frame
+    EXPECT_TRUE(made->isResident());   // never drawn, but nothing could bring it back
+
+    leavingSprite->setVisible(true);
+    canvas.render(root);
+    EXPECT_TRUE(leaving->isResident());
+    EXPECT_TRUE(sameColors(colorsAcross(canvas, leavingSprite), before));
+    EXPECT_TRUE(logLines.empty());
+}
+
+// When the file has changed or gone by the time it is read again, the picture is left out with
+// one line, not a line a frame.
+TEST_F(TextureLoading, APictureWhoseFileCannotBeReadAgainDrawsNothingAndSaysSoOnce) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> spoil;
+    };
+    const Case cases[] = {
+        {"replaced by a picture of another size",
+         [](const fs::path& file) { fs::copy_file(fs::path(RUNNER_TEST_DATA) / "render/font.png", file, fs::copy_options::overwrite_existing); }},
+        {"removed", [](const fs::path& file) { fs::remove(file); }},
+    };
+    const fs::path folder = fs::path(::testing::TempDir()) / "unload-spoiled";
+    canvas.renderer().setReleasePixelsAfterUpload(true);
+    canvas.renderer().setUnloadIdleTextures(kIdleFrames);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        fs::copy_file(fs::path(RUNNER_TEST_DATA) / "render/atlas.png", folder / "picture.png");
+        FileUtils::getInstance().setAssetRoot(folder.string());
+        TextureCache::getInstance().removeAllTextures();
+        logLines.clear();
+        RefPtr<Sprite> sprite = Sprite::create("picture.png");
+        ASSERT_NE(sprite, nullptr);
+        sprite->setScale(4);
+        sprite->setPosition(400, 240);
+        canvas.render(sprite);
+        sprite->setVisible(false);
+        for (int frame = 0; frame < kFramesToUnload; ++frame) {
+            driver.runFrames(1);
+            canvas.render(sprite);
+        }
+        ASSERT_FALSE(sprite->getTexture()->isResident());
+
+        c.spoil(folder / "picture.png");
+        sprite->setVisible(true);
+        for (int frame = 0; frame < 3; ++frame) {
+            canvas.render(sprite);
+            for (const Color4B color : colorsAcross(canvas, sprite)) EXPECT_TRUE(near(color, kBlack));
+        }
+        EXPECT_EQ(logLinesWith("could not be read again"), 1);
+    }
+    fs::remove_all(folder);
 }
 
 // Opacity is packed 64 pixels to a word; regions on both sides of a word's edge, and whole
