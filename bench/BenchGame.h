@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/Autopilot.h"
+#include "cli/LabelFont.h"
 #include "engine/base/Clock.h"
 #include "engine/render/TextureCache.h"
 #include "engine/storage/FileUtils.h"
@@ -44,9 +45,11 @@ public:
 /// Installs the start-up services, points the engine at the repository's assets and
 /// `profile`, and fixes the clock.
 inline void prepareGame(const ProfileFolder& profile) {
+    const std::string assets = std::string(RUNNER_SOURCE_DIR) + "/assets";
+    useCutLabelFont(assets);
     eng::installDefaultPlatformServices();
     eng::FileUtils& files = eng::FileUtils::getInstance();
-    files.setAssetRoot(std::string(RUNNER_SOURCE_DIR) + "/assets");
+    files.setAssetRoot(assets);
     files.setWritablePath(profile.path);
     eng::Clock::useVirtual(kSeed);
     eng::TextureCache::getInstance().setDecodeInline(true);

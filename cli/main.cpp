@@ -10,6 +10,7 @@
 #include "cli/CommandLine.h"
 #include "cli/WindowFit.h"
 #include "cli/DemoApplication.h"
+#include "cli/LabelFont.h"
 #include "cli/ReplayCheck.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
@@ -107,6 +108,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "runner: cannot find the game's files; name their folder with --assets DIR\n");
         return 1;
     }
+    useCutLabelFont(assets.root);
     eng::installDefaultPlatformServices();
     eng::FileUtils& files = eng::FileUtils::getInstance();
     files.setAssetRoot(assets.root);

@@ -6,12 +6,13 @@
 # A new task adds its own set below: an array set_NAME, listing @OTHER to include another set.
 set -euo pipefail
 
-# Building the game and playing it: compiler, build tools, libraries, the label fonts.
+# Building the game and playing it: compiler, build tools, libraries, the label fonts and the
+# cutter that keeps of the CJK one only what the game's texts use.
 set_play=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libtinyxml2-dev nlohmann-json3-dev zlib1g-dev
-  fonts-wqy-microhei fonts-dejavu-core
+  fonts-wqy-microhei fonts-dejavu-core python3-fonttools
 )
 # The suite and the benchmarks: their frameworks, a display server for the window tests, the
 # map editor whose renderer opens our maps, the desktop-file and AppStream validators.

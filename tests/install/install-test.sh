@@ -11,7 +11,7 @@ trap 'rm -rf "$root"' EXIT
 DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
 
 share=$root/usr/share
-for f in "$root/usr/bin/runner" "$share/runner/map/config/gk0.xml" "$share/icons/hicolor/256x256/apps/$id.png" \
+for f in "$root/usr/bin/runner" "$share/runner/map/config/gk0.xml" "$share/runner/fonts/labels.ttf" "$share/icons/hicolor/256x256/apps/$id.png" \
          "$share/icons/hicolor/16x16/apps/$id.png" "$share/doc/runner/README"; do
   [ -f "$f" ] || { echo "not installed: ${f#$root}"; exit 1; }
 done
@@ -27,7 +27,11 @@ done
 
 [ "$("$root/usr/bin/runner" --version)" = "runner $version" ] || { echo "--version is not runner $version"; exit 1; }
 cd /
-out=$(env -u RUNNER_ASSETS RUNNER_DATA_DIR="$root/profile" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+# Its labels come from the cut font installed beside its files, not the build's copy.
+env -u RUNNER_ASSETS -u RUNNER_FONT RUNNER_DATA_DIR="$root/profile" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+  "$root/usr/bin/runner" --headless --frames 1 --verbose 2>&1 |
+  grep -qF "labels are drawn with $share/runner/fonts/labels.ttf" || { echo "the installed game does not use its label font"; exit 1; }
+out=$(env -u RUNNER_ASSETS -u RUNNER_FONT RUNNER_DATA_DIR="$root/profile" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
   "$root/usr/bin/runner" --headless --autoplay --runs 1 2>/dev/null)
 echo "$out"
 grep -q '^run 1: level gk' <<<"$out" || { echo "the installed game played no run"; exit 1; }
