@@ -17,4 +17,10 @@ void returnLargeBlocksOnFree() {
 #endif
 }
 
+void returnFreeHeapPages() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 }  // namespace eng

@@ -9,4 +9,8 @@ namespace eng {
 /// window's start, before anything loads; a no-op where the C library is not glibc.
 void returnLargeBlocksOnFree();
 
+/// Gives the system back the whole free pages inside the heap, which smaller freed blocks (the
+/// driver's copies of small textures) leave there. For after a batch of frees, not every frame.
+void returnFreeHeapPages();
+
 }  // namespace eng

@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
+#include "platform/sdl/HeapRelease.h"
 
 namespace eng {
 namespace {
@@ -81,7 +82,7 @@ void SdlRenderer::beginFrame(Color4B clear) {
     if (idleFrames_ > 0) {
         const uint64_t now = Director::getInstance().getTotalFrames();
         if (now >= nextIdleSweep_ || now + kIdleSweepFrames < nextIdleSweep_) {  // also after a reset
-            TextureCache::getInstance().unloadIdle(idleFrames_);
+            if (TextureCache::getInstance().unloadIdle(idleFrames_) > 0) returnFreeHeapPages();
             nextIdleSweep_ = now + kIdleSweepFrames;
         }
     }
@@ -209,7 +210,7 @@ void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int 
 
 void SdlRenderer::appendTriangles(Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices,
                                   int indexCount, BlendMode blend) {
-    if (texture && !deviceTexture(texture)) return;
+    // Uploaded when a batch draws it: a texture whose quads all show nothing is never uploaded.
     batches_.add(texture, vertices, vertexCount, indices, indexCount, blend);
 }
 
@@ -225,11 +226,12 @@ void SdlRenderer::flush() {
         }
     }
     for (const BatchBuilder::Batch& batch : batches_) {
+        SDL_Texture* device = batch.texture ? deviceTexture(batch.texture) : nullptr;
+        if (batch.texture && !device) continue;  // not uploadable: drawn as nothing, not untextured
         vertices_.clear();
         for (const Vertex& v : batch.vertices)
             vertices_.push_back({v.x * scaleX_, outputHeight_ - v.y * scaleY_, v.color.r, v.color.g, v.color.b,
                                  v.color.a, v.u, v.v});
-        SDL_Texture* device = batch.texture ? deviceTexture(batch.texture) : nullptr;
         if (device) SDL_SetTextureBlendMode(device, sdlBlend(batch.blend));
         else SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(batch.blend));
         SDL_RenderGeometry(renderer_, device, reinterpret_cast<const SDL_Vertex*>(vertices_.data()),

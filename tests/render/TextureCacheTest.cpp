@@ -233,10 +233,17 @@ TEST_F(TextureLoading, TheWindowUnloadsPicturesNotDrawnLatelyAndReadsTheirFilesA
     Sprite* madeSprite = Sprite::createWithTexture(made);
     madeSprite->setPosition(700, 100);
     madeSprite->setVisible(false);
-    for (Node* n : {static_cast<Node*>(leavingSprite), static_cast<Node*>(shownSprite), static_cast<Node*>(madeSprite)})
+    Image mostlyClear{4, 1, {0, 255, 0, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}};  // only its left texel shows
+    Texture2D* unseen = TextureCache::getInstance().addImage(std::move(mostlyClear), "mostly-clear");
+    Sprite* unseenSprite = Sprite::createWithTexture(unseen, Rect(2, 0, 2, 1));  // nor the texel filtering reads
+    unseenSprite->setPosition(700, 300);
+    for (Node* n : {static_cast<Node*>(leavingSprite), static_cast<Node*>(shownSprite), static_cast<Node*>(madeSprite),
+                    static_cast<Node*>(unseenSprite)})
         root->addChild(n);
     canvas.render(root);
     const std::vector<Color4B> before = colorsAcross(canvas, leavingSprite);
+    EXPECT_EQ(unseen->getDeviceHandle(&canvas.renderer()), nullptr);  // drawn, but nothing of it shows
+    EXPECT_TRUE(unseen->hasPixels());
 
     leavingSprite->setVisible(false);
     for (int frame = 0; frame < kFramesToUnload; ++frame) {
