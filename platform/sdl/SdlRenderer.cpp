@@ -82,13 +82,17 @@ void SdlRenderer::beginFrame(Color4B clear) {
     if (idleFrames_ > 0) {
         const uint64_t now = Director::getInstance().getTotalFrames();
         if (now >= nextIdleSweep_ || now + kIdleSweepFrames < nextIdleSweep_) {  // also after a reset
-            if (TextureCache::getInstance().unloadIdle(idleFrames_) > 0) returnFreeHeapPages();
+            unloadTexturesIdleFor(idleFrames_);
             nextIdleSweep_ = now + kIdleSweepFrames;
         }
     }
     updateScale();
     clear_ = clear;
     clearPending_ = true;
+}
+
+void SdlRenderer::unloadTexturesIdleFor(uint64_t frames) {
+    if (TextureCache::getInstance().unloadIdle(frames) > 0) returnFreeHeapPages();
 }
 
 SDL_Texture* SdlRenderer::upload(Texture2D& texture) {

@@ -60,6 +60,9 @@ public:
     /// their files again when next drawn: for the window too, so memory holds what is on
     /// screen lately rather than every screen's pictures.
     void setUnloadIdleTextures(uint64_t frames) { idleFrames_ = frames; }
+    /// Unloads now every texture of an image file, drawn lately or not (the window going to
+    /// the background, where a phone keeps first the apps that hold little).
+    void unloadTexturesNow() { unloadTexturesIdleFor(0); }
 
 protected:
     void applyClip(const Rect* screenRect) override;
@@ -78,6 +81,7 @@ private:
         SDL_Texture* blit = nullptr;
     };
     DeviceCopies* deviceCopies(Texture2D* texture);
+    void unloadTexturesIdleFor(uint64_t frames);
     SDL_Texture* upload(Texture2D& texture);
 
     struct DeviceVertex {  // layout of SDL_Vertex, kept here so the header needs no SDL

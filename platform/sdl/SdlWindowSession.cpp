@@ -84,6 +84,7 @@ void SdlWindowSession::toBackground() {
     InputRecorder::noteWindow(InputRecord::Kind::Background);
     Director::getInstance().stopAnimation();
     app_.applicationDidEnterBackground();
+    if (renderer_) renderer_->unloadTexturesNow();  // read again on the first frame back
 }
 
 void SdlWindowSession::focusLost() {

@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "engine/app/Application.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
+#include "engine/storage/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "platform/sdl/SdlMainLoop.h"
 
@@ -69,6 +72,49 @@ TEST_F(WindowLoop, MinimisingStopsTheLoopAndRestoringResumesIt) {
     // A second "hide" while already in the background is not told again.
     const std::vector<std::string> expected = {"background", "foreground"};
     EXPECT_EQ(app.calls, expected);
+}
+
+// In the background the window holds no picture it can read again; coming back draws them anew.
+TEST_F(WindowLoop, GoingToTheBackgroundUnloadsThePicturesAndComingBackDrawsThemAgain) {
+    struct PictureApp final : public Application {
+        bool applicationDidFinishLaunching() override {
+            Scene* scene = Scene::create();
+            sprite = Sprite::create("render/atlas.png");
+            if (!sprite) return false;
+            scene->addChild(sprite);
+            scene->schedule(
+                [this](float) {
+                    if (drawnAfterComingBack || !back || !sprite->getTexture()->isResident()) return;
+                    drawnAfterComingBack = true;
+                    SDL_Event quit = quitEvent();
+                    SDL_PushEvent(&quit);
+                },
+                0, "look");
+            Director::getInstance().runWithScene(scene);
+            for (Uint8 which : {SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN}) {
+                SDL_Event e = windowEvent(which);
+                SDL_PushEvent(&e);
+            }
+            return true;
+        }
+        void applicationDidEnterBackground() override { residentBeforeLeaving = sprite->getTexture()->isResident(); }
+        void applicationWillEnterForeground() override {
+            residentWhileAway = sprite->getTexture()->isResident();
+            back = true;
+        }
+        Sprite* sprite = nullptr;
+        bool residentBeforeLeaving = false, residentWhileAway = true, back = false, drawnAfterComingBack = false;
+    } app;
+    const std::string savedRoot = FileUtils::getInstance().getAssetRoot();
+    FileUtils::getInstance().setAssetRoot(RUNNER_TEST_DATA);
+    LoopOptions options;
+    options.frames = kSafetyFrames;
+    EXPECT_EQ(runSdlWindow(app, options), 0);
+    FileUtils::getInstance().setAssetRoot(savedRoot);
+    TextureCache::getInstance().removeAllTextures();
+    EXPECT_TRUE(app.residentBeforeLeaving);
+    EXPECT_FALSE(app.residentWhileAway);
+    EXPECT_TRUE(app.drawnAfterComingBack);
 }
 
 TEST_F(WindowLoop, ClosingTheWindowQuits) {
