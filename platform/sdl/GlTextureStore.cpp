@@ -44,11 +44,11 @@ constexpr int kBandPixels = 64 * 1024;  // rows turned blue first at a time: 256
 GlTextureStore::GlTextureStore(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
     if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || std::strcmp(info.name, "opengl") != 0) return;
-    texImage2D_ = SDL_GL_GetProcAddress("glTexImage2D");
-    texSubImage2D_ = SDL_GL_GetProcAddress("glTexSubImage2D");
-    pixelStorei_ = SDL_GL_GetProcAddress("glPixelStorei");
-    getError_ = SDL_GL_GetProcAddress("glGetError");
-    if (!texSubImage2D_ || !pixelStorei_ || !getError_) texImage2D_ = nullptr;
+    gl_.texImage2D = SDL_GL_GetProcAddress("glTexImage2D");
+    gl_.texSubImage2D = SDL_GL_GetProcAddress("glTexSubImage2D");
+    gl_.pixelStorei = SDL_GL_GetProcAddress("glPixelStorei");
+    gl_.getError = SDL_GL_GetProcAddress("glGetError");
+    if (!gl_.texSubImage2D || !gl_.pixelStorei || !gl_.getError) gl_.texImage2D = nullptr;
 }
 
 uint32_t GlTextureStore::textureFormat() { return SDL_PIXELFORMAT_ARGB8888; }
@@ -60,10 +60,10 @@ bool GlTextureStore::store(SDL_Texture* device, const Image& image) {
     // A rectangle texture (coordinates in texels) is not the 2D one this stores into.
     bool stored = texW == 1.0f && texH == 1.0f;
     if (stored) {
-        const auto texImage2D = reinterpret_cast<TexImage2D>(texImage2D_);
-        const auto texSubImage2D = reinterpret_cast<TexSubImage2D>(texSubImage2D_);
-        const auto pixelStorei = reinterpret_cast<PixelStorei>(pixelStorei_);
-        const auto getError = reinterpret_cast<GetError>(getError_);
+        const auto texImage2D = reinterpret_cast<TexImage2D>(gl_.texImage2D);
+        const auto texSubImage2D = reinterpret_cast<TexSubImage2D>(gl_.texSubImage2D);
+        const auto pixelStorei = reinterpret_cast<PixelStorei>(gl_.pixelStorei);
+        const auto getError = reinterpret_cast<GetError>(gl_.getError);
         while (getError() != GL_NO_ERROR) {
         }  // only this upload's errors count
         pixelStorei(GL_UNPACK_ROW_LENGTH, 0);  // SDL leaves the last width it uploaded there

@@ -21,7 +21,7 @@ class GlTextureStore {
 public:
     /// Nothing to store with (available() false) unless `renderer` is SDL's desktop OpenGL one.
     explicit GlTextureStore(SDL_Renderer* renderer);
-    bool available() const { return texImage2D_ != nullptr; }
+    bool available() const { return gl_.texImage2D != nullptr; }
     /// The SDL pixel format to create the textures given to store() with.
     static uint32_t textureFormat();
     /// Defines `device` (made with textureFormat() at the image's size) as the image.
@@ -29,11 +29,14 @@ public:
     bool store(SDL_Texture* device, const Image& image);
 
 private:
-    // OpenGL's own functions, found through SDL (their types are in the source file).
-    void* texImage2D_ = nullptr;
-    void* texSubImage2D_ = nullptr;
-    void* pixelStorei_ = nullptr;
-    void* getError_ = nullptr;
+    // OpenGL's own functions, found through SDL (their types are in the source file); none in
+    // the browser.
+    struct Functions {
+        void* texImage2D = nullptr;
+        void* texSubImage2D = nullptr;
+        void* pixelStorei = nullptr;
+        void* getError = nullptr;
+    } gl_;
 };
 
 }  // namespace eng
