@@ -68,7 +68,6 @@ public:
     /// Gives the texture a way to read its pixels again, so they need not stay in memory while
     /// it is not drawn (the cache gives one to every texture of an image file).
     void setPixelSource(PixelSource source) { source_ = std::move(source); }
-    bool canReloadPixels() const { return bool(source_); }
     /// Reads released pixels again from the source. False when there is none, or it fails or
     /// gives an image of another size (one log line; the source is then dropped, so the texture
     /// draws nothing from then on rather than failing each frame).

@@ -148,8 +148,9 @@ SdlRenderer::DeviceCopies* SdlRenderer::deviceCopies(Texture2D* texture) {
 
 SDL_Texture* SdlRenderer::deviceTexture(Texture2D* texture) {
     DeviceCopies* copies = deviceCopies(texture);
-    if (!copies->geometry) {
+    if (!copies->geometry && !copies->failed) {
         copies->geometry = upload(*texture);
+        copies->failed = !copies->geometry;
         if (copies->geometry && releasePixels_) texture->releasePixels();
     }
     return copies->geometry;

@@ -79,6 +79,7 @@ private:
     struct DeviceCopies {
         SDL_Texture* geometry = nullptr;
         SDL_Texture* blit = nullptr;
+        bool failed = false;  // the geometry copy could not be made: said once, not tried each frame
     };
     DeviceCopies* deviceCopies(Texture2D* texture);
     void unloadTexturesIdleFor(uint64_t frames);

@@ -299,11 +299,14 @@ TEST_F(TextureLoading, APictureWhoseFileCannotBeReadAgainDrawsNothingAndSaysSoOn
 
         c.spoil(folder / "picture.png");
         sprite->setVisible(true);
+        size_t linesAfterFirstFrame = 0;
         for (int frame = 0; frame < 3; ++frame) {
             canvas.render(sprite);
             for (const Color4B color : colorsAcross(canvas, sprite)) EXPECT_TRUE(near(color, kBlack));
+            if (frame == 0) linesAfterFirstFrame = logLines.size();
         }
         EXPECT_EQ(logLinesWith("could not be read again"), 1);
+        EXPECT_EQ(logLines.size(), linesAfterFirstFrame);  // nothing more in later frames
     }
     fs::remove_all(folder);
 }
