@@ -1,5 +1,8 @@
 #include "engine/audio/AudioEngine.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace eng {
 namespace {
 
@@ -18,18 +21,28 @@ public:
     void unloadEffect(const std::string&) override {}
     void setMuted(bool muted) override { muted_ = muted; }
     bool isMuted() const override { return muted_; }
+    void setMusicVolume(float volume) override { musicVolume_ = clampVolume(volume); }
+    void setEffectsVolume(float volume) override { effectsVolume_ = clampVolume(volume); }
+    float getMusicVolume() const override { return musicVolume_; }
+    float getEffectsVolume() const override { return effectsVolume_; }
     void pauseAll() override {}
     void resumeAll() override {}
     void end() override {}
 
 private:
     bool muted_ = false;
+    float musicVolume_ = 1.0f;
+    float effectsVolume_ = 1.0f;
 };
 
 AudioEngine* g_instance = nullptr;
 AudioEngine* g_fallback = nullptr;
 
 }  // namespace
+
+float AudioEngine::clampVolume(float volume) {
+    return std::isnan(volume) ? 1.0f : std::clamp(volume, 0.0f, 1.0f);
+}
 
 AudioEngine& AudioEngine::getInstance() {
     static SilentAudio silent;

@@ -17,6 +17,8 @@ public:
     /// one); not owned.
     static void setFallback(AudioEngine* engine);
     virtual ~AudioEngine() = default;
+    /// A player's level as the backends keep it: inside 0..1, and NaN (a broken setting) as 1.
+    static float clampVolume(float volume);
 
     virtual void preloadBackgroundMusic(const std::string& file) = 0;
     virtual void playBackgroundMusic(const std::string& file, bool loop) = 0;
@@ -36,6 +38,13 @@ public:
     /// Silences every sound while it plays on (unmuting continues where the sounds are now).
     virtual void setMuted(bool muted) = 0;
     virtual bool isMuted() const = 0;
+
+    /// The player's levels, 0..1 (clamped), 1 by default: they scale the track and the effects on
+    /// top of each sound's own gain and of the mix's balance, and apply to what plays already.
+    virtual void setMusicVolume(float volume) = 0;
+    virtual void setEffectsVolume(float volume) = 0;
+    virtual float getMusicVolume() const = 0;
+    virtual float getEffectsVolume() const = 0;
 
     virtual void pauseAll() = 0;
     virtual void resumeAll() = 0;

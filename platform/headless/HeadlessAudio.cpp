@@ -98,6 +98,16 @@ void HeadlessAudio::setMuted(bool muted) {
 
 bool HeadlessAudio::isMuted() const { return muted_; }
 
+void HeadlessAudio::setMusicVolume(float volume) {
+    musicVolume_ = clampVolume(volume);
+    record({"setMusicVolume", "", false, 1, 0, musicVolume_});
+}
+
+void HeadlessAudio::setEffectsVolume(float volume) {
+    effectsVolume_ = clampVolume(volume);
+    record({"setEffectsVolume", "", false, 1, 0, effectsVolume_});
+}
+
 void HeadlessAudio::pauseAll() {
     record({"pauseAll", ""});
     allPaused_ = true;
@@ -127,6 +137,8 @@ std::vector<std::string> HeadlessAudio::getOps() const {
 void HeadlessAudio::reset() {
     end();
     muted_ = false;
+    musicVolume_ = 1.0f;
+    effectsVolume_ = 1.0f;
     calls_.clear();
     nextEffectId_ = 1;
 }

@@ -46,6 +46,12 @@ public:
     void setMuted(bool muted) override;
     bool isMuted() const override;
 
+    /// Recorded as "setMusicVolume"/"setEffectsVolume" calls with the level in `gain`.
+    void setMusicVolume(float volume) override;
+    void setEffectsVolume(float volume) override;
+    float getMusicVolume() const override { return musicVolume_; }
+    float getEffectsVolume() const override { return effectsVolume_; }
+
     void pauseAll() override;
     void resumeAll() override;
     void end() override;
@@ -76,6 +82,8 @@ private:
     bool backgroundPaused_ = false;
     bool allPaused_ = false;
     bool muted_ = false;
+    float musicVolume_ = 1.0f;
+    float effectsVolume_ = 1.0f;
     std::map<std::string, int> loadedEffects_;
     struct PlayingEffect {
         std::string file;

@@ -56,6 +56,7 @@ bool SdlAudio::ensureDevice() {
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
     Mix_AllocateChannels(kEffectChannels);
     channelOwner_.assign(kEffectChannels, 0);
+    channelGain_.assign(kEffectChannels, 1.0f);
     int rate = kSampleRate, channels = kChannels;
     Uint16 format = MIX_DEFAULT_FORMAT;
     Mix_QuerySpec(&rate, &format, &channels);
@@ -65,7 +66,7 @@ bool SdlAudio::ensureDevice() {
     } else {
         log("SdlAudio: device format 0x%x is not 16-bit; the mix is not limited", unsigned(format));
     }
-    Mix_VolumeMusic(mixVolume(1.0f));
+    Mix_VolumeMusic(mixVolume(musicVolume_));
     open_ = true;
     return true;
 }
@@ -154,7 +155,8 @@ unsigned SdlAudio::playEffect(const std::string& file, bool loop, float /*pitch*
     const auto left = static_cast<Uint8>(std::lround(kMaxPanning * std::min(1.0f, 1.0f - p)));
     const auto right = static_cast<Uint8>(std::lround(kMaxPanning * std::min(1.0f, 1.0f + p)));
     Mix_SetPanning(channel, left, right);
-    Mix_Volume(channel, mixVolume(gain));
+    channelGain_[static_cast<size_t>(channel)] = gain;
+    Mix_Volume(channel, mixVolume(gain * effectsVolume_));
     const unsigned id = nextEffectId_++;
     channelOwner_[static_cast<size_t>(channel)] = id;
     return id;
@@ -177,6 +179,18 @@ void SdlAudio::stopOldestCopyIfFull(const Mix_Chunk* c) {
 void SdlAudio::setMuted(bool muted) { muted_.store(muted, std::memory_order_relaxed); }
 
 bool SdlAudio::isMuted() const { return muted_.load(std::memory_order_relaxed); }
+
+void SdlAudio::setMusicVolume(float volume) {
+    musicVolume_ = clampVolume(volume);
+    if (open_) Mix_VolumeMusic(mixVolume(musicVolume_));
+}
+
+void SdlAudio::setEffectsVolume(float volume) {
+    effectsVolume_ = clampVolume(volume);
+    if (!open_) return;
+    for (size_t channel = 0; channel < channelGain_.size(); ++channel)
+        Mix_Volume(static_cast<int>(channel), mixVolume(channelGain_[channel] * effectsVolume_));
+}
 
 void SdlAudio::stopEffect(unsigned id) {
     if (!open_ || id == 0) return;
@@ -224,6 +238,7 @@ void SdlAudio::end() {
     chunks_.clear();
     music_.clear();
     channelOwner_.clear();
+    channelGain_.clear();
     limiter_.reset();
     open_ = false;
     tried_ = false;

@@ -44,6 +44,11 @@ public:
     void setMuted(bool muted) override;
     bool isMuted() const override;
 
+    void setMusicVolume(float volume) override;
+    void setEffectsVolume(float volume) override;
+    float getMusicVolume() const override { return musicVolume_; }
+    float getEffectsVolume() const override { return effectsVolume_; }
+
     void pauseAll() override;
     void resumeAll() override;
     void end() override;
@@ -68,6 +73,9 @@ private:
     std::map<std::string, Mix_Chunk*> chunks_;
     std::set<std::string> failed_;   // "music:" or "effect:" + file, already logged as unplayable
     std::vector<unsigned> channelOwner_;  // effect id last started on each channel
+    std::vector<float> channelGain_;      // the gain each channel's effect was started with
+    float musicVolume_ = 1.0f;
+    float effectsVolume_ = 1.0f;
     unsigned nextEffectId_ = 1;
     std::unique_ptr<MixLimiter> limiter_;  // set while a 16-bit device is open; used by postMix only
     std::atomic<bool> muted_{false};       // read by postMix on the audio thread

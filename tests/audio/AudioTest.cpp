@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -82,6 +83,33 @@ TEST_F(AudioTest, HeadlessKeepsBoundedStateOverALongSession) {
     EXPECT_EQ(audio.getPlayingEffectCount(), eng::HeadlessAudio::kChannels);
     audio.stopEffect(loop);  // the loop kept its channel while one-shots took turns
     EXPECT_EQ(audio.getPlayingEffectCount(), eng::HeadlessAudio::kChannels - 1);
+}
+
+TEST_F(AudioTest, PlayerLevelsAreKeptInsideZeroToOneOnEveryBackend) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    eng::SdlAudio sdl;
+    auto& headless = eng::HeadlessAudio::getDefault();
+    struct Case {
+        float asked, kept;
+    };
+    const Case cases[] = {{0.5f, 0.5f}, {-1.0f, 0.0f}, {2.0f, 1.0f}, {std::nanf(""), 1.0f}, {0.0f, 0.0f}};
+    for (eng::AudioEngine* audio : {static_cast<eng::AudioEngine*>(&sdl), static_cast<eng::AudioEngine*>(&headless)}) {
+        EXPECT_EQ(audio->getMusicVolume(), 1.0f);
+        EXPECT_EQ(audio->getEffectsVolume(), 1.0f);
+        for (const Case& c : cases) {
+            audio->setMusicVolume(c.asked);
+            audio->setEffectsVolume(c.asked);
+            EXPECT_EQ(audio->getMusicVolume(), c.kept) << c.asked;
+            EXPECT_EQ(audio->getEffectsVolume(), c.kept) << c.asked;
+        }
+        audio->playEffect("audio/tone.wav");  // a device opened after the levels were set keeps them
+        EXPECT_EQ(audio->getMusicVolume(), 0.0f);
+    }
+    EXPECT_EQ(headless.getCalls()[0], (eng::AudioCall{"setMusicVolume", "", false, 1, 0, 0.5f}));
+    EXPECT_EQ(headless.getCalls()[1], (eng::AudioCall{"setEffectsVolume", "", false, 1, 0, 0.5f}));
+    headless.reset();
+    EXPECT_EQ(headless.getMusicVolume(), 1.0f);
+    EXPECT_TRUE(logs.empty());
 }
 
 TEST_F(AudioTest, InstalledBackendReplacesTheDefault) {
