@@ -40,16 +40,17 @@ void BgLayer::moveBg(float dt) {
     eng::Node* second = getChildByTag(kCopyTags[1]);
     if (!first || !second) return;
 
+    // Only the leading copy takes the step and the other is laid after it: stepped each on its
+    // own, each rounded at its own x, the copies drifted apart by hundredths of a unit, enough
+    // for a pixel column of the clear colour to show through the sky now and then.
     const float step = global->getBackgroundSpeed() * dt * kParallax;
-    first->setPositionX(first->getPositionX() - step);
-    second->setPositionX(second->getPositionX() - step);
-
+    eng::Node* lead = first->getPositionX() <= second->getPositionX() ? first : second;
+    eng::Node* trail = lead == first ? second : first;
+    lead->setPositionX(lead->getPositionX() - step);
+    trail->setPositionX(lead->getPositionX() + getSize(lead).width);
     // Strictly below 0: a copy whose right edge sits exactly on the window's left edge stays.
-    if (first->getPositionX() + getSize(first).width < 0) {
-        first->setPositionX(second->getPositionX() + getSize(second).width);
-    }
-    if (second->getPositionX() + getSize(second).width < 0) {
-        second->setPositionX(first->getPositionX() + getSize(first).width);
+    if (lead->getPositionX() + getSize(lead).width < 0) {
+        lead->setPositionX(trail->getPositionX() + getSize(trail).width);
     }
 }
 

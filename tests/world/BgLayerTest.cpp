@@ -61,6 +61,21 @@ TEST_F(BgLayerTest, WrapIsStrict) {
     EXPECT_FLOAT_EQ(first->getPositionX(), second->getPositionX() + kPlaneWidth);
 }
 
+TEST_F(BgLayerTest, TheCopiesStayExactlyEndToEndAcrossWraps) {
+    // An uneven step over several wraps: any gap between the copies would let the clear show.
+    float leftmost = 0;
+    int wraps = 0;
+    for (int frame = 0; frame < 2000; ++frame) {
+        bg->moveBg(1.0f / 61.0f + static_cast<float>(frame % 7) * 1e-3f);
+        eng::Node* left = first->getPositionX() < second->getPositionX() ? first : second;
+        eng::Node* right = left == first ? second : first;
+        ASSERT_EQ(right->getPositionX(), left->getPositionX() + kPlaneWidth) << "frame " << frame;
+        if (left->getPositionX() > leftmost) ++wraps;
+        leftmost = left->getPositionX();
+    }
+    EXPECT_GE(wraps, 3);
+}
+
 TEST_F(BgLayerTest, UnknownKindBuildsNothingAndDoesNotMove) {
     BgLayer* other = BgLayer::create();
     other->initGK(static_cast<BgLayer::BgType>(1001));
