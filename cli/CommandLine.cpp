@@ -95,7 +95,7 @@ const Option kOptions[] = {
          return std::string();
      }},
     {"data-dir", "DIR",
-     "profile folder (default: $RUNNER_DATA_DIR, else $XDG_DATA_HOME/runner,\nelse ~/.local/share/runner)",
+     "profile folder (default: $RUNNER_DATA_DIR, else a new temporary one\nfor --autoplay and --replay, else $XDG_DATA_HOME/runner, else\n~/.local/share/runner)",
      [](CommandLine& c, const char* v) {
          c.dataDir = v;
          return std::string();
@@ -215,7 +215,7 @@ const char* CommandLine::usage() {
 
 CommandLine CommandLine::parse(int argc, const char* const* argv, const char* envDataDir) {
     CommandLine c;
-    if (envDataDir) c.dataDir = envDataDir;
+    if (envDataDir && *envDataDir) c.dataDir = envDataDir;
     std::vector<option> table;
     for (const Option& o : kOptions)
         table.push_back({o.name, o.value ? required_argument : no_argument, nullptr, kFirstOption + int(&o - kOptions)});

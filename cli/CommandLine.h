@@ -19,7 +19,7 @@ struct CommandLine {
     std::optional<long> seed;   // start second of the virtual clock
     std::string recordFile;     // session input written here ("" for none)
     std::string replayFile;     // session input read from here and played headless
-    std::string dataDir;        // profile folder; "" keeps the default
+    std::optional<std::string> dataDir;  // profile folder, as given (even ""); none keeps the default
     std::string assetsDir;      // asset root; "" keeps the default
     std::string demo;           // engine demo to show instead of the game
     std::optional<std::string> language;  // --lang: a code Language::isKnown accepts
@@ -27,8 +27,8 @@ struct CommandLine {
     eng::LoopOptions loop;
     std::string error;          // first problem found; "" when the line is valid
 
-    /// Parses argv; `envDataDir` (RUNNER_DATA_DIR, may be nullptr) is the profile folder when
-    /// --data-dir is not given.
+    /// Parses argv; `envDataDir` (RUNNER_DATA_DIR, may be nullptr; "" counts as unset) is the
+    /// profile folder when --data-dir is not given.
     static CommandLine parse(int argc, const char* const* argv, const char* envDataDir);
     /// The --help text.
     static const char* usage();

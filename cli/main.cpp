@@ -11,6 +11,7 @@
 #include "cli/WindowFit.h"
 #include "cli/DemoApplication.h"
 #include "cli/LabelFont.h"
+#include "cli/ProfileFolder.h"
 #include "cli/ReplayCheck.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
@@ -26,12 +27,13 @@
 #include "platform/record/InputRecorder.h"
 #include "platform/record/InputReplay.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlDisplay.h"
+#include "platform/sdl/SdlHints.h"
 #include "platform/sdl/SdlMainLoop.h"
 #include "run/CollisionBoxes.h"
 #include "world/LevelChecker.h"
 
 #include <climits>
-#include <filesystem>
 #include <memory>
 
 namespace {
@@ -77,11 +79,11 @@ void chooseLogLevel(bool verbose, const char* named) {
     else eng::log("runner: RUNNER_LOG=%s is not debug, info, warning or error; showing warnings and errors", named);
 }
 
-/// A new empty folder for a replay's profile, so a replay never writes over a real one.
-std::string freshProfileFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "runner-replay-XXXXXX").string();
-    return mkdtemp(pattern.data()) ? pattern : std::string();
-}
+/// Removes a bot's temporary profile when the game is over, whichever way main returns.
+struct TemporaryProfileRemoval {
+    const ProfileFolder& folder;
+    ~TemporaryProfileRemoval() { folder.removeIfTemporary(); }
+};
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,6 +101,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     chooseLogLevel(options.verbose, std::getenv("RUNNER_LOG"));
+    // The environment SDL and Mesa read, set while this process has one thread.
+    eng::useAppIdForWindows(RUNNER_APP_ID);
+    eng::chooseSoftwareRasteriserThreads();
     const AssetSearch::Result assets = assetSearch(options.assetsDir, argv[0]).find();
     if (!assets.error.empty()) {
         std::fprintf(stderr, "runner: %s\n", assets.error.c_str());
@@ -112,6 +117,7 @@ int main(int argc, char** argv) {
     eng::installDefaultPlatformServices();
     eng::FileUtils& files = eng::FileUtils::getInstance();
     files.setAssetRoot(assets.root);
+    if (options.checkLevels) return LevelChecker::runCommandLine();
     if (!options.replayFile.empty()) {
         eng::InputSession session;
         std::string error;
@@ -120,16 +126,17 @@ int main(int argc, char** argv) {
             return 2;
         }
         if (!checkReplayable(session, options.replayFile, assets.root, stderr)) return 2;
-        std::string dataDir = options.dataDir.empty() ? freshProfileFolder() : options.dataDir;
-        if (dataDir.empty()) {
-            std::fprintf(stderr, "runner: --replay: cannot make a profile folder\n");
-            return 1;
+        // A replay never writes over a real profile; its new one is kept to look at afterwards.
+        const ProfileFolder profile = ProfileFolder::choose(options.dataDir, true);
+        if (!profile.error.empty()) {
+            std::fprintf(stderr, "runner: %s\n", profile.error.c_str());
+            return 2;
         }
-        files.setWritablePath(dataDir);
+        files.setWritablePath(profile.path);
         eng::FolderLock profileLock;
         if (!holdProfile(profileLock)) return 1;
         useLanguage(options.language);
-        if (options.dataDir.empty()) std::fprintf(stderr, "runner: replaying into the new profile folder %s\n", dataDir.c_str());
+        if (profile.temporary) std::fprintf(stderr, "runner: replaying into the new profile folder %s\n", profile.path.c_str());
         eng::Clock::useVirtual(std::time_t(session.seed));
         eng::TextureCache::getInstance().setDecodeInline(true);
         SessionSnapshot snapshot;
@@ -139,7 +146,29 @@ int main(int argc, char** argv) {
         std::printf("%s\n", snapshot.describe().c_str());
         return code;
     }
-    if (!options.dataDir.empty()) files.setWritablePath(options.dataDir);
+    // A bot plays on a profile of its own, gone when it stops, unless one is named.
+    const bool bot = options.autoplay && options.demo.empty();
+    // A window nobody can see would play until killed: a bot plays headless instead, anything
+    // else says how to run without a display.
+    bool headless = options.headless;
+    if (!headless && options.loop.screenshot.empty()) {
+        if (const std::string unseen = eng::startVisibleVideo(); !unseen.empty()) {
+            if (!bot) {
+                std::fprintf(stderr, "runner: %s: play with --headless --autoplay, or draw one picture with --screenshot FILE\n",
+                             unseen.c_str());
+                return 1;
+            }
+            std::fprintf(stderr, "runner: %s: playing headless\n", unseen.c_str());
+            headless = true;
+        }
+    }
+    const ProfileFolder profile = ProfileFolder::choose(options.dataDir, bot);
+    if (!profile.error.empty()) {
+        std::fprintf(stderr, "runner: %s\n", profile.error.c_str());
+        return 2;
+    }
+    const TemporaryProfileRemoval removal{profile};
+    files.setWritablePath(profile.path);
     // A recording replays only from a known clock and with loads that land on known frames.
     const long seed = options.seed ? *options.seed : long(std::time(nullptr));
     if (options.seed || !options.recordFile.empty()) {
@@ -160,7 +189,6 @@ int main(int argc, char** argv) {
         if (snapshot) std::printf("%s\n", snapshot->describe().c_str());
         return code;
     };
-    if (options.checkLevels) return LevelChecker::runCommandLine();
     CollisionBoxes::setEnabled(options.showBoxes);
     MuteSwitch::setSessionMuted(options.mute);
 
@@ -178,17 +206,17 @@ int main(int argc, char** argv) {
     eng::LoopOptions loop = options.loop;
     std::unique_ptr<Autopilot> pilot;
     eng::HeadlessDriver fingers;
-    if (options.autoplay && options.demo.empty()) {
+    if (bot) {
         Autopilot::Options play{options.runs, options.minutes};
         if (play.runs == 0 && play.minutes == 0) play.runs = kDefaultAutoplayRuns;
         pilot = std::make_unique<Autopilot>(play, fingers, stdout);
         pilot->start();
         // Headless play has nobody watching: it runs flat out until the bot quits.
-        if (options.headless && loop.frames < 0) loop.frames = INT_MAX;
+        if (headless && loop.frames < 0) loop.frames = INT_MAX;
     }
     if (recorder && !recorder->writeAsItGoes(options.recordFile, eng::fingerprintFiles(assets.root))) return 1;
     if (!loop.screenshot.empty()) return finish(eng::runSdlOffscreen(*app, loop));
-    if (options.headless) {
+    if (headless) {
         const int code = eng::runHeadless(*app, loop);
         if (pilot) pilot->printTotals();
         return finish(code);

@@ -9,8 +9,9 @@ cd "$(dirname "$0")/.."
 args=()
 [ -f build/CMakeCache.txt ] || args=(-DCMAKE_BUILD_TYPE=Release -DRUNNER_BUILD_TESTS=OFF -DRUNNER_BUILD_BENCH=OFF)
 BUILD_TARGET=runner ./scripts/build.sh "${args[@]}"
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ $# -eq 0 ]; then
-  echo "play: no display found, playing headless"
-  exec ./build/runner --headless --autoplay "$@"
+# With no display the game plays itself headless (runner says so), on a profile of its own; a
+# replay plays headless anyway, and what cannot play without one says how to run instead.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [[ " $* " != *" --replay"* ]]; then
+  exec ./build/runner --autoplay "$@"
 fi
 exec ./build/runner "$@"

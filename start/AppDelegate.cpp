@@ -8,6 +8,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/FileUtils.h"
+#include "engine/storage/TextTable.h"
 #include "profile/ProfileStore.h"
 
 namespace {
@@ -24,6 +25,8 @@ const std::vector<std::string>& AppDelegate::searchPaths() {
     };
     return paths;
 }
+
+std::string AppDelegate::windowTitle() const { return eng::text("game.name"); }
 
 void AppDelegate::applicationWillOpenWindow() { eng::TextureCache::getInstance().prefetch(LoadResourceLayer::launchImages()); }
 

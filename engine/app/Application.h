@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace eng {
 
@@ -17,6 +18,8 @@ public:
     /// Once, before the desktop window opens: work that needs neither the window nor the
     /// engine's objects may start here on other threads and so overlap the window's opening.
     virtual void applicationWillOpenWindow() {}
+    /// The window's title (a browser tab's too), asked when the window opens.
+    virtual std::string windowTitle() const { return "runner"; }
     /// Once, after the view exists and before the first frame. False makes the platform quit.
     virtual bool applicationDidFinishLaunching() = 0;
     /// Each time the window is hidden or minimised (the frame loop has already stopped).

@@ -146,18 +146,19 @@ std::string FileUtils::getStringFromFile(const std::string& name) const {
     return std::string(bytes->begin(), bytes->end());
 }
 
+std::string FileUtils::defaultWritablePath() {
+    if (const char* dir = std::getenv("RUNNER_DATA_DIR"); dir && *dir) return dir;
+    // The XDG rules: a relative XDG_DATA_HOME is invalid and ignored.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return std::string(xdg) + "/runner";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/runner";
+    return "";
+}
+
 std::string FileUtils::getWritablePath() const {
-    std::string path = writablePath_;
+    std::string path = writablePath_.empty() ? defaultWritablePath() : writablePath_;
     if (path.empty()) {
-        if (const char* dir = std::getenv("RUNNER_DATA_DIR"); dir && *dir) {
-            path = dir;
-        } else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-            path = std::string(xdg) + "/runner";
-        } else if (const char* home = std::getenv("HOME"); home && *home) {
-            path = std::string(home) + "/.local/share/runner";
-        } else {
-            path = ".runner-data";
-        }
+        logError("FileUtils: no profile folder: HOME is unset and XDG_DATA_HOME is not an absolute path");
+        return path;
     }
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     std::error_code ec;

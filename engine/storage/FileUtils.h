@@ -40,8 +40,11 @@ public:
     /// Overrides the user's data folder (command-line option); "" goes back to the environment.
     void setWritablePath(const std::string& path) { writablePath_ = path; }
     /// The user's data folder, without a trailing slash, created on demand: the override, else
-    /// $RUNNER_DATA_DIR, else $XDG_DATA_HOME/runner, else ~/.local/share/runner.
+    /// defaultWritablePath(); "" (with a log line) when there is neither.
     std::string getWritablePath() const;
+    /// $RUNNER_DATA_DIR, else $XDG_DATA_HOME/runner when that is absolute, else
+    /// $HOME/.local/share/runner; "" when none of them is set.
+    static std::string defaultWritablePath();
 
 private:
     std::string lookUp(const std::string& name) const;

@@ -41,4 +41,9 @@ void chooseSoftwareRasteriserThreads() {
         setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
 }
 
+void useAppIdForWindows(const char* appId) {
+    setenv("SDL_VIDEO_X11_WMCLASS", appId, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId, 0);
+}
+
 }  // namespace eng

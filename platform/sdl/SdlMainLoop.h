@@ -4,7 +4,7 @@
 
 namespace eng {
 
-/// Opens the window "My Game" (resizable, design size stretched to fit), launches `app` and
+/// Opens the window, titled as `app` says (resizable, design size stretched to fit), launches `app` and
 /// runs the frame loop until the window closes or the director ends: input, fixed 1/60 s
 /// logic steps (at most 4 per drawn frame), drawing with vsync or a sleeping pacer. Hiding or
 /// minimising the window stops the loop and tells `app`; showing it again resumes.

@@ -16,7 +16,6 @@
 
 namespace eng {
 namespace {
-constexpr const char* kWindowTitle = "My Game";
 constexpr const char* kWindowIcon = "icon/runner-64.png";  // drawn with the other assets
 constexpr Color4B kClearColor{0, 0, 0, 255};
 }  // namespace
@@ -35,7 +34,7 @@ SdlWindowSession::SdlWindowSession(Application& app, const LoopOptions& options)
     // Controller buttons by position, so the bottom face button is the same on every make.
     SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) log("runner: no game controllers: %s", SDL_GetError());
-    window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
+    window_ = SDL_CreateWindow(app.windowTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
                                options.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         log("runner: cannot open the window: %s", SDL_GetError());

@@ -26,8 +26,8 @@ public:
     /// milliseconds) if that screen comes back.
     static constexpr uint64_t kIdleTextureFrames = 600;
 
-    /// Starts SDL video and opens the window "My Game" with the game's icon and an accelerated
-    /// renderer (software if none), fullscreen when asked. `isOpen` tells whether that worked;
+    /// Starts SDL video and opens the window, titled as `app` says, with the game's icon and an
+    /// accelerated renderer (software if none), fullscreen when asked. `isOpen` tells whether that worked;
     /// the reason is logged.
     explicit SdlWindowSession(Application& app, const LoopOptions& options);
     ~SdlWindowSession();

@@ -160,32 +160,39 @@ private:
 };
 
 TEST(FileUtilsWritablePath, ChosenByOverrideThenEnvironment) {
+    LogCapture log;  // the case with no folder says so
     TempDir dir;
     const std::string d = dir.path.string();
     const struct {
         const char* what;
         const char* override;
         const char* runnerDir;
-        const char* xdg;
+        const char* xdg;  // below the test's folder, or as is when it starts with '!'
+        bool home;
         std::string expected;
     } cases[] = {
-        {"override wins", "over/", "data", "xdg", d + "/over"},
-        {"RUNNER_DATA_DIR", "", "data", "xdg", d + "/data"},
-        {"XDG_DATA_HOME", "", nullptr, "xdg", d + "/xdg/runner"},
-        {"HOME", "", nullptr, nullptr, d + "/home/.local/share/runner"},
+        {"override wins", "over/", "data", "xdg", true, d + "/over"},
+        {"RUNNER_DATA_DIR", "", "data", "xdg", true, d + "/data"},
+        {"XDG_DATA_HOME", "", nullptr, "xdg", true, d + "/xdg/runner"},
+        {"HOME", "", nullptr, nullptr, true, d + "/home/.local/share/runner"},
+        {"a relative XDG_DATA_HOME is ignored", "", nullptr, "!rel/xdg", true, d + "/home/.local/share/runner"},
+        {"no HOME and no XDG_DATA_HOME: none", "", nullptr, nullptr, false, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string runnerDir = c.runnerDir ? d + "/" + c.runnerDir : "";
-        const std::string xdg = c.xdg ? d + "/" + c.xdg : "";
+        const std::string xdg = !c.xdg ? "" : c.xdg[0] == '!' ? std::string(c.xdg + 1) : d + "/" + c.xdg;
         ScopedEnv e1("RUNNER_DATA_DIR", c.runnerDir ? runnerDir.c_str() : nullptr);
         ScopedEnv e2("XDG_DATA_HOME", c.xdg ? xdg.c_str() : nullptr);
-        ScopedEnv e3("HOME", (d + "/home").c_str());
+        ScopedEnv e3("HOME", c.home ? (d + "/home").c_str() : nullptr);
         eng::FileUtils files;
         files.setWritablePath(*c.override ? d + "/" + c.override : "");
         EXPECT_EQ(files.getWritablePath(), c.expected);
-        EXPECT_TRUE(fs::is_directory(c.expected));  // created on demand
+        if (!c.expected.empty()) {
+            EXPECT_TRUE(fs::is_directory(c.expected));  // created on demand
+        }
     }
+    EXPECT_FALSE(fs::exists("rel")) << "a relative XDG_DATA_HOME was made in the working folder";
 }
 
 }  // namespace

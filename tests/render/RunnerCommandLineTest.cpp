@@ -69,6 +69,8 @@ TEST(RunnerOptions, AValueMayFollowAnEqualsSignOrComeAsTheNextWord) {
 TEST(RunnerOptions, DataDirComesFromTheEnvironmentUnlessGiven) {
     EXPECT_EQ(parse({}, "/env/dir").dataDir, "/env/dir");
     EXPECT_EQ(parse({"--data-dir", "/arg"}, "/env/dir").dataDir, "/arg");
+    EXPECT_EQ(parse({"--data-dir", ""}, "/env/dir").dataDir, "");  // given, and refused later
+    EXPECT_FALSE(parse({}, "").dataDir.has_value());                 // an empty variable is unset
     const CommandLine plain = parse({});
     EXPECT_EQ(plain.loop.frames, -1);
     EXPECT_EQ(plain.loop.windowWidth, 800);
