@@ -9,7 +9,8 @@ namespace bench {
 
 class RawWindow {
 public:
-    RawWindow() {
+    /// A `width` × `height` window (the game's own size by default).
+    explicit RawWindow(int width = 800, int height = 480) {
         eng::chooseSoftwareRasteriserThreads();
         videoUp_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         if (!videoUp_) {
@@ -17,7 +18,7 @@ public:
             return;
         }
         eng::applySdlRenderHints();
-        window_ = SDL_CreateWindow("bench", 0, 0, 800, 480, SDL_WINDOW_SHOWN);
+        window_ = SDL_CreateWindow("bench", 0, 0, width, height, SDL_WINDOW_SHOWN);
         renderer_ = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED) : nullptr;
         if (!renderer_) error_ = "no accelerated renderer";
     }

@@ -7,8 +7,8 @@
 // wait for the rasteriser after that, to show where the slow ones lose their time. Drawn back to
 // back, frames find everything warm; the paced figures space them a step apart, as the window
 // loop does.
-// Goal: median at most 3 ms and p99 at most 4 ms on two cores (taskset -c 0,1), and at most
-// 1.0 × the naive program. Needs a display (./scripts/bench.sh starts Xvfb when there is none).
+// Goals on two cores (taskset -c 0,1): at 1920 × 1080 median at most 3 ms and p99 at most 4 ms,
+// at 800 × 480 at most 1 ms and 3 ms; at most 0.5 × the naive program at either size. Needs a display (./scripts/bench.sh starts Xvfb when there is none).
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -80,7 +80,7 @@ void finishPixels(SDL_Renderer* sdl) {
 }
 
 void BM_WindowRunFrame(benchmark::State& state) {
-    const bench::RawWindow window;
+    const bench::RawWindow window(int(state.range(0)), int(state.range(1)));
     if (window.error()) {
         state.SkipWithError(window.error());
         return;
@@ -179,7 +179,8 @@ void BM_WindowRunFrame(benchmark::State& state) {
     }
     eng::Director::reset();
 }
-BENCHMARK(BM_WindowRunFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+// The game's size and a large desktop window's: the fill grows with the output's pixels.
+BENCHMARK(BM_WindowRunFrame)->Args({800, 480})->Args({1920, 1080})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

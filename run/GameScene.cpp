@@ -288,6 +288,7 @@ void GameScene::moveMap(float dt) {
         if (right < kRecycleEdge) {
             const MyTiledMap* previous = segment->getPreMap();
             if (previous) segment->setPositionX(previous->getPositionX() + previous->getContentSize().width);
+            segment->releaseMergedTiles();  // its ground's picture is made again when it comes back on screen
         }
         const double x = segment->getPositionX();
         if (w < x && x < w * kRestoreBand) segment->resumeProps();

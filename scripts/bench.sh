@@ -23,7 +23,7 @@ for bench in "$BUILD_DIR"/bench/*_bench; do
   elif [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     env -u SDL_VIDEODRIVER "${run[@]}"
   else
-    env -u SDL_VIDEODRIVER xvfb-run -a -s "-screen 0 1280x800x24" "${run[@]}"
+    env -u SDL_VIDEODRIVER xvfb-run -a -s "-screen 0 2560x1440x24" "${run[@]}"
   fi
 done
 echo "bench: results in $results"

@@ -1,6 +1,7 @@
 #include "engine/tilemap/TMXLayer.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "engine/render/Texture2D.h"
@@ -81,20 +82,91 @@ size_t TMXLayer::getBatchCount() {
     return batches_.size();
 }
 
+void TMXLayer::releaseMergedTiles() {
+    if (merged_) merged_->unload();
+}
+
+const TMXLayer::TilesetRef* TMXLayer::tilesetFor(uint32_t gid) const {
+    const TilesetRef* tileset = nullptr;
+    for (const TilesetRef& ts : tilesets_)
+        if (ts.info.firstGid <= gid) tileset = &ts;
+    if (!tileset || !tileset->texture) return nullptr;
+    if (tileset->info.tileCount > 0 && gid - tileset->info.firstGid >= static_cast<uint32_t>(tileset->info.tileCount))
+        return nullptr;
+    return tileset;
+}
+
+void TMXLayer::mergeOpaqueTiles() {
+    merged_.reset();
+    mergedCells_.clear();
+    const int tw = static_cast<int>(tileSize_.width), th = static_cast<int>(tileSize_.height);
+    if (tw <= 0 || th <= 0 || static_cast<float>(tw) != tileSize_.width || static_cast<float>(th) != tileSize_.height)
+        return;
+    // Unflipped, grid-sized tiles whose texels (and the ring filtering reads) are all opaque;
+    // of the first tile set that has any. Any other tile is drawn on its own, after them.
+    std::vector<bool> mergeable(gids_.size(), false);
+    const TilesetRef* chosen = nullptr;
+    for (size_t i = 0; i < gids_.size(); ++i) {
+        const uint32_t raw = gids_[i];
+        if (raw == 0 || (raw & kTileFlagsMask)) continue;
+        const TilesetRef* tileset = tilesetFor(raw);
+        if (!tileset || (chosen && tileset != chosen) || tileset->texture->isOneColour()) continue;
+        const Rect source = tileset->info.rectForGid(raw);
+        if (source.size.width != tileSize_.width || source.size.height != tileSize_.height) continue;
+        const int x0 = static_cast<int>(source.getMinX()), y0 = static_cast<int>(source.getMinY());
+        if (x0 < 0 || y0 < 0 || x0 + tw > tileset->texture->getPixelsWide() ||
+            y0 + th > tileset->texture->getPixelsHigh() || !tileset->texture->isRegionOpaque(x0 - 1, y0 - 1, x0 + tw + 1, y0 + th + 1))
+            continue;
+        chosen = tileset;
+        mergeable[i] = true;
+    }
+    if (!chosen) return;
+    auto blocks = std::make_shared<TileBlocks>();
+    blocks->tileset = chosen->texture;
+    blocks->info = chosen->info;
+    blocks->layerWidth = width_;
+    blocks->gids = gids_;
+    blocks->tileWidth = tw;
+    blocks->tileHeight = th;
+    std::vector<bool> taken;
+    blocks->findBlocks(mergeable, width_, height_, taken);
+    Image picture;
+    if (blocks->blocks.empty() || !blocks->compose(picture)) return;  // the tiles are then drawn one by one
+    Texture2D* texture = Texture2D::createWithImage(std::move(picture));
+    if (!texture) return;
+    texture->setPixelSource([blocks](Image& out) { return blocks->compose(out); });
+    merged_ = texture;
+    mergedCells_ = std::move(taken);
+    Batch batch{texture, {}, {}};
+    const float pw = static_cast<float>(blocks->pictureWidth), ph = static_cast<float>(blocks->pictureHeight);
+    for (const TileBlocks::Block& b : blocks->blocks) {
+        const float x0 = static_cast<float>(b.col0 * tw), x1 = static_cast<float>(b.col1 * tw);
+        const float y0 = static_cast<float>((height_ - b.row1) * th), y1 = static_cast<float>((height_ - b.row0) * th);
+        const float u0 = static_cast<float>(b.x) / pw, u1 = static_cast<float>(b.x + (b.col1 - b.col0) * tw) / pw;
+        const float vTop = static_cast<float>(b.y) / ph, vBottom = static_cast<float>(b.y + (b.row1 - b.row0) * th) / ph;
+        const int base = static_cast<int>(batch.vertices.size());
+        batch.vertices.push_back(Vertex{x0, y0, {}, u0, vBottom});
+        batch.vertices.push_back(Vertex{x1, y0, {}, u1, vBottom});
+        batch.vertices.push_back(Vertex{x0, y1, {}, u0, vTop});
+        batch.vertices.push_back(Vertex{x1, y1, {}, u1, vTop});
+        for (int index : {0, 1, 2, 2, 1, 3}) batch.indices.push_back(base + index);
+    }
+    batches_.push_back(std::move(batch));
+}
+
 void TMXLayer::rebuildBatches() {
     dirty_ = false;
     batches_.clear();
+    mergeOpaqueTiles();
     for (int row = 0; row < height_; ++row) {
         for (int col = 0; col < width_; ++col) {
-            const uint32_t raw = gids_[static_cast<size_t>(row) * static_cast<size_t>(width_) + static_cast<size_t>(col)];
+            const size_t cell = static_cast<size_t>(row) * static_cast<size_t>(width_) + static_cast<size_t>(col);
+            if (!mergedCells_.empty() && mergedCells_[cell]) continue;
+            const uint32_t raw = gids_[cell];
             const uint32_t gid = raw & ~kTileFlagsMask;
             if (gid == 0) continue;
-            const TilesetRef* tileset = nullptr;
-            for (const TilesetRef& ts : tilesets_)
-                if (ts.info.firstGid <= gid) tileset = &ts;
-            if (!tileset || !tileset->texture) continue;
-            if (tileset->info.tileCount > 0 && gid - tileset->info.firstGid >= static_cast<uint32_t>(tileset->info.tileCount))
-                continue;
+            const TilesetRef* tileset = tilesetFor(gid);
+            if (!tileset) continue;
             Batch* batch = nullptr;
             for (Batch& b : batches_)
                 if (b.texture == tileset->texture) batch = &b;

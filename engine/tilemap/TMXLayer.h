@@ -7,14 +7,16 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 #include "engine/tilemap/TMXMapInfo.h"
+#include "engine/tilemap/TileBlocks.h"
 
 namespace eng {
 
 class Texture2D;
 
-/// One tile layer of a map, a node of the map's size. Its tiles are kept as one prepared
-/// vertex batch per tile-set texture, rebuilt only when a tile changes, so drawing a layer
-/// costs one draw call per texture.
+/// One tile layer of a map, a node of the map's size. Its tiles are kept as prepared vertex
+/// batches, rebuilt only when a tile changes: the opaque tiles of one tile set copied into one
+/// picture and drawn as a few large rectangles (TileBlocks), the rest one batch per tile-set
+/// texture. Drawing a layer costs one draw call per texture.
 class TMXLayer final : public Node {
 public:
     /// `map` must stay alive while the layer is built (the map's tile sets are read).
@@ -42,6 +44,9 @@ public:
     void draw(Renderer& renderer, const AffineTransform& transform, uint8_t opacity) override;
     /// Number of vertex batches the layer submits per draw (tests and benchmarks).
     size_t getBatchCount();
+    /// Frees the merged tiles' picture and its device copy until the layer is drawn again
+    /// (it is copied from the tile set anew then): for a layer that has gone off screen.
+    void releaseMergedTiles();
 
     bool init(const TMXLayerInfo& info, const TMXMapInfo& map);
 
@@ -56,6 +61,10 @@ private:
         Texture2D* texture = nullptr;  // retained; nullptr when the image failed
     };
     void rebuildBatches();
+    /// The tile set drawing `gid`, or nullptr when none or its image failed.
+    const TilesetRef* tilesetFor(uint32_t gid) const;
+    /// Makes the merged picture's batch and marks the cells it draws in mergedCells_.
+    void mergeOpaqueTiles();
 
     std::string name_;
     int width_ = 0, height_ = 0;
@@ -64,9 +73,10 @@ private:
     std::vector<TilesetRef> tilesets_;
     ValueMap properties_;
     std::vector<Batch> batches_;
+    RefPtr<Texture2D> merged_;       // the merged tiles' picture; nullptr when nothing merges
+    std::vector<bool> mergedCells_;  // row-major, as gids_; empty when nothing merges
     std::vector<Vertex> scratch_;
     bool dirty_ = true;
-
 };
 
 }  // namespace eng

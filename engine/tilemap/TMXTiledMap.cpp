@@ -52,4 +52,8 @@ Value TMXTiledMap::getProperty(const std::string& name) const {
     return it == properties_.end() ? Value() : it->second;
 }
 
+void TMXTiledMap::releaseMergedTiles() {
+    for (TMXLayer* layer : layers_) layer->releaseMergedTiles();
+}
+
 }  // namespace eng

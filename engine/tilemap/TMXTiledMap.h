@@ -30,6 +30,8 @@ public:
     const Size& getTileSize() const { return tileSize_; }
     const ValueMap& getProperties() const { return properties_; }
     Value getProperty(const std::string& name) const;
+    /// Frees every layer's merged-tiles picture until it is drawn again (TMXLayer::releaseMergedTiles).
+    void releaseMergedTiles();
 
 private:
     Size mapSize_;
