@@ -15,6 +15,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/render/Label.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -57,6 +58,7 @@ public:
         RoleInfo::setCurrentRole(0);
         PetInfo::setSelectPet(1);
         CollisionBoxes::setEnabled(false);
+        eng::Label::setRasterScale(1);
 
         auto& files = eng::FileUtils::getInstance();
         files.setAssetRoot("assets");

@@ -90,27 +90,44 @@ bool Label::layOutBitmapText() {
     return true;
 }
 
+namespace {
+float gRasterScale = 1;
+}
+
+void Label::setRasterScale(float scale) {
+    gRasterScale = scale >= 1 ? std::min(scale, kMaxRasterScale) : 1;  // also catches NaN
+}
+
+float Label::getRasterScale() { return gRasterScale; }
+
 bool Label::rasterizeSystemText() {
-    Image image;
-    if (!Platform::textRasterizer().rasterize(text_, systemFont_, systemFontSize_, image)) {
+    const float scale = gRasterScale;
+    Image image, unscaled;
+    TextRasterizer& rasterizer = Platform::textRasterizer();
+    // At scale 1 the picture gives the size; else the text is rasterised at 1 for its size too.
+    if (!rasterizer.rasterize(text_, systemFont_, systemFontSize_ * scale, image) ||
+        (scale != 1 && !rasterizer.rasterize(text_, systemFont_, systemFontSize_, unscaled))) {
         log("Label: no font for \"%s\" (font \"%s\")", text_.c_str(), systemFont_.c_str());
         rendered_.reset();
         setContentSize(Size());
         return false;
     }
+    const Size size(float(scale != 1 ? unscaled.width : image.width), float(scale != 1 ? unscaled.height : image.height));
     rendered_ = Texture2D::createWithImage(std::move(image));
-    setContentSize(rendered_ ? rendered_->getContentSize() : Size());
+    renderedScale_ = scale;
+    renderedSize_ = rendered_ ? size : Size();
+    setContentSize(renderedSize_);
     return true;
 }
 
 void Label::draw(Renderer& renderer, const AffineTransform& transform, uint8_t opacity) {
     const Color3B& c = getColor();
     const Color4B color{c.r, c.g, c.b, opacity};
+    if (rendered_ && renderedScale_ != gRasterScale) rasterizeSystemText();
     if (rendered_) {
         Vertex quad[4];
-        const Size size = rendered_->getContentSize();
-        buildTexturedQuad(quad, transform, Rect(Vec2(), size), *rendered_, Rect(Vec2(), size), false, false, false,
-                          color);
+        buildTexturedQuad(quad, transform, Rect(Vec2(), renderedSize_), *rendered_,
+                          Rect(Vec2(), rendered_->getContentSize()), false, false, false, color);
         renderer.drawQuad(rendered_.get(), quad);
         return;
     }

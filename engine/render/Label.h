@@ -28,6 +28,14 @@ public:
 
     void draw(Renderer& renderer, const AffineTransform& transform, uint8_t opacity) override;
 
+    /// Output pixels per design unit that system-font labels are rasterised at (1 until the
+    /// window sets the scale it draws at, at most kMaxRasterScale), so text scaled up with the
+    /// picture stays sharp. Their size in design units is the one at scale 1 either way, so
+    /// layout never moves; a label drawn after a change rasterises again.
+    static void setRasterScale(float scale);
+    static float getRasterScale();
+    static constexpr float kMaxRasterScale = 4;
+
 private:
     struct PlacedGlyph {
         Rect dest;    // node space
@@ -46,6 +54,8 @@ private:
     std::string systemFont_;
     float systemFontSize_ = 0;
     RefPtr<Texture2D> rendered_;  // the whole text, not cached
+    float renderedScale_ = 1;     // the raster scale rendered_ was made at
+    Size renderedSize_;           // its size in design units: the picture's at scale 1
 };
 
 }  // namespace eng

@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Label.h"
 #include "engine/scene/Director.h"
 #include "platform/headless/HeadlessDialogHost.h"
 #include "platform/record/InputRecorder.h"
@@ -139,6 +142,8 @@ bool SdlWindowSession::frame(double now) {
     // Draw, between the last two steps as far as time has gone past the last
     Node::setDrawBlend(float(stepper_.getBlend()));
     renderer_->beginFrame(kClearColor);
+    // Text is rasterised for the scale the picture is drawn at, so it is sharp in a large window.
+    Label::setRasterScale(std::max(renderer_->getFit().scaleX, renderer_->getFit().scaleY));
     director.drawScene(*renderer_);
     renderer_->flush();
     SDL_RenderPresent(sdl_);

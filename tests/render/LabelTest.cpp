@@ -1,4 +1,7 @@
 #include "engine/render/Label.h"
+
+#include <algorithm>
+
 #include "engine/render/LabelAtlas.h"
 #include "tests/render/RenderTestSupport.h"
 
@@ -90,6 +93,41 @@ TEST_F(Labels, ChineseSystemFontTextIsDrawnInsideItsBox) {
     const float before = label->getContentSize().width;
     label->setString("米大叔");
     EXPECT_LT(label->getContentSize().width, before);
+}
+
+TEST_F(Labels, SystemFontTextIsRasterisedAtTheOutputScaleWithItsSizeKept) {
+    // What a label hands the renderer: its texture and where its quad lands.
+    struct Capture final : Renderer {
+        Texture2D* texture = nullptr;
+        float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+        void drawTriangles(Texture2D* t, const Vertex* v, int count, const int*, int, BlendMode) override {
+            texture = t;
+            for (int i = 0; i < count; ++i) {
+                minX = std::min(minX, v[i].x), maxX = std::max(maxX, v[i].x);
+                minY = std::min(minY, v[i].y), maxY = std::max(maxY, v[i].y);
+            }
+        }
+        void flush() override {}
+        int getDrawCallCount() const override { return 0; }
+        void resetDrawCallCount() override {}
+    };
+    Label* label = Label::createWithSystemFont("您已经满级", "Arial", 32);
+    ASSERT_NE(label, nullptr);
+    const Size size = label->getContentSize();
+    for (float scale : {3.0f, 2.25f, 1.0f}) {
+        SCOPED_TRACE(scale);
+        Label::setRasterScale(scale);
+        Capture drawn;
+        label->draw(drawn, AffineTransform::identity(), 255);
+        ASSERT_NE(drawn.texture, nullptr);
+        EXPECT_EQ(label->getContentSize(), size);  // layout never moves
+        EXPECT_NEAR(float(drawn.texture->getPixelsWide()), size.width * scale, 2 * scale);
+        EXPECT_NEAR(float(drawn.texture->getPixelsHigh()), size.height * scale, 2 * scale);
+        EXPECT_FLOAT_EQ(drawn.maxX - drawn.minX, size.width);
+        EXPECT_FLOAT_EQ(drawn.maxY - drawn.minY, size.height);
+    }
+    Label::setRasterScale(40);
+    EXPECT_EQ(Label::getRasterScale(), Label::kMaxRasterScale);
 }
 
 TEST_F(Labels, BrokenOrMissingBitmapFontsGiveNoLabelAndOneLine) {
