@@ -1,6 +1,7 @@
 #include "app/Language.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 
 #include "engine/base/Log.h"
@@ -18,13 +19,35 @@ bool isKnown(const std::string& code) {
     return std::find(std::begin(kCodes), std::end(kCodes), code) != std::end(kCodes);
 }
 
-std::string choose(const std::optional<std::string>& requested, eng::SettingsStore& store) {
+std::string choose(const std::optional<std::string>& requested, eng::SettingsStore& store,
+                   const std::optional<std::string>& system) {
     const std::string remembered = eng::rememberChoice(store, kSettingKey, requested);
-    if (remembered.empty()) return kDefault;
+    if (remembered.empty()) return system && isKnown(*system) ? *system : kDefault;
     if (isKnown(remembered)) return remembered;
     eng::log("Language: remembered language \"%s\" is not one the game carries; using %s", remembered.c_str(),
              kDefault);
     return kDefault;
+}
+
+std::optional<std::string> fromLocale(const char* lcAll, const char* lcMessages, const char* lang) {
+    for (const char* value : {lcAll, lcMessages, lang}) {
+        if (!value || !*value) continue;
+        // "zh_CN.UTF-8", "zh_TW", "zh@pinyin": the language is what comes before the rest.
+        const std::string locale(value);
+        const std::string language = locale.substr(0, locale.find_first_of("_.@"));
+        return language == "zh" ? std::string("zh") : std::string("en");
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> fromEnvironment() {
+    return fromLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+}
+
+bool remember(const std::string& code, eng::SettingsStore& store) {
+    if (!isKnown(code)) return false;
+    store.setStringForKey(kSettingKey, code);
+    return store.flush();
 }
 
 void apply(const std::string& code) {

@@ -20,9 +20,22 @@ inline constexpr const char* kSettingKey = "runner.language";
 bool isKnown(const std::string& code);
 
 /// The language to use: `requested` when given (and then remembered in `store`, flushed), else
-/// the remembered one, else the default. A remembered code the game does not carry (a file from
-/// a later version, an edit) falls back to the default and is left in the store.
-std::string choose(const std::optional<std::string>& requested, eng::SettingsStore& store);
+/// the remembered one, else `system` (not remembered, so the game follows the system until the
+/// player chooses), else the default. A remembered code the game does not carry (a file from a
+/// later version, an edit) falls back to the default and is left in the store.
+std::string choose(const std::optional<std::string>& requested, eng::SettingsStore& store,
+                   const std::optional<std::string>& system = std::nullopt);
+
+/// The language a POSIX locale asks for, given the values of LC_ALL, LC_MESSAGES and LANG
+/// (nullptr or "" for unset), the first set one deciding: Chinese for "zh…", English for every
+/// other language and for "C"/"POSIX"; nothing when none is set.
+std::optional<std::string> fromLocale(const char* lcAll, const char* lcMessages, const char* lang);
+/// fromLocale over this process's environment.
+std::optional<std::string> fromEnvironment();
+
+/// Remembers the player's own choice (the options screen) and flushes; false when the flush
+/// failed or the code is not one the game carries.
+bool remember(const std::string& code, eng::SettingsStore& store);
 
 /// Makes the file service find `code`'s overlay first (none for the default).
 void apply(const std::string& code);

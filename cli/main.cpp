@@ -48,14 +48,17 @@ AssetSearch assetSearch(const std::string& option, const char* argv0) {
     search.sourceAssets = RUNNER_SOURCE_ASSETS;
     return search;
 }
-/// The language asked for now or chosen last time: its overlay is found first from here on.
+/// The language asked for now, else chosen last time, else the system's: its overlay is found
+/// first from here on.
 void useLanguage(const std::optional<std::string>& requested) {
-    Language::apply(Language::choose(requested, eng::SettingsStore::getInstance()));
+    Language::apply(Language::choose(requested, eng::SettingsStore::getInstance(), Language::fromEnvironment()));
 }
 /// The language a demo shows: the one asked for, else the game's remembered choice. A demo may
 /// run beside a game and holds no profile, so it remembers nothing.
 void useLanguageForDemo(const std::optional<std::string>& requested) {
-    Language::apply(requested ? *requested : Language::choose(std::nullopt, eng::SettingsStore::getInstance()));
+    Language::apply(requested ? *requested
+                              : Language::choose(std::nullopt, eng::SettingsStore::getInstance(),
+                                                 Language::fromEnvironment()));
 }
 constexpr int kDefaultAutoplayRuns = 10;  // when neither --runs nor --minutes is given
 

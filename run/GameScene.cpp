@@ -189,11 +189,13 @@ bool GameScene::init() {
     user->clearSingleTask();
     user->setXingGK(0);
 
-    // Back key: save first, then ask whether to quit (confirming ends the loop).
+    // Back key: the run pauses as when the player looks away, is saved, and the question is asked
+    // over it (confirming ends the loop; staying leaves the pause overlay up).
     backKeyListener = eng::EventListenerKeyboard::create();
     backKeyListener->retain();
     backKeyListener->onKeyReleased = [this](eng::KeyCode key, eng::Event*) {
         if (key != eng::KeyCode::Back) return;
+        eng::NotificationCenter::getInstance().postNotification(EventName::kPlayerAway);
         notificaiton_saveUseData_gameScene();
         eng::showExitConfirmation(exitQuestion());
     };

@@ -5,10 +5,10 @@
 
 namespace eng {
 
-bool showExitConfirmation(const Question& question) {
-    if (!Platform::dialogHost().confirm(question)) return false;
-    Director::getInstance().end();
-    return true;
+void showExitConfirmation(const Question& question) {
+    Platform::dialogHost().ask(question, [](bool confirmed) {
+        if (confirmed) Director::getInstance().end();
+    });
 }
 
 }  // namespace eng

@@ -26,7 +26,7 @@ public:
 };
 class NoDialogs final : public DialogHost {
 public:
-    bool confirm(const Question&) override { return false; }
+    void ask(const Question&, Answer answer) override { answer(false); }
 };
 
 struct Services {
@@ -34,6 +34,8 @@ struct Services {
     std::shared_ptr<const ImageDecoder> decoder;
     std::shared_ptr<TextRasterizer> rasterizer;
     std::shared_ptr<DialogHost> dialogs;
+    std::shared_ptr<WindowControls> window;
+    bool canVibrate = false;
 };
 
 Services& services() {
@@ -55,6 +57,25 @@ std::shared_ptr<const ImageDecoder> Platform::imageDecoder() { return current<co
 TextRasterizer& Platform::textRasterizer() { return *current<TextRasterizer, NoRasterizer>(&Services::rasterizer); }
 
 DialogHost& Platform::dialogHost() { return *current<DialogHost, NoDialogs>(&Services::dialogs); }
+
+WindowControls& Platform::windowControls() {
+    return *current<WindowControls, WindowControls>(&Services::window);
+}
+
+bool Platform::canVibrate() {
+    std::lock_guard<std::mutex> lock(services().mutex);
+    return services().canVibrate;
+}
+
+void Platform::setWindowControls(std::shared_ptr<WindowControls> controls) {
+    std::lock_guard<std::mutex> lock(services().mutex);
+    services().window = std::move(controls);
+}
+
+void Platform::setCanVibrate(bool on) {
+    std::lock_guard<std::mutex> lock(services().mutex);
+    services().canVibrate = on;
+}
 
 void Platform::setImageDecoder(std::shared_ptr<const ImageDecoder> decoder) {
     std::lock_guard<std::mutex> lock(services().mutex);

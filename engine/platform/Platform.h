@@ -4,6 +4,7 @@
 #include "engine/platform/DialogHost.h"
 #include "engine/platform/ImageDecoder.h"
 #include "engine/platform/TextRasterizer.h"
+#include "engine/platform/WindowControls.h"
 
 namespace eng {
 
@@ -17,10 +18,17 @@ public:
     static std::shared_ptr<const ImageDecoder> imageDecoder();
     static TextRasterizer& textRasterizer();
     static DialogHost& dialogHost();
+    /// The window's switches; a stand-in without a window until one is installed.
+    static WindowControls& windowControls();
+    /// Whether the device can vibrate for the game (the browser's vibration, a phone's motor).
+    static bool canVibrate();
 
     static void setImageDecoder(std::shared_ptr<const ImageDecoder> decoder);
     static void setTextRasterizer(std::shared_ptr<TextRasterizer> rasterizer);
     static void setDialogHost(std::shared_ptr<DialogHost> host);
+    /// nullptr goes back to the stand-in.
+    static void setWindowControls(std::shared_ptr<WindowControls> controls);
+    static void setCanVibrate(bool on);
     /// Fills only the services nobody has set yet (the default installer uses it).
     static void setMissing(std::shared_ptr<const ImageDecoder> decoder, std::shared_ptr<TextRasterizer> rasterizer,
                            std::shared_ptr<DialogHost> host);

@@ -4,10 +4,10 @@
 
 namespace eng {
 
-bool HeadlessDialogHost::confirm(const Question& question) {
-    logInfo("HostDialog: \"%s\" / \"%s\" asked headless, answered cancel", question.title.c_str(),
-        question.message.c_str());
-    return false;
+void HeadlessDialogHost::ask(const Question& question, Answer answer) {
+    logInfo("HostDialog: \"%s\" / \"%s\" asked headless, answered stay", question.title.c_str(),
+            question.message.c_str());
+    answer(false);
 }
 
 }  // namespace eng

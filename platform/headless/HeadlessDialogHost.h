@@ -3,10 +3,10 @@
 
 namespace eng {
 
-/// No host to ask: every request is logged and answered "cancel".
+/// No host to ask: every request is logged and answered "stay".
 class HeadlessDialogHost final : public DialogHost {
 public:
-    bool confirm(const Question& question) override;
+    void ask(const Question& question, Answer answer) override;
 };
 
 }  // namespace eng

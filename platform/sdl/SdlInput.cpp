@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/events/KeyBindings.h"
 #include "engine/scene/Director.h"
 #include "platform/record/InputRecorder.h"
 
@@ -59,7 +60,43 @@ void SdlInput::closeController(int32_t controller) {
     held_.erase(controller);
 }
 
+namespace {
+/// Keys the menus, the mute and the way out need whatever the player binds: never rebound.
+bool isReserved(KeyCode key) {
+    switch (key) {
+        case KeyCode::Back:
+        case KeyCode::Up:
+        case KeyCode::Down:
+        case KeyCode::Left:
+        case KeyCode::Right:
+        case KeyCode::Enter:
+        case KeyCode::M: return true;
+        default: return false;
+    }
+}
+}  // namespace
+
 KeyCode SdlInput::keyCodeFor(int32_t sdlKey) {
+    const KeyCode fixed = defaultKeyCodeFor(sdlKey);
+    if (isReserved(fixed)) return fixed;
+    const KeyCode bound = KeyBindings::getInstance().keyFor(SDL_GetKeyName(sdlKey));
+    return bound == KeyCode::None ? fixed : bound;
+}
+
+bool SdlInput::handleCapture(const SDL_Event& e) {
+    if (e.type == SDL_KEYUP && capturedKey_ && e.key.keysym.sym == *capturedKey_) {
+        capturedKey_.reset();  // the release of the key given to the capture presses nothing either
+        return true;
+    }
+    if (e.type != SDL_KEYDOWN || e.key.repeat || !KeyBindings::getInstance().isCapturing()) return false;
+    capturedKey_ = e.key.keysym.sym;
+    // A reserved key gives no name: the capture is given up.
+    const std::string name = isReserved(defaultKeyCodeFor(e.key.keysym.sym)) ? "" : SDL_GetKeyName(e.key.keysym.sym);
+    Director::getInstance().queueInput([name] { KeyBindings::getInstance().deliverCaptured(name); });
+    return true;
+}
+
+KeyCode SdlInput::defaultKeyCodeFor(int32_t sdlKey) {
     switch (sdlKey) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK: return KeyCode::Back;
@@ -151,6 +188,7 @@ bool SdlInput::handle(const SDL_Event& e) {
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP:
+            if (handleCapture(e)) return true;
             if (!e.key.repeat) queueKey(keyCodeFor(e.key.keysym.sym), e.type == SDL_KEYDOWN);
             return true;
         case SDL_CONTROLLERDEVICEADDED:

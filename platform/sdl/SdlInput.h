@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "engine/app/ScreenFit.h"
@@ -18,8 +19,10 @@ namespace eng {
 /// (ids from 1) become touches in design units; keys become KeyCodes (Escape and the Android
 /// back key are KeyCode::Back). Game controllers are opened as they are plugged in; their
 /// buttons become the Pad KeyCodes by position (Back/Select is KeyCode::Back), and the buttons
-/// held on a controller that is pulled out are released. Dispatch happens at the start of the
-/// next logic step.
+/// held on a controller that is pulled out are released. The player's key bindings
+/// (eng::KeyBindings, by SDL's key names) come before the built-in table, except for the keys
+/// the menus and the way out need; while a binding waits for a key the next one goes to it.
+/// Dispatch happens at the start of the next logic step.
 class SdlInput final {
 public:
     explicit SdlInput(SDL_Window* window, Size designSize) : window_(window), design_(designSize) {}
@@ -29,8 +32,10 @@ public:
 
     /// Handles one event; false when it is not input.
     bool handle(const SDL_Event& event);
-    /// The KeyCode of an SDL key code.
+    /// The KeyCode of an SDL key code, the player's bindings included.
     static KeyCode keyCodeFor(int32_t sdlKey);
+    /// The KeyCode of an SDL key code by the built-in table alone.
+    static KeyCode defaultKeyCodeFor(int32_t sdlKey);
     /// The KeyCode of an SDL game-controller button; KeyCode::Other for one the game leaves alone.
     static KeyCode keyCodeForButton(int sdlButton);
     /// How the window shows the design area, so touches land where the picture is.
@@ -44,6 +49,8 @@ private:
     void end(int64_t id, Vec2 design);
     Vec2 fromWindow(float x, float y) const;
     void queueKey(KeyCode key, bool pressed);
+    /// A key down or up that belongs to a pending key capture; true when it was one.
+    bool handleCapture(const SDL_Event& event);
     void handleControllerButton(int32_t controller, int sdlButton, bool pressed);
     void closeController(int32_t controller);
 
@@ -55,6 +62,7 @@ private:
     int nextFingerId_ = 1;
     std::map<int32_t, _SDL_GameController*> controllers_;  // owned; keyed by joystick instance id
     std::map<int32_t, std::set<KeyCode>> held_;             // buttons down, per controller
+    std::optional<int32_t> capturedKey_;                    // given to a capture; its release is eaten
 };
 
 }  // namespace eng

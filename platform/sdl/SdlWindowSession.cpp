@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
+#include "engine/app/SceneDialogHost.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Label.h"
 #include "engine/scene/Director.h"
 #include "platform/headless/HeadlessDialogHost.h"
 #include "platform/record/InputRecorder.h"
-#include "platform/sdl/SdlDialogHost.h"
 #include "platform/sdl/SdlHints.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -56,7 +56,8 @@ SdlWindowSession::SdlWindowSession(Application& app, const LoopOptions& options)
     // Making the renderer may hide and show the window again; those are not the user's doing.
     SDL_PumpEvents();
     SDL_FlushEvent(SDL_WINDOWEVENT);
-    Platform::setDialogHost(std::make_shared<SdlDialogHost>(window_));
+    // Questions are drawn in the game: readable without the system's fonts, and the loop goes on.
+    Platform::setDialogHost(std::make_shared<SceneDialogHost>());
     Director& director = Director::getInstance();
     renderer_ = std::make_unique<SdlRenderer>(sdl_, director.getWinSize());
     renderer_->setFit(options.fit);
@@ -72,7 +73,7 @@ SdlWindowSession::~SdlWindowSession() {
     mode_.reset();
     renderer_.reset();
     if (ran) Director::reset();
-    Platform::setDialogHost(std::make_shared<HeadlessDialogHost>());  // nothing to show a box over any more
+    Platform::setDialogHost(std::make_shared<HeadlessDialogHost>());  // no scene to draw a question over any more
     if (sdl_) SDL_DestroyRenderer(sdl_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();

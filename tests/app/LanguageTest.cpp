@@ -15,21 +15,24 @@
 namespace {
 using testsupport::TempDir;
 
-TEST(Language, ChosenByTheOptionThenTheRememberedChoice) {
+TEST(Language, ChosenByTheOptionThenTheRememberedChoiceThenTheSystem) {
     const struct {
         const char* remembered;  // "" = never chosen
         std::optional<std::string> requested;
+        std::optional<std::string> system;
         const char* chosen;
         const char* storedAfter;
     } cases[] = {
-        {"", std::nullopt, "zh", ""},        // a fresh profile plays in the game's own language
-        {"", "en", "en", "en"},              // an option is remembered...
-        {"en", std::nullopt, "en", "en"},    // ...and holds on the next start
-        {"en", "zh", "zh", "zh"},            // the option beats the remembered choice
-        {"fr", std::nullopt, "zh", "fr"},    // a code the game does not carry: the default, the file untouched
+        {"", std::nullopt, std::nullopt, "zh", ""},  // no locale at all: the game's own language
+        {"", std::nullopt, "en", "en", ""},          // a first start follows the system, remembering nothing...
+        {"zh", std::nullopt, "en", "zh", "zh"},      // ...until the player has chosen
+        {"", "en", "zh", "en", "en"},                // an option is remembered...
+        {"en", std::nullopt, std::nullopt, "en", "en"},  // ...and holds on the next start
+        {"en", "zh", std::nullopt, "zh", "zh"},      // the option beats the remembered choice
+        {"fr", std::nullopt, "en", "zh", "fr"},      // a code the game does not carry: the default, the file untouched
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.remembered) + " / " + c.requested.value_or("-"));
+        SCOPED_TRACE(std::string(c.remembered) + " / " + c.requested.value_or("-") + " / " + c.system.value_or("-"));
         TempDir dir;
         const std::string file = dir.file("settings.xml");
         {
@@ -42,11 +45,51 @@ TEST(Language, ChosenByTheOptionThenTheRememberedChoice) {
         }
         eng::SettingsStore store;
         store.open(file);
-        EXPECT_EQ(Language::choose(c.requested, store), c.chosen);
+        EXPECT_EQ(Language::choose(c.requested, store, c.system), c.chosen);
         eng::SettingsStore reopened;
         reopened.open(file);
         EXPECT_EQ(reopened.getStringForKey(Language::kSettingKey), c.storedAfter);
     }
+}
+
+TEST(Language, TheLocaleTable) {
+    const struct {
+        const char* lcAll;
+        const char* lcMessages;
+        const char* lang;
+        std::optional<std::string> language;
+    } cases[] = {
+        {nullptr, nullptr, "en_US.UTF-8", "en"},
+        {nullptr, nullptr, "zh_CN.UTF-8", "zh"},
+        {nullptr, nullptr, "zh_TW", "zh"},
+        {nullptr, nullptr, "zh@pinyin", "zh"},
+        {nullptr, nullptr, "zh", "zh"},
+        {nullptr, nullptr, "de_DE.UTF-8", "en"},  // a language the game lacks: English, not Chinese
+        {nullptr, nullptr, "C", "en"},
+        {nullptr, nullptr, "POSIX", "en"},
+        {nullptr, nullptr, "C.UTF-8", "en"},
+        {nullptr, "zh_CN.UTF-8", "en_US.UTF-8", "zh"},  // messages beat the general language
+        {"en_GB.UTF-8", "zh_CN.UTF-8", "zh_CN.UTF-8", "en"},  // LC_ALL beats both
+        {"", "", "zh_CN.UTF-8", "zh"},  // empty is unset
+        {nullptr, nullptr, nullptr, std::nullopt},
+        {"", "", "", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.lcAll ? c.lcAll : "-") + " / " + (c.lcMessages ? c.lcMessages : "-") + " / " +
+                     (c.lang ? c.lang : "-"));
+        EXPECT_EQ(Language::fromLocale(c.lcAll, c.lcMessages, c.lang), c.language);
+    }
+}
+
+TEST(Language, ThePlayersChoiceIsRememberedOnlyForALanguageTheGameCarries) {
+    TempDir dir;
+    eng::SettingsStore store;
+    store.open(dir.file("settings.xml"));
+    EXPECT_TRUE(Language::remember("en", store));
+    EXPECT_FALSE(Language::remember("../en", store));
+    eng::SettingsStore reopened;
+    reopened.open(dir.file("settings.xml"));
+    EXPECT_EQ(Language::choose(std::nullopt, reopened, "zh"), "en");
 }
 
 // The key must not be one of the profile's own: the game's saves never touch it.

@@ -10,6 +10,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Director.h"
+#include "engine/events/KeyBindings.h"
 #include "platform/headless/HeadlessDialogHost.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/sdl/SdlInput.h"
@@ -113,6 +114,38 @@ TEST_F(SdlInputTest, EscapeAndTheAndroidBackKeyAreTheBackKey) {
     EXPECT_EQ(pressed, expected);
 }
 
+TEST_F(SdlInputTest, ThePlayersBindingsComeFirstButTheMenuKeysStayAndACaptureTakesOneKey) {
+    KeyBindings& bindings = KeyBindings::getInstance();
+    SdlInput input(window, Size(800, 480));
+    const auto release = [](SDL_Keycode sym) {
+        SDL_Event e = key(sym);
+        e.type = SDL_KEYUP;
+        return e;
+    };
+    // The jump on W: Space gives nothing now; nobody can take Escape away.
+    ASSERT_TRUE(bindings.bind(KeyCode::Space, "W"));
+    bindings.bind(KeyCode::F, "Escape");
+    for (SDL_Keycode k : {SDLK_w, SDLK_SPACE, SDLK_ESCAPE, SDLK_UP}) input.handle(key(k));
+    driver.runFrames(1);
+    EXPECT_EQ(pressed, (std::vector<KeyCode>{KeyCode::Space, KeyCode::Other, KeyCode::Back, KeyCode::Up}));
+
+    // A capture takes the next key's name, press and release, and nothing is pressed in the game.
+    pressed.clear();
+    released.clear();
+    std::vector<std::string> names;
+    bindings.capture([&](const std::string& name) { names.push_back(name); });
+    input.handle(key(SDLK_q));
+    input.handle(release(SDLK_q));
+    driver.runFrames(1);
+    bindings.capture([&](const std::string& name) { names.push_back(name); });
+    input.handle(key(SDLK_ESCAPE));  // a reserved key gives up the capture
+    driver.runFrames(1);
+    EXPECT_EQ(names, (std::vector<std::string>{"Q", ""}));
+    EXPECT_TRUE(pressed.empty());
+    EXPECT_TRUE(released.empty());
+    bindings.reset();
+}
+
 /// A controller plugged in through SDL's virtual joystick, with every button SDL maps.
 class VirtualController {
 public:
@@ -195,24 +228,29 @@ TEST_F(SdlInputTest, AControllerPluggedInPressesTheGamesButtonsAndIsReleasedWhen
     EXPECT_EQ(released, std::vector<KeyCode>{KeyCode::PadEast});
 }
 
-TEST(ExitConfirmation, HeadlessIsLoggedAndAnsweredCancel) {
+TEST(ExitConfirmation, HeadlessIsLoggedAndAnsweredStay) {
     Director::reset();
     std::vector<std::string> lines;
     setLogSink([&](const std::string& l) { lines.push_back(l); });
-    EXPECT_FALSE(showExitConfirmation({"提示", "确定要退出游戏吗?", "确定", "取消"}));
+    showExitConfirmation({"提示", "确定要退出游戏吗?", "确定", "取消", {}});
     setLogSink({});
     EXPECT_FALSE(Director::getInstance().isEndRequested());
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("确定要退出游戏吗?"), std::string::npos);
 }
 
-TEST(ExitConfirmation, ConfirmingEndsTheDirector) {
-    struct Yes final : DialogHost {
-        bool confirm(const Question&) override { return true; }
+TEST(ExitConfirmation, ConfirmingEndsTheDirectorWhenTheAnswerComes) {
+    struct Later final : DialogHost {
+        void ask(const Question&, Answer a) override { answer = std::move(a); }
+        Answer answer;
     };
     Director::reset();
-    Platform::setDialogHost(std::make_shared<Yes>());
-    EXPECT_TRUE(showExitConfirmation({"t", "m", "y", "n"}));
+    auto host = std::make_shared<Later>();
+    Platform::setDialogHost(host);
+    showExitConfirmation({"t", "m", "y", "n", {}});
+    EXPECT_FALSE(Director::getInstance().isEndRequested());  // asking returned before any answer
+    ASSERT_TRUE(host->answer);
+    host->answer(true);
     EXPECT_TRUE(Director::getInstance().isEndRequested());
     Platform::setDialogHost(std::make_shared<HeadlessDialogHost>());
     Director::reset();

@@ -152,10 +152,12 @@ TEST(RunnerScreenshot, TheLabelsDemoFollowsTheChosenLanguageAndRemembersNone) {
     const testsupport::TempDir dir;
     const std::string runner = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + RUNNER_BINARY + "'";
     const auto profile = [&](const char* name) { return " --data-dir '" + (dir.path / name).string() + "'"; };
-    const auto shot = [&](const std::string& args) {
+    // On a Chinese system unless a case says otherwise.
+    const auto shot = [&](const std::string& args, const std::string& locale = "zh_CN.UTF-8") {
+        const std::string system = "LC_ALL= LC_MESSAGES= LANG=" + locale + " ";
         const std::filesystem::path out = dir.path / "shot.png";
         std::filesystem::remove(out);
-        EXPECT_EQ(std::system((runner + " --demo labels --frames 2 --screenshot '" + out.string() + "'" + args).c_str()), 0);
+        EXPECT_EQ(std::system((system + runner + " --demo labels --frames 2 --screenshot '" + out.string() + "'" + args).c_str()), 0);
         std::ifstream in(out, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     };
@@ -166,7 +168,9 @@ TEST(RunnerScreenshot, TheLabelsDemoFollowsTheChosenLanguageAndRemembersNone) {
     EXPECT_EQ(remembered, shot(" --lang en" + profile("fresh")));
     const std::string chinese = shot(" --lang zh" + profile("en"));
     EXPECT_NE(chinese, remembered);
-    EXPECT_EQ(chinese, shot(profile("fresh")));  // the default
+    EXPECT_EQ(chinese, shot(profile("fresh")));  // the system's
+    EXPECT_EQ(remembered, shot(profile("fresh"), "en_US.UTF-8"));  // an English system
+    EXPECT_EQ(chinese, shot(profile("zh-chosen") + " --lang zh", "en_US.UTF-8"));  // a choice beats the system
     EXPECT_EQ(shot(profile("en")), remembered) << "the demo's --lang was remembered";
 }
 

@@ -16,6 +16,7 @@ import tempfile
 from PIL import Image
 
 import icons as I
+import options_art
 from art import OUTLINE, PALETTE, WHITE, Pen, darker, lighter, rgba, save_jpg, save_png, star_points
 from atlas import Frame, write_atlas, write_bmfont, write_plist_dict
 import texts
@@ -751,6 +752,7 @@ def build(root):
     fonts()
     tileset()
     sparkle()
+    options_art.draw(ROOT)
     texts.write_strings(ROOT)
 
 
