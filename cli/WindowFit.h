@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "app/PlayerOptions.h"
 #include "engine/app/ScreenFit.h"
 
 namespace eng {
@@ -13,7 +14,7 @@ class SettingsStore;
 namespace WindowFit {
 
 /// Where the choice is remembered: a key of our own beside the profile's keys.
-inline constexpr const char* kSettingKey = "runner.fit";
+inline constexpr const char* kSettingKey = PlayerOptions::kFit;
 
 /// "exact" or "letterbox" as a mode; nullopt for any other word.
 std::optional<eng::FitMode> parse(const std::string& word);

@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "app/Language.h"
+#include "app/PlayerOptions.h"
 #include "start/AppDelegate.h"
 #include "app/MuteSwitch.h"
 #include "cli/AssetSearch.h"
@@ -224,9 +225,11 @@ int main(int argc, char** argv) {
         if (pilot) pilot->printTotals();
         return finish(code);
     }
-    // Only the game has a profile to remember the fit in.
+    // Only the game has a profile to remember the fit and the whole screen in; --fullscreen wins
+    // for its session without being kept.
     loop.fit = options.demo.empty() ? WindowFit::choose(options.fit, eng::SettingsStore::getInstance())
                                     : options.fit.value_or(eng::FitMode::Exact);
+    if (options.demo.empty() && PlayerOptions::fullscreen(eng::SettingsStore::getInstance())) loop.fullscreen = true;
     // A window plays sound; headless and offscreen runs stay on the silent backend.
     static eng::SdlAudio audio;
     eng::AudioEngine::setInstance(&audio);

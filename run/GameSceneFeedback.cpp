@@ -1,6 +1,8 @@
 // What the player sees of a pickup and of a death, with no effect on the run's rules: a glint
-// where a coin or star is taken and a short shake of the screen when the hero dies.
+// where a coin or star is taken and a short shake of the screen when the hero dies (none for a
+// player who asked for reduced motion).
 #include "actors/BaseProp.h"
+#include "app/PlayerOptions.h"
 #include "engine/actions/Action.h"
 #include "engine/render/Sprite.h"
 #include "rules/RunRules.h"
@@ -52,6 +54,7 @@ void GameScene::stepGlints() {
 }
 
 void GameScene::shakeOnDeath() {
+    if (PlayerOptions::reducedMotionNow()) return;
     std::vector<eng::ActionInterval*> steps;
     for (const eng::Vec2& offset : kShakeOffsets) steps.push_back(eng::MoveTo::create(kShakeStep, offset));
     eng::Action* shake = eng::Sequence::create(steps);

@@ -2,6 +2,7 @@
 
 #include "start/LoadResourceLayer.h"
 #include "app/MuteSwitch.h"
+#include "app/PlayerOptions.h"
 #include "app/EventNames.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/events/NotificationCenter.h"
@@ -36,6 +37,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director.setAnimationInterval(kFrameInterval);
     ProfileStore::markLaunched();
     MuteSwitch::install();
+    PlayerOptions::install();
 
     // The loading screen is built before the search paths exist: it names its files with their folders.
     eng::Scene* loading = LoadResourceLayer::createScene();

@@ -6,6 +6,7 @@
 
 #include "engine/app/SceneDialogHost.h"
 #include "engine/base/Log.h"
+#include "engine/events/KeyBindings.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Label.h"
 #include "engine/scene/Director.h"
@@ -14,6 +15,7 @@
 #include "platform/sdl/SdlHints.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlWindowControls.h"
 #include "platform/sdl/SdlWindowIcon.h"
 #include "platform/sdl/SdlWindowMode.h"
 
@@ -65,10 +67,16 @@ SdlWindowSession::SdlWindowSession(Application& app, const LoopOptions& options)
     renderer_->setUnloadIdleTextures(kIdleTextureFrames);
     input_ = std::make_unique<SdlInput>(window_, director.getWinSize());
     input_->setFit(options.fit);
+    Platform::setWindowControls(std::make_shared<SdlWindowControls>(*renderer_, *input_, *mode_, options.fit));
+#ifndef __EMSCRIPTEN__
+    KeyBindings::getInstance().setRemappable(true);  // a keyboard read by key names
+#endif
 }
 
 SdlWindowSession::~SdlWindowSession() {
     const bool ran = renderer_ != nullptr;
+    Platform::setWindowControls(nullptr);
+    KeyBindings::getInstance().setRemappable(false);
     input_.reset();
     mode_.reset();
     renderer_.reset();

@@ -2,13 +2,17 @@
 
 #include "app/MuteSwitch.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/render/Label.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/TextTable.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/SettingsStore.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "profile/ProfileStore.h"
 #include "tests/engine/StorageTestSupport.h"
+#include "tests/support/GameAssets.h"
 
 namespace {
 
@@ -71,6 +75,28 @@ TEST_F(MuteSwitchTest, MTogglesOnAnyScreenAndTheChoiceIsOnDiskAtOnce) {
     pressM();
     EXPECT_FALSE(muted());
     EXPECT_FALSE(savedMute());
+}
+
+TEST_F(MuteSwitchTest, EachToggleIsSaidOnScreenForAMoment) {
+    ASSERT_TRUE(testsupport::useGameAssets(std::string(RUNNER_SOURCE_DIR) + "/assets", ""));
+    launch(false);
+    eng::Scene* scene = eng::Scene::create();
+    eng::Director::getInstance().runWithScene(scene);
+    driver.runFrames(1);
+    const auto noticeText = [&]() -> std::string {
+        eng::Node* notice = scene->getChildByTag(MuteSwitch::kNoticeTag);
+        if (!notice || notice->getChildren().empty()) return "";
+        return static_cast<eng::Label*>(notice->getChildren().front())->getString();
+    };
+    pressM();
+    EXPECT_EQ(noticeText(), eng::text("mute.on"));
+    pressM();  // the second notice replaces the first
+    EXPECT_EQ(noticeText(), eng::text("mute.off"));
+    int notices = 0;
+    for (eng::Node* child : scene->getChildren()) notices += child->getTag() == MuteSwitch::kNoticeTag;
+    EXPECT_EQ(notices, 1);
+    driver.runSeconds(3);
+    EXPECT_EQ(scene->getChildByTag(MuteSwitch::kNoticeTag), nullptr);
 }
 
 TEST_F(MuteSwitchTest, ASessionMuteLeavesTheSavedChoiceAlone) {
