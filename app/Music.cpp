@@ -40,7 +40,13 @@ std::map<std::string, std::string> Music::getMusicPath(const std::string& fileNa
     std::map<std::string, std::string> table;
     std::size_t size = 0;
     const auto content = getXMLContent(fileName, size);
-    if (!content || size == 0) return table;
+    if (!content) {
+        // A build without sound has no table; one that is there but cannot be read is named.
+        const std::string why = eng::FileUtils::getInstance().whyNotRead(fileName);
+        if (why != eng::FileUtils::kNotFound) eng::log("Music: sound table %s %s; the game plays without sound", fileName.c_str(), why.c_str());
+        return table;
+    }
+    if (size == 0) return table;
 
     tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
     if (doc.Parse(content->data(), size) != tinyxml2::XML_SUCCESS || !doc.RootElement()) {

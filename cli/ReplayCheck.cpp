@@ -18,3 +18,18 @@ bool checkReplayable(const eng::InputSession& session, const std::string& file, 
     }
     return true;
 }
+
+bool checkStartingProfile(const eng::InputSession& session, const std::string& file, const std::string& settingsFile,
+                          std::FILE* err) {
+    if (session.profile.empty()) {
+        std::fprintf(err, "runner: --replay: %s holds no fingerprint of the profile it started on; it plays as "
+                          "recorded only on that profile\n", file.c_str());
+        return true;
+    }
+    const std::string here = eng::fingerprintFile(settingsFile);
+    if (here == session.profile) return true;
+    std::fprintf(err, "runner: --replay: %s started on another profile (fingerprint %s, %s is %s); give --data-dir "
+                      "a copy of the profile folder it was recorded on\n",
+                 file.c_str(), session.profile.c_str(), settingsFile.c_str(), here.empty() ? "unreadable" : here.c_str());
+    return false;
+}

@@ -9,3 +9,9 @@
 /// plays but not all it might: a recording older than the fingerprint, one cut short.
 bool checkReplayable(const eng::InputSession& session, const std::string& file, const std::string& assetRoot,
                      std::FILE* err);
+
+/// Whether the profile in `settingsFile` is the one `session` started on: a replay on another
+/// (a fresh one for a session played on progress) would end elsewhere and pass for faithful.
+/// One line to `err` when it is not, or when the recording is older than the check.
+bool checkStartingProfile(const eng::InputSession& session, const std::string& file, const std::string& settingsFile,
+                          std::FILE* err);

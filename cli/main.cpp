@@ -14,6 +14,7 @@
 #include "cli/LabelFont.h"
 #include "cli/ProfileFolder.h"
 #include "cli/ReplayCheck.h"
+#include "cli/StandardOutput.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -88,9 +89,12 @@ struct TemporaryProfileRemoval {
     const ProfileFolder& folder;
     ~TemporaryProfileRemoval() { folder.removeIfTemporary(); }
 };
+/// The profile file the game is about to start on.
+std::string settingsFile() { return eng::FileUtils::getInstance().getWritablePath() + "/" + eng::SettingsStore::kFileName; }
 }  // namespace
 
 int main(int argc, char** argv) {
+    checkStandardOutputAtExit();
     const CommandLine options = CommandLine::parse(argc, argv, std::getenv("RUNNER_DATA_DIR"));
     if (options.help) {
         std::fputs(CommandLine::usage(), stdout);
@@ -140,6 +144,10 @@ int main(int argc, char** argv) {
         eng::FolderLock profileLock;
         if (!holdProfile(profileLock)) return 1;
         useLanguage(options.language);
+        if (!checkStartingProfile(session, options.replayFile, settingsFile(), stderr)) {
+            profile.removeIfTemporary();
+            return 2;
+        }
         if (profile.temporary) std::fprintf(stderr, "runner: replaying into the new profile folder %s\n", profile.path.c_str());
         eng::Clock::useVirtual(std::time_t(session.seed));
         eng::TextureCache::getInstance().setDecodeInline(true);
@@ -218,7 +226,9 @@ int main(int argc, char** argv) {
         // Headless play has nobody watching: it runs flat out until the bot quits.
         if (headless && loop.frames < 0) loop.frames = INT_MAX;
     }
-    if (recorder && !recorder->writeAsItGoes(options.recordFile, eng::fingerprintFiles(assets.root))) return 1;
+    if (recorder && !recorder->writeAsItGoes(options.recordFile, eng::fingerprintFiles(assets.root),
+                                             options.demo.empty() ? eng::fingerprintFile(settingsFile()) : ""))
+        return 1;
     if (!loop.screenshot.empty()) return finish(eng::runSdlOffscreen(*app, loop));
     if (headless) {
         const int code = eng::runHeadless(*app, loop);

@@ -82,7 +82,7 @@ std::vector<std::string> levelEntries(const std::string& levelFile, std::string&
     std::vector<std::string> names;
     const auto data = eng::FileUtils::getInstance().getDataFromFile(levelFile);
     if (!data) {
-        error = "cannot be read";
+        error = eng::FileUtils::getInstance().whyNotRead(levelFile);
         return names;
     }
     tinyxml2::XMLDocument doc;

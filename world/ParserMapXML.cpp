@@ -8,14 +8,32 @@
 
 eng::RefVector<MyTiledMap> ParserMapXML::parserCJXML(const std::string& fileName) {
     eng::RefVector<MyTiledMap> segments;
+    std::string why = readSegments(fileName, segments);
+    if (why.empty() && segments.empty()) why = "names no map that loads";
+    if (!why.empty()) {
+        // A run on it would have no ground at all: the player must hear of it.
+        eng::log("level %s %s; a run on it has no ground", fileName.c_str(), why.c_str());
+        return segments;
+    }
+
+    // Ring links: every segment's next and previous exist, a single segment links to itself.
+    const size_t n = segments.size();
+    for (size_t i = 0; i < n; ++i) {
+        segments.at(i)->setNextMap(segments.at((i + 1) % n));
+        segments.at(i)->setPreMap(segments.at((i + n - 1) % n));
+    }
+    return segments;
+}
+
+std::string ParserMapXML::readSegments(const std::string& fileName, eng::RefVector<MyTiledMap>& segments) {
     size_t size = 0;
     const std::optional<std::string> content = getXMLContent(fileName, size);
-    if (!content) return segments;
+    if (!content) return eng::FileUtils::getInstance().whyNotRead(fileName);
 
     tinyxml2::XMLDocument doc;
-    if (doc.Parse(content->data(), size) != tinyxml2::XML_SUCCESS) return segments;
+    if (doc.Parse(content->data(), size) != tinyxml2::XML_SUCCESS) return std::string("is not XML: ") + doc.ErrorStr();
     const tinyxml2::XMLElement* root = doc.RootElement();
-    if (!root) return segments;
+    if (!root) return "holds no element";
 
     for (const tinyxml2::XMLElement* child = root->FirstChildElement(); child; child = child->NextSiblingElement()) {
         const char* text = child->GetText();
@@ -30,14 +48,7 @@ eng::RefVector<MyTiledMap> ParserMapXML::parserCJXML(const std::string& fileName
         }
         segments.pushBack(segment);
     }
-
-    // Ring links: every segment's next and previous exist, a single segment links to itself.
-    const size_t n = segments.size();
-    for (size_t i = 0; i < n; ++i) {
-        segments.at(i)->setNextMap(segments.at((i + 1) % n));
-        segments.at(i)->setPreMap(segments.at((i + n - 1) % n));
-    }
-    return segments;
+    return "";
 }
 
 std::optional<std::string> ParserMapXML::getXMLContent(const std::string& fileName, size_t& size) {

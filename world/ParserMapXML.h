@@ -9,12 +9,18 @@
 class ParserMapXML final {
 public:
     /// Segments of the level in file order, retained by the list, with next/previous links set
-    /// around the ring. Empty when the file cannot be read or parsed. A child without text or
-    /// naming a segment that cannot be loaded is skipped with one log line.
+    /// around the ring. Empty when the file cannot be read or parsed or names no map that loads,
+    /// with one log line naming the file. A child without text or naming a segment that cannot
+    /// be loaded is skipped with one log line.
     static eng::RefVector<MyTiledMap> parserCJXML(const std::string& fileName);
     /// The whole file as text (logged when game logging is on); nothing when unreadable.
     /// `size` receives the length in bytes (0 when unreadable).
     static std::optional<std::string> getXMLContent(const std::string& fileName, size_t& size);
+private:
+    /// The file's segments into `segments`; why the file gave none, or "".
+    static std::string readSegments(const std::string& fileName, eng::RefVector<MyTiledMap>& segments);
+
+public:
     /// A copy of `text`.
     static std::string getString(const std::string& text);
 };

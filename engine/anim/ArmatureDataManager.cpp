@@ -187,7 +187,7 @@ bool ArmatureDataManager::addArmatureFileInfo(const std::string& file) {
     if (files_.count(file)) return true;
     const std::string content = FileUtils::getInstance().getStringFromFile(file);
     if (content.empty()) {
-        log("ArmatureDataManager: cannot read armature file '%s'", file.c_str());
+        log("ArmatureDataManager: armature file '%s' %s", file.c_str(), FileUtils::getInstance().whyNotRead(file).c_str());
         return false;
     }
     const std::string folder = folderOf(file);

@@ -93,7 +93,7 @@ BMFontConfiguration* BMFontConfiguration::getOrLoad(const std::string& fntFile) 
     if (auto it = cache.find(fntFile); it != cache.end()) return it->second.get();
     const std::string text = FileUtils::getInstance().getStringFromFile(fntFile);
     if (text.empty()) {
-        log("BMFont: font \"%s\" not found", fntFile.c_str());
+        log("BMFont: font \"%s\" %s", fntFile.c_str(), FileUtils::getInstance().whyNotRead(fntFile).c_str());
         return nullptr;
     }
     const auto slash = fntFile.find_last_of('/');

@@ -80,7 +80,7 @@ ParticleSystem::~ParticleSystem() {
 bool ParticleSystem::init(const std::string& plistFile) {
     if (!Node::init()) return false;
     const std::string body = FileUtils::getInstance().getStringFromFile(plistFile);
-    std::string why = body.empty() ? "missing or empty" : "";
+    std::string why = body.empty() ? FileUtils::getInstance().whyNotRead(plistFile) : "";
     std::optional<PlistValue> list = body.empty() ? std::nullopt : parsePropertyList(body, &why);
     if (list && (list->type != PlistValue::Type::Dict || !list->find("maxParticles"))) {
         why = "no maxParticles entry";

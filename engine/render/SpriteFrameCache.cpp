@@ -76,7 +76,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     if (loadedFiles_.count(plist)) return true;
     const std::string xml = FileUtils::getInstance().getStringFromFile(plist);
     if (xml.empty()) {
-        log("SpriteFrameCache: atlas \"%s\" not found", plist.c_str());
+        log("SpriteFrameCache: atlas \"%s\" %s", plist.c_str(), FileUtils::getInstance().whyNotRead(plist).c_str());
         return false;
     }
     std::string error;
@@ -101,7 +101,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
     }
     const std::string xml = FileUtils::getInstance().getStringFromFile(plist);
     if (xml.empty()) {
-        log("SpriteFrameCache: atlas \"%s\" not found", plist.c_str());
+        log("SpriteFrameCache: atlas \"%s\" %s", plist.c_str(), FileUtils::getInstance().whyNotRead(plist).c_str());
         return false;
     }
     return addFrames(plist, xml, texture);
@@ -113,6 +113,13 @@ bool SpriteFrameCache::addFrames(const std::string& plist, const std::string& xm
     const PlistValue* frames = root ? root->find("frames") : nullptr;
     if (!frames || frames->type != PlistValue::Type::Dict) {
         log("SpriteFrameCache: atlas \"%s\" has no frames (%s)", plist.c_str(), root ? "no frames dict" : error.c_str());
+        return false;
+    }
+    // The largest shipped atlas has 23 frames; each frame held costs about 3 KB.
+    constexpr size_t kMaxFrames = 4096;
+    if (frames->dict.size() > kMaxFrames) {
+        log("SpriteFrameCache: atlas \"%s\" refused: %zu frames is past the %zu an atlas may have", plist.c_str(),
+            frames->dict.size(), kMaxFrames);
         return false;
     }
     int malformed = 0, outside = 0;

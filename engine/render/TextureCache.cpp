@@ -4,8 +4,6 @@
 
 #include <condition_variable>
 #include <deque>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -16,6 +14,7 @@
 #include "engine/platform/ImageHeader.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Director.h"
+#include "engine/storage/FileRead.h"
 #include "engine/storage/FileUtils.h"
 
 namespace eng {
@@ -23,20 +22,15 @@ namespace {
 
 constexpr const char* kPumpKey = "eng.TextureCache.finishLoads";
 
-bool readWholeFile(const std::string& path, std::vector<uint8_t>& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
 constexpr const char* kUndecodable = "could not be decoded";
 
 /// Decodes an image file into `out`; on failure returns why, for the log line ("" on success).
 /// The size is read from the header first, so a hostile file cannot make the decoder allocate.
 std::string decodeFile(const std::string& path, const ImageDecoder* decoder, Image& out) {
-    std::vector<uint8_t> bytes;
-    if (!decoder || !readWholeFile(path, bytes)) return kUndecodable;
+    if (!decoder) return kUndecodable;
+    const FileRead read = readRegularFile(path, assetSizeLimit(path));
+    if (!read.ok()) return read.failure;
+    const std::vector<uint8_t>& bytes = read.bytes;
     if (std::string refusal = imageRefusal(bytes.data(), bytes.size()); !refusal.empty()) return "refused: " + refusal;
     return decoder->decode(bytes, out) ? "" : kUndecodable;
 }

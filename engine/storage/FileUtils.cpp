@@ -2,11 +2,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "engine/base/Log.h"
+#include "engine/storage/FileRead.h"
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -117,27 +116,29 @@ bool FileUtils::isFileExist(const std::string& name) const {
 }
 
 std::optional<std::vector<uint8_t>> FileUtils::getDataFromFile(const std::string& name) const {
+    unread_.erase(name);
     std::string path = fullPathForFilename(name);
     if (path.empty()) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    FileRead read = readRegularFile(path, assetSizeLimit(name));
+    if (!read.ok() && found_.count(name)) {
         // Gone since it was found (a test's temporary tree, an install replaced under the game):
         // looked for afresh once.
         found_.erase(name);
-        path = fullPathForFilename(name);
-        if (path.empty()) return std::nullopt;
-        in.open(path, std::ios::binary);
+        const std::string again = fullPathForFilename(name);
+        if (again.empty()) return std::nullopt;
+        if (again != path) read = readRegularFile(again, assetSizeLimit(name));
+        path = again;
     }
-    if (!in) {
-        log("FileUtils: cannot open %s", path.c_str());
+    if (!read.ok()) {
+        unread_[name] = "(" + path + ") " + read.failure;
         return std::nullopt;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        log("FileUtils: read error in %s", path.c_str());
-        return std::nullopt;
-    }
-    return bytes;
+    return std::move(read.bytes);
+}
+
+std::string FileUtils::whyNotRead(const std::string& name) const {
+    const auto it = unread_.find(name);
+    return it == unread_.end() ? kNotFound : it->second;
 }
 
 std::string FileUtils::getStringFromFile(const std::string& name) const {

@@ -32,10 +32,16 @@ public:
     /// same files again and again, and the asset tree does not change under a running game.
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const;
-    /// Whole file as bytes; nullopt when missing, refused or unreadable.
+    /// Whole file as bytes; nullopt when missing, refused or unreadable (a read error, a file
+    /// past its format's size limit, one that changed size while read: see readRegularFile).
+    /// Logs nothing: the caller names the file in its own line, with whyNotRead.
     std::optional<std::vector<uint8_t>> getDataFromFile(const std::string& name) const;
-    /// Whole file as text; "" when missing.
+    /// Whole file as text; "" when missing or unreadable.
     std::string getStringFromFile(const std::string& name) const;
+    /// Why the last read of `name` gave nothing, for the caller's line: "not found", or
+    /// "cannot be read (...)" and the like for a file that is there.
+    std::string whyNotRead(const std::string& name) const;
+    static constexpr const char* kNotFound = "not found";
 
     /// Overrides the user's data folder (command-line option); "" goes back to the environment.
     void setWritablePath(const std::string& path) { writablePath_ = path; }
@@ -51,6 +57,7 @@ private:
 
     std::string root_ = "assets";
     mutable std::unordered_map<std::string, std::string> found_;  // name → full path, found ones only
+    mutable std::unordered_map<std::string, std::string> unread_;  // name → why its last read failed
     std::vector<std::string> searchPaths_;
     std::vector<std::string> overlays_;
     std::string writablePath_;

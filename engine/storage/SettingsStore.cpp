@@ -11,10 +11,13 @@
 #include <ctime>
 #include <filesystem>
 #include <optional>
+#include <vector>
 #include <tinyxml2.h>
 
 #include "engine/base/Log.h"
+#include "engine/storage/FileRead.h"
 #include "engine/storage/FileUtils.h"
+#include "engine/storage/FileWrite.h"
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -23,7 +26,10 @@ namespace {
 constexpr const char* kRootElement = "settings";
 constexpr const char* kEntryElement = "entry";
 constexpr const char* kKeyAttribute = "key";
-constexpr const char* kTemporaryInfix = ".tmp-";  // then the writer's process id
+constexpr const char* kTemporaryInfix = ".tmp-";  // then the writer's process id, "-" and a random part
+
+// A profile is a few kilobytes; a file far past that is not one this game or a tool made.
+constexpr size_t kMaxFileBytes = 4u << 20;
 
 constexpr const char* kSpace = " \t\r\n";
 
@@ -64,20 +70,6 @@ std::string unusedAsideName(const std::string& path) {
     return aside;
 }
 
-// Writes every byte, retrying short writes and interrupts.
-bool writeAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 SettingsStore& SettingsStore::getInstance() {
@@ -112,25 +104,33 @@ void SettingsStore::load() const {
     if (fs::is_directory(target)) return keepInMemoryOnly("is a folder");
     if (!fs::is_regular_file(target)) return keepInMemoryOnly("is not a regular file");
 
-    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return keepInMemoryOnly(std::string("cannot be opened (") + std::strerror(errno) + ")");
-    std::string text;
-    char buffer[8192];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n > 0) {
-            text.append(buffer, static_cast<size_t>(n));
-        } else if (n == 0) {
-            break;
-        } else if (errno != EINTR) {
-            const std::string reason = std::string("cannot be read (") + std::strerror(errno) + ")";
-            ::close(fd);
-            return keepInMemoryOnly(reason);
-        }
-    }
-    ::close(fd);
+    const FileRead read = readRegularFile(path_, kMaxFileBytes);
+    if (!read.ok()) return keepInMemoryOnly(read.failure);
+    const std::string text(read.bytes.begin(), read.bytes.end());
     loadText(text);
 }
+
+namespace {
+
+// The text of a value as a tool may have written it: every text and CDATA part, comments left out.
+std::string valueText(const tinyxml2::XMLElement* entry, bool& hasElements) {
+    std::string text;
+    for (const tinyxml2::XMLNode* n = entry->FirstChild(); n; n = n->NextSibling()) {
+        if (const tinyxml2::XMLText* part = n->ToText()) text += part->Value();
+        else if (n->ToElement()) hasElements = true;
+    }
+    return text;
+}
+
+const tinyxml2::XMLElement* findElement(const tinyxml2::XMLElement* from, const char* name) {
+    if (std::strcmp(from->Name(), name) == 0) return from;
+    for (const auto* e = from->FirstChildElement(); e; e = e->NextSiblingElement()) {
+        if (const auto* found = findElement(e, name)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 void SettingsStore::loadText(const std::string& text) const {
     tinyxml2::XMLDocument doc;
@@ -139,16 +139,50 @@ void SettingsStore::loadText(const std::string& text) const {
         return;
     }
     const tinyxml2::XMLElement* root = doc.RootElement();
-    if (!root || std::strcmp(root->Name(), kRootElement) != 0) {
+    const tinyxml2::XMLElement* settings = root ? findElement(root, kRootElement) : nullptr;
+    if (!settings) {
         moveAside("not a settings file");
         return;
     }
-    for (const auto* e = root->FirstChildElement(kEntryElement); e; e = e->NextSiblingElement(kEntryElement)) {
-        const char* key = e->Attribute(kKeyAttribute);
-        if (!key) continue;
-        const char* value = e->GetText();
-        if (values_.emplace(key, value ? value : "").second) fromFile_.insert(key);
+    // What the writer would not have made is read as far as it goes; the file is kept aside
+    // before it is written over, so nothing of it is lost on a guess.
+    std::vector<std::string> oddities;
+    if (settings != root) oddities.push_back(std::string("<") + kRootElement + "> is inside <" + root->Name() + ">");
+    std::map<std::string, int> seen;
+    const auto readEntries = [&](const tinyxml2::XMLElement* parent, const auto& self) -> void {
+        for (const auto* e = parent->FirstChildElement(); e; e = e->NextSiblingElement()) {
+            if (std::strcmp(e->Name(), kEntryElement) != 0) {
+                oddities.push_back(std::string("entries are inside <") + e->Name() + ">");
+                self(e, self);
+                continue;
+            }
+            const char* key = e->Attribute(kKeyAttribute);
+            if (!key) {
+                oddities.push_back("an entry has no key");
+                continue;
+            }
+            bool hasElements = false;
+            std::string value = valueText(e, hasElements);
+            if (hasElements) oddities.push_back(std::string("the entry \"") + key + "\" holds elements");
+            // The first of a key wins, as the store has always read it.
+            if (++seen[key] == 2) oddities.push_back(std::string("\"") + key + "\" is there more than once; the first is used");
+            if (seen[key] == 1) {
+                values_.emplace(key, std::move(value));
+                fromFile_.insert(key);
+            }
+        }
+    };
+    readEntries(settings, readEntries);
+    if (oddities.empty()) return;
+    partlyUnread_ = true;
+    std::string list;
+    for (const std::string& o : oddities) {
+        if (list.find(o) != std::string::npos) continue;
+        list += (list.empty() ? "" : ", ") + o;
     }
+    log("SettingsStore: %s is not as this game writes it (%s); its values are read, and the file is kept aside "
+        "before it is next written",
+        path_.c_str(), list.c_str());
 }
 
 void SettingsStore::moveAside(const std::string& reason) const {
@@ -178,11 +212,14 @@ void SettingsStore::removeStaleTemporaries() const {
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (name.compare(0, prefix.size(), prefix) != 0) continue;
-        const std::string digits = name.substr(prefix.size());
+        // "PID-RANDOM" as flushes name them, or "PID" as older games did.
+        const std::string rest = name.substr(prefix.size());
+        const std::string digits = rest.substr(0, rest.find('-'));
         if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) continue;
         const pid_t owner = static_cast<pid_t>(std::stol(digits));
-        // A live process may be flushing through it right now; only a dead writer's is stale.
-        if (owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH) continue;
+        // Another live process may be flushing through it right now; this one is not, while it
+        // opens the file. Removing a link removes the link, never what it points to.
+        if (owner != ::getpid() && (::kill(owner, 0) == 0 || errno != ESRCH)) continue;
         std::error_code ignored;
         fs::remove(it->path(), ignored);
     }
@@ -281,15 +318,17 @@ bool SettingsStore::writeAtomically(const std::string& content) const {
     std::error_code ec;
     fs::create_directories(folder, ec);
 
-    // One temporary per process, so two processes flushing the same file never share one.
-    const std::string temp = path_ + kTemporaryInfix + std::to_string(::getpid());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A fresh name made where none was and never through a link: a name planted in the
+    // folder (by another user, say) cannot turn the flush into a write elsewhere.
+    std::string temp;
+    const std::string prefix = target.filename().string() + kTemporaryInfix + std::to_string(::getpid()) + "-";
+    const int fd = createPrivateFile(folder.string(), prefix, temp);
     if (fd < 0) {
-        logError("SettingsStore: flush of %s failed: cannot create %s (%s)", path_.c_str(), temp.c_str(),
-            std::strerror(errno));
+        logError("SettingsStore: flush of %s failed: cannot create a temporary in %s (%s)", path_.c_str(),
+            folder.c_str(), std::strerror(errno));
         return false;
     }
-    const bool written = writeAll(fd, content) && ::fsync(fd) == 0;
+    const bool written = writeAll(fd, content.data(), content.size()) && ::fsync(fd) == 0;
     const int writeErrno = errno;
     if (::close(fd) != 0 || !written) {
         logError("SettingsStore: flush of %s failed while writing %s (%s)", path_.c_str(), temp.c_str(),

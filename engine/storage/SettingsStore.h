@@ -15,7 +15,13 @@ namespace eng {
 ///   and the file is kept aside before the next flush writes over it;
 /// - a path that is a folder, a link to nothing or a file that cannot be read is left alone
 ///   (one log line): the values live in memory only and flushes write nothing.
-/// Temporaries left by a process killed during a flush are removed when the file is opened.
+/// - a document read whole but not as the store writes it (entries inside another element, a
+///   key twice: the first wins, an entry holding elements) gives what it holds, with one log
+///   line, and is kept aside before the next flush writes over it. Comments, CDATA sections
+///   and character references inside values are read as the text they stand for.
+/// A flush's temporary is a fresh file (random name, mode 0600) made only where no name was and
+/// never through a link. Temporaries left by a process killed during a flush are removed when
+/// the file is opened.
 class SettingsStore {
 public:
     /// Name of the store's file inside the user's data folder.

@@ -32,7 +32,7 @@ void TextTable::ensureLoaded() {
     reported_.clear();
     const std::string content = files.getStringFromFile(kFileName);
     if (content.empty()) {
-        log("TextTable: %s not found", kFileName);
+        log("TextTable: %s %s", kFileName, files.whyNotRead(kFileName).c_str());
         return;
     }
     const nlohmann::json table = nlohmann::json::parse(content, nullptr, false);

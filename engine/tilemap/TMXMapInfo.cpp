@@ -88,7 +88,7 @@ TMXTilesetInfo readTileset(const XMLElement* e, const std::string& folder) {
     if (const char* source = e->Attribute("source")) {
         const std::string file = folder + source;
         const std::string text = FileUtils::getInstance().getStringFromFile(file);
-        if (text.empty()) fail("cannot read tileset '" + file + "'");
+        if (text.empty()) fail("tileset '" + file + "' " + FileUtils::getInstance().whyNotRead(file));
         tinyxml2::XMLDocument doc;
         if (doc.Parse(text.c_str(), text.size()) != tinyxml2::XML_SUCCESS) fail("bad tileset '" + file + "'");
         const XMLElement* root = doc.RootElement();
@@ -263,7 +263,7 @@ const TMXTilesetInfo* TMXMapInfo::tilesetForGid(uint32_t gid) const {
 std::unique_ptr<TMXMapInfo> TMXMapInfo::parse(const std::string& file, std::string& error) {
     const std::string text = FileUtils::getInstance().getStringFromFile(file);
     if (text.empty()) {
-        error = "cannot read the file";
+        error = FileUtils::getInstance().whyNotRead(file);
         return nullptr;
     }
     return parseText(text, folderOf(file), error);

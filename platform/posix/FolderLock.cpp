@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 namespace eng {
@@ -16,15 +17,21 @@ FolderLock::~FolderLock() {
 bool FolderLock::acquire(const std::string& folder, std::string& message) {
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
+    const auto cannotLock = [&](int error) {
+        message = "cannot lock the profile in " + folder + " (" + std::strerror(error) +
+                  "), so another game could play on it at the same time; make it a folder this game may open, "
+                  "or give it another with --data-dir";
+        return false;
+    };
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return true;
+    if (fd < 0) return cannotLock(errno);
     int rc;
     while ((rc = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
     }
     if (rc != 0) {
-        const bool heldElsewhere = errno == EWOULDBLOCK;
+        const int error = errno;
         ::close(fd);
-        if (!heldElsewhere) return true;  // a file system without locks: play on unguarded
+        if (error != EWOULDBLOCK) return cannotLock(error);
         message = "another game is already playing on the profile in " + folder +
                   "; close it first (or give this one its own folder with --data-dir)";
         return false;

@@ -12,8 +12,9 @@ public:
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
-    /// A folder that cannot be made or opened is not refused: the settings store then reports
-    /// its own failures, and the game plays.
+    /// Refused (false, `message` says why) while another process holds it, and also when it
+    /// cannot be taken at all (a folder the game may write but not open, a file system without
+    /// locks): playing unguarded would let two games write one profile.
     bool acquire(const std::string& folder, std::string& message) override;
 
 private:

@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <vector>
+
+#include "engine/storage/FileRead.h"
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -22,6 +23,15 @@ void mix(uint64_t& hash, const char* data, size_t size) {
     }
 }
 
+std::string hexOf(uint64_t hash) {
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    return hex;
+}
+
+// Far past any file of the game's and any profile; past it the fingerprint is not made.
+constexpr size_t kLargestFile = 256u << 20;
+
 }  // namespace
 
 std::string fingerprintFiles(const std::string& root) {
@@ -34,19 +44,25 @@ std::string fingerprintFiles(const std::string& root) {
     // Directory order differs between file systems; the fingerprint must not.
     std::sort(names.begin(), names.end());
     uint64_t hash = kOffsetBasis;
-    std::vector<char> buffer(1 << 16);
     for (const std::string& name : names) {
         mix(hash, name.c_str(), name.size() + 1);  // with its terminator, so names and bytes cannot run together
-        std::ifstream in(fs::path(root) / name, std::ios::binary);
-        if (!in) return "";
-        const std::string size = std::to_string(fs::file_size(fs::path(root) / name, ec)) + ":";
+        const FileRead read = readRegularFile((fs::path(root) / name).string(), kLargestFile);
+        if (!read.ok()) return "";
+        const std::string size = std::to_string(read.bytes.size()) + ":";
         mix(hash, size.data(), size.size());
-        while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0)
-            mix(hash, buffer.data(), static_cast<size_t>(in.gcount()));
+        mix(hash, reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size());
     }
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-    return hex;
+    return hexOf(hash);
+}
+
+std::string fingerprintFile(const std::string& path) {
+    uint64_t hash = kOffsetBasis;
+    std::error_code ec;
+    if (fs::symlink_status(path, ec).type() == fs::file_type::not_found) return hexOf(hash);
+    const FileRead read = readRegularFile(path, kLargestFile);
+    if (!read.ok()) return "";
+    mix(hash, reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size());
+    return hexOf(hash);
 }
 
 }  // namespace eng

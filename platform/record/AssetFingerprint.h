@@ -8,4 +8,8 @@ namespace eng {
 /// A checksum to tell builds apart, not a defence against files made to collide.
 std::string fingerprintFiles(const std::string& root);
 
+/// The same kind of fingerprint of one file's bytes (a missing file counts as empty), for the
+/// profile a session starts on; "" when it is there but cannot be read.
+std::string fingerprintFile(const std::string& path);
+
 }  // namespace eng

@@ -50,15 +50,16 @@ void InputRecorder::start() {
         frameCounter_, 0, false, kCounterKey, false);
 }
 
-bool InputRecorder::writeAsItGoes(const std::string& file, const std::string& assets) {
+bool InputRecorder::writeAsItGoes(const std::string& file, const std::string& assets, const std::string& profile) {
     session_.assets = assets;
+    session_.profile = profile;
     file_ = file;
     out_ = std::fopen(file.c_str(), "w");
     if (!out_) {
         logError("InputRecorder: cannot write \"%s\" (%s)", file.c_str(), std::strerror(errno));
         return false;
     }
-    append(InputSession::headerText(session_.seed, assets));
+    append(InputSession::headerText(session_.seed, assets, profile));
     for (const InputRecord& r : session_.inputs) append(InputSession::inputLine(r));
     flushFile();
     return !writeFailed_;

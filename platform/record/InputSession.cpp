@@ -1,14 +1,15 @@
 #include "platform/record/InputSession.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "engine/base/Log.h"
+#include "engine/storage/FileRead.h"
+#include "engine/storage/FileWrite.h"
 
 namespace eng {
 namespace {
@@ -64,9 +65,10 @@ bool parseCoordinate(const std::string& text, float& out) {
 
 }  // namespace
 
-std::string InputSession::headerText(long seed, const std::string& assets) {
+std::string InputSession::headerText(long seed, const std::string& assets, const std::string& profile) {
     std::string text = std::string(kMagic) + "\nseed " + std::to_string(seed) + "\n";
     if (!assets.empty()) text += "assets " + assets + "\n";
+    if (!profile.empty()) text += "profile " + profile + "\n";
     return text;
 }
 
@@ -90,29 +92,30 @@ std::string InputSession::reachedLine(uint64_t frame) { return std::string(kReac
 std::string InputSession::endLine(uint64_t frame) { return "end " + std::to_string(frame) + "\n"; }
 
 bool InputSession::save(const std::string& file) const {
-    std::ofstream out(file, std::ios::trunc);
-    if (!out) {
-        log("InputSession: cannot write \"%s\"", file.c_str());
-        return false;
-    }
-    out << headerText(seed, assets);
-    for (const InputRecord& r : inputs) out << inputLine(r);
-    out << endLine(endFrame);
-    out.flush();
-    if (!out) {
-        log("InputSession: cannot write \"%s\"", file.c_str());
+    std::string text = headerText(seed, assets, profile);
+    for (const InputRecord& r : inputs) text += inputLine(r);
+    text += endLine(endFrame);
+    if (const std::string failure = writeWholeFile(file, text); !failure.empty()) {
+        log("InputSession: cannot write \"%s\" (%s)", file.c_str(), failure.c_str());
         return false;
     }
     return true;
 }
 
 bool InputSession::load(const std::string& file, InputSession& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot read \"" + file + "\"";
+    // Through the checked read: a folder, a pipe, /dev/zero or a read error is refused, not waited on.
+    FileRead read = readRegularFile(file, kMaxBytes);
+    if (!read.ok()) {
+        error = "\"" + file + "\" " + read.failure;
         return false;
     }
-    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string all(read.bytes.begin(), read.bytes.end());
+    read.bytes = {};
+    if (const size_t count = static_cast<size_t>(std::count(all.begin(), all.end(), '\n')); count > kMaxLines) {
+        error = file + ": " + std::to_string(count) + " lines is past the most a recording holds (" +
+                std::to_string(kMaxLines) + ")";
+        return false;
+    }
     std::vector<std::string> lines;
     for (size_t at = 0; at < all.size();) {
         const size_t newline = all.find('\n', at);
@@ -154,6 +157,14 @@ bool InputSession::load(const std::string& file, InputSession& out, std::string&
                 if (seenSeed || !parseUnsigned(second, seed) || seed > 0x7fffffffULL) return bad("bad seed line");
                 out.seed = static_cast<long>(seed);
                 seenSeed = true;
+                return true;
+            }
+            if (first == "profile") {
+                words >> rest;
+                if (!out.profile.empty() || second.empty() || !rest.empty() ||
+                    second.find_first_not_of("0123456789abcdef") != std::string::npos)
+                    return bad("bad profile line");
+                out.profile = second;
                 return true;
             }
             if (first == "assets") {

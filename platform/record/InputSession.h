@@ -26,9 +26,14 @@ struct InputSession {
     /// The longest session a recording holds: a day of steps at 60 per second. A recording past
     /// it is refused, so a damaged end line cannot make a replay run for years.
     static constexpr uint64_t kMaxFrames = 24ull * 60 * 60 * 60;
+    /// The largest recording read, in bytes and lines: a day of steps with an input in every
+    /// twentieth of them is about 260,000 lines, 8 MB.
+    static constexpr size_t kMaxBytes = 64u << 20;
+    static constexpr size_t kMaxLines = 2'000'000;
 
     long seed = 0;
     std::string assets;  // fingerprint of the asset files; "" in recordings made before it existed
+    std::string profile;  // fingerprint of the profile the session started on; "" in older recordings
     std::vector<InputRecord> inputs;
     uint64_t endFrame = 0;
     /// Set by `load` for a recording whose writer died: it has no end line, and plays to the
@@ -42,7 +47,7 @@ struct InputSession {
     static bool load(const std::string& file, InputSession& out, std::string& error);
 
     /// The lines of the file format, for writers that append as the session goes.
-    static std::string headerText(long seed, const std::string& assets);
+    static std::string headerText(long seed, const std::string& assets, const std::string& profile = "");
     static std::string inputLine(const InputRecord& input);
     static std::string reachedLine(uint64_t frame);
     static std::string endLine(uint64_t frame);

@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
+#include "engine/storage/FileWrite.h"
 #include "platform/sdl/SdlHints.h"
 
 namespace eng {
@@ -56,9 +57,42 @@ Color4B OffscreenCanvas::pixelAt(Vec2 p) const {
     return {px[0], px[1], px[2], px[3]};
 }
 
+namespace {
+
+// An SDL stream that collects what is written to it, so the whole PNG is at hand before the file
+// is written and that write can be checked to its last byte.
+size_t appendToString(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+    static_cast<std::string*>(rw->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+    return count;
+}
+
+std::string encodePng(SDL_Surface* surface) {
+    std::string png;
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return png;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->size = [](SDL_RWops*) -> Sint64 { return -1; };
+    rw->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = appendToString;
+    rw->close = [](SDL_RWops*) -> int { return 0; };  // freed below; the encoder is told not to close it
+    rw->hidden.unknown.data1 = &png;
+    const bool encoded = IMG_SavePNG_RW(surface, rw, 0) == 0;
+    SDL_FreeRW(rw);
+    if (!encoded) png.clear();
+    return png;
+}
+
+}  // namespace
+
 bool OffscreenCanvas::savePng(const std::string& path) const {
-    if (!surface_ || IMG_SavePNG(surface_, path.c_str()) != 0) {
+    const std::string png = surface_ ? encodePng(surface_) : std::string();
+    if (png.empty()) {
         log("OffscreenCanvas: cannot write \"%s\": %s", path.c_str(), SDL_GetError());
+        return false;
+    }
+    if (const std::string failure = writeWholeFile(path, png); !failure.empty()) {
+        log("OffscreenCanvas: cannot write \"%s\": %s", path.c_str(), failure.c_str());
         return false;
     }
     return true;

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/base/Log.h"
+#include "engine/platform/ImageHeader.h"
 #include "engine/storage/FileUtils.h"
 #include "platform/sdl/SdlSurfaceImage.h"
 
@@ -91,6 +93,27 @@ TTF_Font* SdlTextRasterizer::openFont(const std::string& fontName, int pixelSize
     return nullptr;
 }
 
+namespace {
+
+// The picture `utf8` would make, measured line by line before any pixel is made: a text table
+// of long strings must not make labels of gigabytes.
+bool fitsTheImageLimit(TTF_Font* font, const std::string& utf8) {
+    int width = 0, height = 0;
+    const int lineHeight = std::max(TTF_FontLineSkip(font), TTF_FontHeight(font));
+    for (size_t at = 0; at <= utf8.size();) {
+        const size_t end = std::min(utf8.find('\n', at), utf8.size());
+        int w = 0, h = 0;
+        if (end > at && TTF_SizeUTF8(font, utf8.substr(at, end - at).c_str(), &w, &h) != 0) return false;
+        width = std::max(width, w);
+        height += lineHeight;
+        if (uint64_t(height) > kMaxImageSide || uint64_t(width) > kMaxImageSide) return false;
+        at = end + 1;
+    }
+    return uint64_t(width) * uint64_t(height) <= kMaxImagePixels;
+}
+
+}  // namespace
+
 bool SdlTextRasterizer::rasterize(const std::string& utf8, const std::string& fontName, float fontSize, Image& out) {
     out = Image();
     if (!(fontSize >= 1)) fontSize = 1;  // also catches NaN
@@ -98,6 +121,12 @@ bool SdlTextRasterizer::rasterize(const std::string& utf8, const std::string& fo
     TTF_Font* font = openFont(fontName, pixelSize);
     if (!font) return false;
     if (utf8.empty()) return true;
+    if (!fitsTheImageLimit(font, utf8)) {
+        log("Label: the text \"%.40s...\" (%zu bytes) would make a picture past the image limit (%u pixels a side, "
+            "%llu in all); it is not drawn",
+            utf8.c_str(), utf8.size(), kMaxImageSide, static_cast<unsigned long long>(kMaxImagePixels));
+        return true;
+    }
     const SDL_Color white{255, 255, 255, 255};
     // Wrap length 0: lines break only at '\n'.
     SDL_Surface* text = TTF_RenderUTF8_Blended_Wrapped(font, utf8.c_str(), white, 0);

@@ -105,7 +105,7 @@ TEST(InputSession, RejectsDamagedFilesSayingWhere) {
     eng::InputSession loaded;
     std::string error;
     EXPECT_FALSE(eng::InputSession::load(dir.file("missing.txt"), loaded, error));
-    EXPECT_NE(error.find("cannot read"), std::string::npos);
+    EXPECT_NE(error.find("cannot be read"), std::string::npos);
 }
 
 // A recorder that died leaves no end line; what it flushed still plays, to the last step it
