@@ -1,5 +1,7 @@
 #include "actors/BaseEnemy.h"
 
+#include "actors/EnemyKinds.h"
+
 #include "engine/actions/Action.h"
 #include "engine/render/LabelAtlas.h"
 
@@ -38,16 +40,7 @@ void BaseEnemy::onFrameEvent(eng::Bone* /*bone*/, const std::string& event, int 
 }
 
 eng::Size BaseEnemy::getSize() const {
-    eng::Size nominal(106, 75);  // the bird's size also stands for unknown kinds
-    switch (getType()) {
-        case DICI: nominal = eng::Size(66, 48); break;
-        case FANQIE: nominal = eng::Size(86, 85); break;
-        case SHIRENHUA: nominal = eng::Size(122, 129); break;
-        case WA: nominal = eng::Size(34, 54); break;
-        case MOGU: nominal = eng::Size(80, 65); break;
-        case SHITOU: nominal = eng::Size(77, 70); break;
-        default: break;
-    }
+    const eng::Size nominal = enemyKind(getType()).size;
     return eng::Size(nominal.width * getScaleX(), nominal.height * getScaleY());
 }
 
@@ -56,21 +49,21 @@ eng::Vec2 BaseEnemy::anchorInRun() const {
 }
 
 eng::Rect BaseEnemy::getRect(const eng::Vec2& /*segmentPosition*/) const {
+    const EnemyKind& kind = enemyKind(getType());
     const eng::Size s = getSize();
-    const float w = s.width;
-    const float h = s.height;
+    const float left = kind.cutLeftOf > 0 ? s.width / kind.cutLeftOf : 0;
+    const float bottom = kind.cutBottomOf > 0 ? s.height / kind.cutBottomOf : 0;
     const eng::Vec2 p = anchorInRun();
-    switch (getType()) {
-        case DICI: return eng::Rect(p.x - w / 2 + w / 3, p.y - h / 2, w - w / 3, h);
-        case BRID: return eng::Rect(p.x - w / 2 + w / 3, p.y - h / 2 + h / 3, w - w / 3, h - h / 3);
-        case FANQIE: return eng::Rect(p.x - w / 2 + w / 5, p.y - h / 2, w - w / 5, h);
-        default: return eng::Rect(p.x - w / 2, p.y - h / 2, w, h);
-    }
+    return eng::Rect(p.x - s.width / 2 + left, p.y - s.height / 2 + bottom, s.width - left, s.height - bottom);
 }
 
 eng::Rect BaseEnemy::getRectTop(const eng::Vec2& /*segmentPosition*/) const {
     return eng::Rect(0, 0, 0, 0);
 }
+
+void BaseEnemy::touched(bool /*heroGrown*/) { dest(); }
+
+void BaseEnemy::shotDown() { dest(); }
 
 eng::Vec2 BaseEnemy::getCurrentPoint(const eng::Vec2& segmentPosition) const {
     return segmentPosition + getPosition();

@@ -9,8 +9,9 @@ class LabelAtlas;
 }
 class Cell;
 
-/// An obstacle placed in a level, drawn by the shared "zhangaiwu" armature. The run scene decides
-/// what touching it does; the enemy itself knows its size, rectangles, looks and reset.
+/// An obstacle placed in a level, drawn by the shared "zhangaiwu" armature. What touching it does,
+/// its size, rectangles and motion are its kind's row (actors/EnemyKinds); the enemy itself knows
+/// its looks, destruction and reset.
 class BaseEnemy : public eng::Armature {
 public:
     enum EnemyType {
@@ -40,11 +41,19 @@ public:
     virtual void dest() {}
     /// Back to the living look when the segment is reused.
     virtual void resume() {}
+    /// The hero touched it (`heroGrown`: while enlarged): out of play; most kinds are destroyed.
+    virtual void touched(bool heroGrown);
+    /// The pet's fighter hit it.
+    virtual void shotDown();
+    /// One step near the screen's right edge, for kinds that hover there.
+    virtual void hover(float /*dt*/) {}
+    /// Hovering now, waiting to fly off.
+    virtual bool isHovering() const { return false; }
     /// Armature frame-event handler; "mogu" returns the mushroom to its living movement.
     virtual void onFrameEvent(eng::Bone* bone, const std::string& event, int originFrameIndex, int currentFrameIndex);
-    /// Nominal size of the kind × the node's scale, design units.
+    /// The kind's nominal size × the node's scale, design units; empty for no kind.
     virtual eng::Size getSize() const;
-    /// Body rectangle in the run layer (kinds differ in which of their edges count).
+    /// Body rectangle in the run layer: the size less the kind's cuts on the left and bottom.
     virtual eng::Rect getRect(const eng::Vec2& segmentPosition) const;
     virtual const eng::Vec2& getStatrPoint() const { return statrPoint_; }
     virtual void setStatrPoint(const eng::Vec2& p) { statrPoint_ = p; }

@@ -18,6 +18,8 @@ public:
     /// One hover step: cancels the world's scroll for `dt` seconds; the first call arms the launch.
     /// Does nothing once launched.
     void fly(float dt);
+    void hover(float dt) override { fly(dt); }
+    bool isHovering() const override { return getIsFly() && !getBridFly(); }
     /// The launch, 1.5 s after the first hover step: no more hovering; a living bird flies off.
     void update_animation(float dt);
 

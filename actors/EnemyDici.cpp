@@ -24,3 +24,8 @@ void EnemyDici::resume() {
     setCollider(false);
     setVisible(true);
 }
+
+void EnemyDici::touched(bool heroGrown) {
+    if (heroGrown) dest();
+    setCollider(true);
+}

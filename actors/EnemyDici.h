@@ -1,7 +1,7 @@
 #pragma once
 #include "actors/BaseEnemy.h"
 
-/// Ground spikes. Destroying them only floats the score; the run marks them out of play itself.
+/// Ground spikes. Destroying them only floats the score.
 class EnemyDici final : public BaseEnemy {
 public:
     /// A spikes enemy of the named armature; autoreleased, nullptr on failure.
@@ -9,6 +9,8 @@ public:
     void initEmemy() override;
     void dest() override;
     void resume() override;
+    /// Out of play, but destroyed (its score floated) only by a grown hero.
+    void touched(bool heroGrown) override;
 
 protected:
     std::string labelImage() const override { return "fonts/font_dc.png"; }

@@ -3,6 +3,7 @@
 namespace {
 constexpr const char* kLiving = "mogu1";
 constexpr const char* kDestroyed = "mogu2";
+constexpr const char* kSmoke = "yan";
 }
 
 EnemyMoGu* EnemyMoGu::create(const std::string& armatureName) {
@@ -24,6 +25,10 @@ void EnemyMoGu::resume() {
     getAnimation()->play(kLiving);
     setCollider(false);
     setVisible(true);
+}
+
+void EnemyMoGu::shotDown() {
+    getAnimation()->play(kSmoke);
 }
 
 eng::Rect EnemyMoGu::getRectTop(const eng::Vec2& segmentPosition) const {

@@ -10,6 +10,8 @@ public:
     /// Out of play and squashed; its "mogu" frame event brings the living movement back.
     void dest() override;
     void resume() override;
+    /// Only a puff of smoke: the mushroom stays in play.
+    void shotDown() override;
     /// A 30-high strip floating 10 above the top edge.
     eng::Rect getRectTop(const eng::Vec2& segmentPosition) const override;
 };

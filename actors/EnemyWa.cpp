@@ -1,5 +1,6 @@
 #include "actors/EnemyWa.h"
 
+#include "actors/EnemyKinds.h"
 #include "engine/actions/Action.h"
 
 namespace {
@@ -7,7 +8,6 @@ constexpr const char* kLiving = "wawa";
 constexpr const char* kDestroyed = "yan";
 constexpr float kHopPauseSeconds = 0.3f;
 constexpr float kHopMoveSeconds = 0.5f;
-constexpr float kHopHeight = 133.0f;  // units
 }
 
 EnemyWa* EnemyWa::create(const std::string& armatureName) {
@@ -19,11 +19,12 @@ void EnemyWa::initEmemy() {
     huifuSf();
     setCollider(false);
     setVisible(true);
+    const float height = enemyKind(WA).motion.amount;
     runAction(eng::RepeatForever::create(eng::Sequence::create({
         eng::DelayTime::create(kHopPauseSeconds),
-        eng::MoveBy::create(kHopMoveSeconds, eng::Vec2(0, kHopHeight)),
+        eng::MoveBy::create(kHopMoveSeconds, eng::Vec2(0, height)),
         eng::DelayTime::create(kHopPauseSeconds),
-        eng::MoveBy::create(kHopMoveSeconds, eng::Vec2(0, -kHopHeight)),
+        eng::MoveBy::create(kHopMoveSeconds, eng::Vec2(0, -height)),
     })));
 }
 

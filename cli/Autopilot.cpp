@@ -7,7 +7,6 @@
 #include "actors/BaseChase.h"
 #include "actors/BaseEnemy.h"
 #include "actors/BaseHero.h"
-#include "actors/EnemyBrid.h"
 #include "actors/EnemyKinds.h"
 #include "cli/AutopilotPlanner.h"
 #include "app/GameGlobal.h"
@@ -77,8 +76,8 @@ Terrain readTerrain(GameScene* run, float fromX, float toX, float worldStep, lon
         }
         for (BaseEnemy* enemy : segment->getEnemies()) {
             if (enemy->getCollider()) continue;
-            const int type = enemy->getType();
-            if (!enemyKind(type).kills) continue;
+            const EnemyKind& kind = enemyKind(enemy->getType());
+            if (!kind.bites && kind.touch != TouchEffect::Kill) continue;
             Box box = boxOf(enemy->getRect(origin));
             const auto before = memory.lastX.find(enemy);
             if (before != memory.lastX.end() && before->second.first < frame) {
@@ -87,7 +86,7 @@ Terrain readTerrain(GameScene* run, float fromX, float toX, float worldStep, lon
             }
             seen[enemy] = {frame, box.x0};
             // A hovering bird keeps its place on the screen, then flies at the hero's height.
-            if (type == BaseEnemy::BRID && static_cast<EnemyBrid*>(enemy)->getIsFly() && !enemy->getBridFly()) {
+            if (enemy->isHovering()) {
                 const auto since = memory.hoverSince.find(enemy);
                 const long start = since == memory.hoverSince.end() ? frame : since->second;
                 hovering[enemy] = start;

@@ -338,7 +338,7 @@ bool GameScene::aheadOfRingSeam(const MyTiledMap* first, bool (GameScene::*stand
 void GameScene::heroPasses(MyTiledMap* segment, float dt) {
     hero->currentMap = segment;
     colliderCw(segment);
-    enemyBridControl(segment, dt);
+    moveEnemies(segment, dt);
     if (petSkillArmed) zhandoujiJineng(segment);
     collider(segment);
 }

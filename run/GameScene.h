@@ -14,6 +14,7 @@ class BaseHero;
 class BasePet;
 class BaseProp;
 class BgLayer;
+struct EnemyBounce;
 class BigGilfLayer;
 class ControlPrompts;
 class GameOver;
@@ -55,10 +56,11 @@ public:
     void colliderCell(MyTiledMap* segment);
     void collderCellRight(MyTiledMap* segment);
     void collderCellTop(MyTiledMap* segment);
-    // Pickups, enemies, birds and the pet's coin skills.
+    // Pickups, enemies, their motion and the pet's coin skills.
     void colliderProps(MyTiledMap* segment);
     void collderEnemy(MyTiledMap* segment);
-    void enemyBridControl(MyTiledMap* segment, float dt);
+    /// Hovering birds near the right edge, crawlers on the screen (their kinds' motion).
+    void moveEnemies(MyTiledMap* segment, float dt);
     void colliderCw(MyTiledMap* segment);
     void bingbing(float dt);
     void playPropMusic(const BaseProp* prop);
@@ -87,8 +89,8 @@ public:
     void close_fuqiao(float dt);
     void showFanQie();
     void closeFanQie(float dt);
-    void heroJump();
-    void heroMoGuJump();
+    /// The bounce off an enemy: its sound, the hero's vertical speed and the world's boost.
+    void heroBounce(const EnemyBounce& bounce);
     void jinlaoban();
     void zhandouji();
     void zhandoujiJineng(MyTiledMap* segment);

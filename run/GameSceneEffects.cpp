@@ -5,11 +5,11 @@
 #include "actors/BaseHero.h"
 #include "actors/BasePet.h"
 #include "actors/BaseProp.h"
+#include "actors/EnemyKinds.h"
 #include "app/EventNames.h"
 #include "app/GameGlobal.h"
 #include "app/Music.h"
 #include "engine/actions/Action.h"
-#include "engine/anim/ArmatureAnimation.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
@@ -44,10 +44,7 @@ void GameScene::destroyEnemiesAhead(bool clearBodies) {
         if (enemy->convertToWorldSpace(enemy->getAnchorPointInPoints()).x >= limit) continue;
         enemy->setCollider(true);
         enemy->dest();
-        const int type = enemy->getType();
-        if (clearBodies && (type == BaseEnemy::SHITOU || type == BaseEnemy::MOGU) && enemy->getcell()) {
-            enemy->getcell()->setType(Cell::CELL_CLEARED);
-        }
+        if (clearBodies && enemy->getcell()) enemy->getcell()->setType(Cell::CELL_CLEARED);
     }
 }
 
@@ -177,17 +174,11 @@ void GameScene::closeFanQie(float) {
 
 // Bounces -------------------------------------------------------------------------------------------------
 
-void GameScene::heroJump() {
+void GameScene::heroBounce(const EnemyBounce& bounce) {
     GameGlobal* global = GameGlobal::getInstance();
-    global->music->playYxMusic("step");
-    global->setHeroFallSpeed(RunRules::kStompBounce);
-}
-
-void GameScene::heroMoGuJump() {
-    GameGlobal* global = GameGlobal::getInstance();
-    global->music->playYxMusic("jump1");
-    global->setHeroFallSpeed(RunRules::kMushroomBounce);
-    global->setmoguSpeed(RunRules::kMushroomBoost);
+    global->music->playYxMusic(bounce.sound);
+    global->setHeroFallSpeed(bounce.speed);
+    global->setmoguSpeed(bounce.boost);
 }
 
 // Pet skills ---------------------------------------------------------------------------------------------
@@ -224,12 +215,8 @@ void GameScene::zhandoujiJineng(MyTiledMap* segment) {
     eng::RefPtr<BaseEnemy> hit(target);  // the enemy may be recycled before the sparkle arrives
     sparkle->runAction(eng::Sequence::create(
         {eng::MoveTo::create(kFighterFlight, point), eng::CallFuncN::create([hit](eng::Node* node) {
-             const int type = hit->getType();
-             if ((type == BaseEnemy::SHITOU || type == BaseEnemy::MOGU) && hit->getcell()) {
-                 hit->getcell()->setType(Cell::CELL_CLEARED);
-             }
-             if (type == BaseEnemy::MOGU) hit->getAnimation()->play("yan");
-             else hit->dest();
+             if (hit->getcell()) hit->getcell()->setType(Cell::CELL_CLEARED);
+             hit->shotDown();
              node->setVisible(false);
          })}));
 }

@@ -1,9 +1,8 @@
-// The hero against the props and enemies of one segment, the birds' launch and the pet's coin skills.
+// The hero against the props and enemies of one segment, the enemies' motion and the pet's coin skills.
 #include "actors/BaseEnemy.h"
 #include "actors/BaseHero.h"
 #include "actors/BasePet.h"
 #include "actors/BaseProp.h"
-#include "actors/EnemyBrid.h"
 #include "actors/EnemyKinds.h"
 #include "app/GameGlobal.h"
 #include "app/Music.h"
@@ -78,14 +77,15 @@ void GameScene::collderEnemy(MyTiledMap* segment) {
     };
     for (BaseEnemy* enemy : segment->getEnemies()) {
         if (enemy->getCollider()) continue;
-        const int type = enemy->getType();
+        const EnemyKind& kind = enemyKind(enemy->getType());
         const eng::Rect e = enemy->getRect(segment->getPosition());
+        const bool grown = hero->getBianDa();
 
-        // A flower touched anywhere bites before it can be stepped on.
-        if (enemyKind(type).bitesAnywhere && e.intersectsRect(body)) {
-            ++killCount;
+        // A biting kind touched anywhere bites before it can be stepped on.
+        if (kind.bites && e.intersectsRect(body)) {
+            if (kind.counted) ++killCount;
             enemy->dest();
-            if (hero->getAddSpeed() || hero->getBianDa()) continue;
+            if (hero->getAddSpeed() || grown) continue;
             if (hero->getHuDun()) {
                 close_heroDun();
                 continue;
@@ -94,69 +94,42 @@ void GameScene::collderEnemy(MyTiledMap* segment) {
             return;
         }
 
-        const bool touched = enemyKind(type).stompedFromAbove
-                                 ? feet.intersectsRect(enemy->getRectTop(segment->getPosition()))
-                                 : body.intersectsRect(e);
+        const bool touched = kind.fromAbove ? feet.intersectsRect(enemy->getRectTop(segment->getPosition()))
+                                            : body.intersectsRect(e);
         if (!touched) continue;
         global->setmoguSpeed(0);
         deathSegment = segment;
-        if (type == BaseEnemy::DICI) {
-            if (hero->getBianDa()) enemy->dest();
-            enemy->setCollider(true);
-        } else {
-            enemy->dest();
-        }
+        enemy->touched(grown);
         if (hero->getAddSpeed()) continue;
+        if (kind.counted) ++killCount;
 
-        switch (type) {
-            case BaseEnemy::BRID:
-            case BaseEnemy::DICI:
-                ++killCount;
-                if (hero->getBianDa()) break;
-                if (hero->getHuDun()) {
-                    close_heroDun();
-                    break;
-                }
-                global->music->playYxMusic("sw");
-                stopHero();
-                return;
-            case BaseEnemy::WA:
-                ++killCount;
-                if (hero->getBianDa()) break;
-                if (hero->getHuDun()) close_heroDun();
-                else heroSubSpeed();
-                break;
-            case BaseEnemy::FANQIE:
-                ++killCount;
-                if (hero->getBianDa()) break;
-                if (hero->getHuDun()) close_heroDun();
-                else showFanQie();
-                break;
-            case BaseEnemy::SHITOU:
-                global->setHeroJumpCount(1);
-                ++killCount;
-                if (!hero->getBianDa()) heroJump();
-                break;
-            case BaseEnemy::MOGU:
-                global->setHeroJumpCount(1);
-                heroMoGuJump();
-                break;
-            case BaseEnemy::SHIRENHUA:
-                global->setHeroJumpCount(1);
-                ++killCount;
-                heroJump();
-                break;
-            default: break;
+        if (kind.touch == TouchEffect::Bounce) {
+            global->setHeroJumpCount(1);
+            if (!grown || kind.bounce.whenGrown) heroBounce(kind.bounce);
+            continue;
         }
+        if (!kind.harms() || grown) continue;
+        if (hero->getHuDun()) {
+            close_heroDun();
+            continue;
+        }
+        if (kind.touch == TouchEffect::Kill) {
+            die();
+            return;
+        }
+        if (kind.touch == TouchEffect::Slow) heroSubSpeed();
+        else showFanQie();
     }
 }
 
-void GameScene::enemyBridControl(MyTiledMap* segment, float dt) {
+void GameScene::moveEnemies(MyTiledMap* segment, float dt) {
     const float w = eng::Director::getInstance().getVisibleSize().width;
     for (BaseEnemy* enemy : segment->getEnemies()) {
-        if (enemy->getType() != BaseEnemy::BRID || enemy->getCollider()) continue;
+        if (enemy->getCollider()) continue;
+        const EnemyMotion& motion = enemyKind(enemy->getType()).motion;
         const float x = enemy->getCurrentPoint(segment->getPosition()).x;
-        if (w - RunRules::kBirdWakeBand < x && x < w) static_cast<EnemyBrid*>(enemy)->fly(dt);
+        if (motion.kind == EnemyMotion::Hover && w - RunRules::kBirdWakeBand < x && x < w) enemy->hover(dt);
+        if (motion.kind == EnemyMotion::Crawl && x < w) enemy->setPositionX(enemy->getPositionX() - motion.amount * dt);
     }
 }
 

@@ -1,6 +1,7 @@
 // The hero against the terrain of one segment: landing and falling, walls, stones from below.
 #include "actors/BaseEnemy.h"
 #include "actors/BaseHero.h"
+#include "actors/EnemyKinds.h"
 #include "app/GameGlobal.h"
 #include "rules/Landing.h"
 #include "run/GameScene.h"
@@ -66,7 +67,7 @@ void GameScene::collderCellTop(MyTiledMap* segment) {
     GameGlobal* global = GameGlobal::getInstance();
     const eng::Rect head = hero->getTopRect(kHeroTopSize, kHeroTopSize);
     for (BaseEnemy* enemy : segment->getEnemies()) {
-        if (enemy->getType() != BaseEnemy::SHITOU || enemy->getCollider()) continue;
+        if (!enemyKind(enemy->getType()).breaksFromBelow || enemy->getCollider()) continue;
         const eng::Vec2 c = enemy->convertToWorldSpace(enemy->getAnchorPointInPoints());
         const eng::Size size = enemy->getSize();
         const eng::Rect strip(c.x - size.width / 2, c.y - size.height / 2, size.width, kStoneStrip);

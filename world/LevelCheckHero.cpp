@@ -19,13 +19,6 @@ constexpr int kBirdFlyFrames = stepsIn(kBirdFlightSeconds);
 constexpr float kBirdFlyDistance = kBirdFlightScreens * kScreenWidth;
 constexpr float kBirdWakeLeft = kScreenWidth - kBirdWakeBand;
 
-/// A touch the checked hero must avoid: it kills or hinders, and no stomp turns it into a bounce.
-bool harmful(int type) {
-    const EnemyKind& kind = enemyKind(type);
-    return (kind.kills || kind.hinders) && !kind.stompedFromAbove;
-}
-
-
 }  // namespace
 
 void CheckedHero::startAt(const Node& start) {
@@ -54,20 +47,20 @@ bool CheckedHero::applyInput(Node& s, HeroAction a) const {
         case kNone: return true;
         case kJump:
             if (s.holding || s.jumps < 1) return false;
-            s.mogu = false;
+            s.boost = 0;
             s.cur = s.jumps == 2 ? BaseHero::JUMP1 : BaseHero::JUMP2;
             s.jumps = int8_t(s.jumps - 1);
             return true;
         case kFly:
             if (!allowFlight_ || s.holding || s.stamina < kFlyMinimum) return false;
-            s.mogu = false;
+            s.boost = 0;
             s.stamina = HeroMotion::staminaAfterPress(s.stamina);
             s.cur = BaseHero::JUMP3;
             s.holding = true;
             return true;
         case kRelease:
             if (!s.holding) return false;
-            s.mogu = false;
+            s.boost = 0;
             s.holding = false;
             s.cur = BaseHero::JIANGLUO;
             return true;
@@ -125,36 +118,44 @@ bool CheckedHero::jumping(const Node& s) {
            s.cur == BaseHero::DAOJU;
 }
 
-void CheckedHero::birdControl(Node& s, float worldStep) const {
-    for (size_t b = 0; b < m_.birds.size(); ++b) {
-        Bird& bird = s.birds[b];
-        const EnemyBox& e = m_.enemies[size_t(m_.birds[b])];
-        if (bird.phase == 0 && bird.x == 0) bird.x = e.pos.x;
-        if (bird.phase == 3 || (s.destroyed >> m_.birds[b] & 1)) continue;
-        if (bird.phase == 2) {
-            bird.x -= kBirdFlyDistance / kBirdFlyFrames;
-            if (--bird.timer == 0) bird.phase = 3;
+void CheckedHero::moveEnemies(Node& s, float worldStep) const {
+    for (size_t i = 0; i < m_.movers.size(); ++i) {
+        Mover& mover = s.movers[i];
+        const EnemyBox& e = m_.enemies[size_t(m_.movers[i])];
+        const EnemyMotion& motion = enemyKind(e.type).motion;
+        if (mover.phase == 0 && mover.x == 0) mover.x = e.pos.x;
+        if (mover.phase == 3 || (s.destroyed >> m_.movers[i] & 1)) continue;
+        const float screen = mover.x - s.hx + s.sx;
+        if (motion.kind == EnemyMotion::Crawl) {
+            if (screen < kScreenWidth) {
+                mover.phase = 1;
+                mover.x -= motion.amount * kFrame;
+            }
             continue;
         }
-        const float screen = bird.x - s.hx + s.sx;
-        if (screen > kBirdWakeLeft && screen < kScreenWidth) {
-            if (bird.phase == 0) {
-                bird.phase = 1;
-                bird.timer = kBirdHoverFrames;
-            }
-            bird.x += worldStep;  // hovering cancels the scroll
+        if (mover.phase == 2) {
+            mover.x -= kBirdFlyDistance / kBirdFlyFrames;
+            if (--mover.timer == 0) mover.phase = 3;
+            continue;
         }
-        if (bird.phase == 1 && --bird.timer == 0) {
-            bird.phase = 2;
-            bird.timer = kBirdFlyFrames;
+        if (screen > kBirdWakeLeft && screen < kScreenWidth) {
+            if (mover.phase == 0) {
+                mover.phase = 1;
+                mover.timer = kBirdHoverFrames;
+            }
+            mover.x += worldStep;  // hovering cancels the scroll
+        }
+        if (mover.phase == 1 && --mover.timer == 0) {
+            mover.phase = 2;
+            mover.timer = kBirdFlyFrames;
         }
     }
 }
 
 eng::Rect CheckedHero::enemyBody(const Node& s, size_t i) const {
     eng::Rect r = m_.enemies[i].body;
-    for (size_t b = 0; b < m_.birds.size(); ++b)
-        if (size_t(m_.birds[b]) == i && s.birds[b].x != 0) r.origin.x += s.birds[b].x - m_.enemies[i].pos.x;
+    for (size_t b = 0; b < m_.movers.size(); ++b)
+        if (size_t(m_.movers[b]) == i && s.movers[b].x != 0) r.origin.x += s.movers[b].x - m_.enemies[i].pos.x;
     return r;
 }
 
@@ -183,7 +184,7 @@ bool CheckedHero::landPass(Node& s) {
                 }
                 s.y = Landing::restingY(c.floor.getMaxY(), kHeroSize);
                 s.cur = BaseHero::RUN;
-                s.mogu = false;
+                s.boost = 0;
             }
             break;
         }
@@ -235,49 +236,51 @@ void CheckedHero::propPass(Node& s, const eng::Rect& body) {
 }
 
 bool CheckedHero::enemyPass(Node& s, const eng::Rect& body) {
-    // Enemies.
+    // Enemies, each as its kind's row says.
     const eng::Rect feet = probe_->getButtomRect(kHeroSize, kHeroSize);
     for (size_t i = 0; i < m_.enemies.size(); ++i) {
         if (s.destroyed >> i & 1) continue;
         const EnemyBox& e = m_.enemies[i];
+        const EnemyKind& kind = enemyKind(e.type);
         const eng::Rect bodyRect = enemyBody(s, i);
-        if (enemyKind(e.type).bitesAnywhere && overlaps(bodyRect, body)) {
-            fail(s, place("a man-eating flower bites", e.pos.x));
+        if (kind.bites && overlaps(bodyRect, body)) {
+            fail(s, place((std::string("a ") + kind.description + " bites").c_str(), e.pos.x));
             return false;
         }
-        const bool hit = enemyKind(e.type).stompedFromAbove ? overlaps(feet, e.top) : overlaps(body, bodyRect);
+        const bool hit = kind.fromAbove ? overlaps(feet, e.top) : overlaps(body, bodyRect);
         if (!hit) continue;
-        s.mogu = false;
+        s.boost = 0;
         s.destroyed |= uint32_t(1) << i;
-        if (harmful(e.type)) {
+        if (kind.harms()) {
             fail(s, place("a harmful enemy touches it", e.pos.x));
             return false;
         }
+        if (kind.touch != TouchEffect::Bounce) continue;
         s.jumps = 1;
-        s.vy = e.type == BaseEnemy::MOGU ? kMushroomBounce : kStompBounce;
-        if (e.type == BaseEnemy::MOGU) s.mogu = true;
+        s.vy = kind.bounce.speed;
+        s.boost = kind.bounce.boost;
     }
     return true;
 }
 
 void CheckedHero::stonePass(Node& s) {
-    // Stones broken from below.
+    // Kinds broken from below.
     const eng::Rect head = probe_->getTopRect(kHeroTopSize, kHeroTopSize);
     for (size_t i = 0; i < m_.enemies.size(); ++i) {
         const EnemyBox& e = m_.enemies[i];
-        if (e.type != BaseEnemy::SHITOU || (s.destroyed >> i & 1)) continue;
+        if (!enemyKind(e.type).breaksFromBelow || (s.destroyed >> i & 1)) continue;
         if (!overlaps(e.under, head)) continue;
         s.destroyed |= uint32_t(1) << i;
-        s.mogu = false;
+        s.boost = 0;
         s.vy = kHeadButtSpeed;
     }
 }
 
 int CheckedHero::step(Node& s) {
     heroUpdate(s);
-    const float worldStep = (speed_ + (s.mogu ? kMushroomBoost : 0.0f)) * kFrame;
+    const float worldStep = (speed_ + s.boost) * kFrame;
     s.hx += worldStep;
-    birdControl(s, worldStep);
+    moveEnemies(s, worldStep);
 
     if (!landPass(s)) return -1;
     // The passes after the landing see the body where the landing rested it.

@@ -15,8 +15,9 @@ namespace levelcheck {
 // In the order of LevelChecker::Input.
 enum HeroAction { kNone, kJump, kFly, kRelease };
 
-struct Bird {
-    uint8_t phase = 0;  // 0 waiting, 1 hovering, 2 flying, 3 gone
+/// A hovering or crawling enemy's state.
+struct Mover {
+    uint8_t phase = 0;  // 0 waiting, 1 hovering or crawling, 2 flying, 3 gone
     uint16_t timer = 0;
     float x = 0;
 };
@@ -28,10 +29,11 @@ struct Node {
     int16_t cur = 0, pre = 0;
     int8_t jumps = 2;
     uint8_t throwLeft = 0;
-    bool holding = false, mogu = false;
+    bool holding = false;
+    float boost = 0;  // units per second a bounce added to the world until the next landing
     uint32_t destroyed = 0;
     uint64_t taken = 0;
-    std::array<Bird, kMaxBirds> birds{};
+    std::array<Mover, kMaxMovers> movers{};
 };
 
 
@@ -64,7 +66,7 @@ private:
     /// the screen centre that the run sets one frame ahead.
     void heroUpdate(Node& s) const;
     static bool jumping(const Node& s);
-    void birdControl(Node& s, float worldStep) const;
+    void moveEnemies(Node& s, float worldStep) const;
     eng::Rect enemyBody(const Node& s, size_t i) const;
     // The run's passes of a frame, in its order; false where the hero fails.
     bool landPass(Node& s);                                   // landing and falling

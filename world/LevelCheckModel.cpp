@@ -5,11 +5,11 @@
 
 #include "actors/BaseEnemy.h"
 #include "actors/BaseProp.h"
+#include "actors/EnemyKinds.h"
 #include "world/MyTiledMap.h"
 
 namespace levelcheck {
 namespace {
-constexpr float kFrogHop = 133;    // the frog's jump height: its whole column is unsafe
 constexpr float kBirdMargin = 16;  // units around a bird: its timers may run a frame or two apart
 }  // namespace
 
@@ -47,9 +47,12 @@ Model buildModel(MyTiledMap* segment, const std::string& file) {
         box.top = enemy->getRectTop(origin);
         const eng::Size s = enemy->getSize();
         box.under = eng::Rect(box.pos.x - s.width / 2, box.pos.y - s.height / 2, s.width, kStoneStrip);
-        if (box.type == BaseEnemy::WA) box.body.size.height += kFrogHop;
-        if (box.type == BaseEnemy::BRID) {
-            m.birds.push_back(int(m.enemies.size()));
+        const EnemyMotion& motion = enemyKind(box.type).motion;
+        // A hopping kind makes its whole column unsafe.
+        if (motion.kind == EnemyMotion::Hop) box.body.size.height += motion.amount;
+        if (motion.kind == EnemyMotion::Hover || motion.kind == EnemyMotion::Crawl)
+            m.movers.push_back(int(m.enemies.size()));
+        if (motion.kind == EnemyMotion::Hover) {
             box.body = eng::Rect(box.body.getMinX() - kBirdMargin, box.body.getMinY() - kBirdMargin / 4,
                                  box.body.size.width + 2 * kBirdMargin, box.body.size.height + kBirdMargin / 2);
         }

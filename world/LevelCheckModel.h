@@ -16,7 +16,7 @@ using namespace RunRules;
 constexpr float kHeroScreenX = kScreenWidth / 2;  // the hero holds the screen centre once it has caught up
 constexpr float kFrame = kStepSeconds;
 constexpr float kMaxSink = 24;                 // units below a top that a standing body may show
-constexpr size_t kMaxBirds = 4;
+constexpr size_t kMaxMovers = 4;
 
 struct CellBox {
     int type = 0;
@@ -46,7 +46,7 @@ struct Model {
     std::vector<EnemyBox> enemies;
     std::vector<PropBox> props;
     std::vector<int> propBit;  // bit of each non-coin prop in Node::taken, -1 for coins
-    std::vector<int> birds;    // enemy indices of birds
+    std::vector<int> movers;   // enemy indices of the kinds that hover or crawl
 };
 
 

@@ -34,7 +34,7 @@ IdleRun idleStart(const std::vector<Model>& ring, const LevelChecker::Physics& p
         s.hx -= ring[at].width;
         s.destroyed = 0;
         s.taken = 0;
-        s.birds = {};
+        s.movers = {};
         at = (at + 1) % ring.size();
         hero.emplace(ring[at], physics, probe, physics.startSpeed, false);
         hero->startAt(s);

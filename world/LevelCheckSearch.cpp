@@ -19,7 +19,7 @@ struct Key {
     uint8_t flags;
     uint32_t destroyed;
     uint64_t taken;
-    std::array<int32_t, kMaxBirds> birds;
+    std::array<int32_t, kMaxMovers> movers;
     bool operator==(const Key&) const = default;
 };
 
@@ -31,7 +31,7 @@ struct KeyHash {
         mix(uint64_t(uint16_t(k.cur)) << 16 | uint16_t(k.pre));
         mix(uint64_t(uint8_t(k.jumps)) << 16 | uint64_t(k.throwLeft) << 8 | k.flags);
         mix(k.destroyed); mix(k.taken);
-        for (int32_t b : k.birds) mix(uint32_t(b));
+        for (int32_t b : k.movers) mix(uint32_t(b));
         return h;
     }
 };
@@ -45,11 +45,11 @@ Key keyOf(const Node& n) {
     k.pre = n.pre;
     k.jumps = n.jumps;
     k.throwLeft = n.throwLeft;
-    k.flags = uint8_t((n.holding ? 1 : 0) | (n.mogu ? 2 : 0));
+    k.flags = uint8_t((n.holding ? 1 : 0) | (n.boost > 0 ? 2 : 0));
     k.destroyed = n.destroyed;
     k.taken = n.taken;
-    for (size_t i = 0; i < kMaxBirds; ++i)
-        k.birds[i] = int32_t(n.birds[i].phase) << 24 | int32_t(std::lround(n.birds[i].x / 2) & 0xffffff);
+    for (size_t i = 0; i < kMaxMovers; ++i)
+        k.movers[i] = int32_t(n.movers[i].phase) << 24 | int32_t(std::lround(n.movers[i].x / 2) & 0xffffff);
     return k;
 }
 

@@ -164,8 +164,8 @@ LevelChecker::SegmentReport checkSegment(const std::string& levelFile, size_t i,
     compareTiles(segment, m, "dimian", {Cell::CELL_GROUND, Cell::CELL_STEP}, tileProblems);
     compareTiles(segment, m, "qiao", {Cell::CELL_BRIDGE}, tileProblems);
     for (const std::string& t : tileProblems) r.problems.push_back(where(t));
-    if (m.birds.size() > kMaxBirds || m.enemies.size() > 32 || m.props.size() > 64 * 4)
-        r.problems.push_back(where("more birds, enemies or props than the checker follows"));
+    if (m.movers.size() > kMaxMovers || m.enemies.size() > 32 || m.props.size() > 64 * 4)
+        r.problems.push_back(where("more moving enemies, enemies or props than the checker follows"));
 
     for (bool atStart : {true, false}) searchAtSpeed(m, physics, probe, atStart, r, where);
     for (const PropBox& p : m.props) r.coins += p.coin ? 1 : 0;

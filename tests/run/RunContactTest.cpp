@@ -79,7 +79,7 @@ TEST_F(RunContact, BirdsStartFlyingOnlyStrictlyInsideTheLaunchBand) {
     for (const Case& c : {Case{600, false}, Case{800, false}, Case{601, true}}) {
         bird->resume();
         bird->setPosition(c.x, 300);
-        run->enemyBridControl(segment, 1.0f / 60);
+        run->moveEnemies(segment, 1.0f / 60);
         EXPECT_EQ(static_cast<EnemyBrid*>(bird)->getIsFly(), c.flies) << "x " << c.x;
     }
 }
