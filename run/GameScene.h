@@ -126,6 +126,8 @@ public:
     const eng::RefVector<MyTiledMap>& getSegments() const { return segments; }
     int getCoinCount() const { return coinCount; }
     int getKillCount() const { return killCount; }
+    /// The tomato's splash covers the screen.
+    bool isCovered() const;
     int getSprintCount() const { return sprintCount; }
     int getDeathDashUsed() const { return deathDashUsed; }
     /// The level file this run was built from ("map/config/gk%d.xml").

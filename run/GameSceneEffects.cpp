@@ -164,6 +164,8 @@ void GameScene::showFanQie() {
     schedule([this](float dt) { closeFanQie(dt); }, kSplashFadeInterval, "closeFanQie");
 }
 
+bool GameScene::isCovered() const { return splash && splash->isVisible(); }
+
 void GameScene::closeFanQie(float) {
     splash->setOpacity(static_cast<uint8_t>(splash->getOpacity() - kSplashFadeStep));
     if (splash->getOpacity() <= kSplashGone) {

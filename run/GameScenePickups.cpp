@@ -4,6 +4,7 @@
 #include "actors/BasePet.h"
 #include "actors/BaseProp.h"
 #include "actors/EnemyKinds.h"
+#include "actors/PropKinds.h"
 #include "app/GameGlobal.h"
 #include "app/Music.h"
 #include "engine/actions/Action.h"
@@ -47,12 +48,8 @@ void GameScene::colliderProps(MyTiledMap* segment) {
         if (prop->getCollider() || !prop->getRect(segment).intersectsRect(body)) continue;
 
         const BaseProp::PropType type = prop->getType();
-        if (type == BaseProp::XIANGJIAO) {
-            hero->diuDJ(prop);
-            ++bananaCount;
-        } else if (type == BaseProp::CANGER) {
-            hero->diuDJ(prop);
-        }
+        if (propKind(type).thrown) hero->diuDJ(prop);
+        if (type == BaseProp::XIANGJIAO) ++bananaCount;
         const bool bonus = type == BaseProp::XINGXING || (pet && pet->getType() == kPetBonus);
         if (type == BaseProp::XINGXING && (prop->getYuanImage() == "yinbi.png" || prop->getYuanImage() == "jinbi.png")) {
             ++coinCount;
