@@ -16,76 +16,32 @@ BaseEnemy* make(const std::string& armatureName) {
     return Kind::create(armatureName);
 }
 
+using enum TouchEffect;
 constexpr EnemyBounce kStomp{RunRules::kStompBounce, 0, "step", false};
-
-EnemyKind spikes() {
-    EnemyKind k{BaseEnemy::DICI, "dici", "spikes", make<EnemyDici>, {66, 48}};
-    k.cutLeftOf = 3;
-    k.touch = TouchEffect::Kill;
-    k.counted = true;
-    return k;
-}
-
-EnemyKind bird() {
-    EnemyKind k{BaseEnemy::BRID, "brid", "bird", make<EnemyBrid>, {106, 75}};
-    k.cutLeftOf = 3;
-    k.cutBottomOf = 3;
-    k.touch = TouchEffect::Kill;
-    k.counted = true;
-    k.motion = {EnemyMotion::Hover, 0};
-    return k;
-}
-
-EnemyKind tomato() {
-    EnemyKind k{BaseEnemy::FANQIE, "fanqie", "tomato", make<EnemyFanQie>, {86, 85}};
-    k.cutLeftOf = 5;
-    k.touch = TouchEffect::Cover;
-    k.counted = true;
-    return k;
-}
-
-EnemyKind flower() {
-    EnemyKind k{BaseEnemy::SHIRENHUA, "shirenhua", "man-eating flower", make<EnemyShiRenHua>, {122, 129}};
-    k.bites = true;
-    k.fromAbove = true;
-    k.touch = TouchEffect::Bounce;
-    k.bounce = kStomp;
-    k.bounce.whenGrown = true;
-    k.counted = true;
-    return k;
-}
-
-EnemyKind frog() {
-    EnemyKind k{BaseEnemy::WA, "wawa", "frog", make<EnemyWa>, {34, 54}};
-    k.touch = TouchEffect::Slow;
-    k.counted = true;
-    k.motion = {EnemyMotion::Hop, 133};
-    return k;
-}
-
-EnemyKind mushroom() {
-    EnemyKind k{BaseEnemy::MOGU, "mogu", "mushroom", make<EnemyMoGu>, {80, 65}};
-    k.bodyCell = true;
-    k.fromAbove = true;
-    k.touch = TouchEffect::Bounce;
-    k.bounce = {RunRules::kMushroomBounce, RunRules::kMushroomBoost, "jump1", true};
-    return k;
-}
-
-EnemyKind stone() {
-    EnemyKind k{BaseEnemy::SHITOU, "shitou", "stone", make<EnemyShiTou>, {77, 70}};
-    k.bodyCell = true;
-    k.fromAbove = true;
-    k.touch = TouchEffect::Bounce;
-    k.bounce = kStomp;
-    k.counted = true;
-    k.breaksFromBelow = true;
-    return k;
-}
+constexpr EnemyBounce kStompAlsoGrown{RunRules::kStompBounce, 0, "step", true};
+constexpr EnemyBounce kMushroom{RunRules::kMushroomBounce, RunRules::kMushroomBoost, "jump1", true};
 
 std::deque<EnemyKind>& table() {
     // A deque: rows keep their place when a test adds one.
-    static std::deque<EnemyKind> kinds{spikes(), bird(), tomato(), flower(), frog(), mushroom(), stone()};
+    static std::deque<EnemyKind> kinds{
+        {.type = BaseEnemy::DICI, .mapName = "dici", .description = "spikes", .create = make<EnemyDici>,
+         .size = {66, 48}, .cutLeftOf = 3, .touch = Kill, .counted = true},
+        {.type = BaseEnemy::BRID, .mapName = "brid", .description = "bird", .create = make<EnemyBrid>,
+         .size = {106, 75}, .cutLeftOf = 3, .cutBottomOf = 3, .touch = Kill, .counted = true,
+         .motion = {EnemyMotion::Hover, 0}},
+        {.type = BaseEnemy::FANQIE, .mapName = "fanqie", .description = "tomato", .create = make<EnemyFanQie>,
+         .size = {86, 85}, .cutLeftOf = 5, .touch = Cover, .counted = true},
+        {.type = BaseEnemy::SHIRENHUA, .mapName = "shirenhua", .description = "man-eating flower",
+         .create = make<EnemyShiRenHua>, .size = {122, 129}, .bites = true, .fromAbove = true, .touch = Bounce,
+         .bounce = kStompAlsoGrown, .counted = true},
+        {.type = BaseEnemy::WA, .mapName = "wawa", .description = "frog", .create = make<EnemyWa>,
+         .size = {34, 54}, .touch = Slow, .counted = true, .motion = {EnemyMotion::Hop, 133}},
+        {.type = BaseEnemy::MOGU, .mapName = "mogu", .description = "mushroom", .create = make<EnemyMoGu>,
+         .size = {80, 65}, .bodyCell = true, .fromAbove = true, .touch = Bounce, .bounce = kMushroom},
+        {.type = BaseEnemy::SHITOU, .mapName = "shitou", .description = "stone", .create = make<EnemyShiTou>,
+         .size = {77, 70}, .bodyCell = true, .fromAbove = true, .touch = Bounce, .bounce = kStomp, .counted = true,
+         .breaksFromBelow = true},
+    };
     return kinds;
 }
 
