@@ -1,5 +1,6 @@
 #include "ui/run/InfiniteLayer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -312,6 +313,7 @@ bool InfiniteLayer::onTouchBegan(eng::Touch* touch, eng::Event*) {
     GameGlobal* global = GameGlobal::getInstance();
     global->setmoguSpeed(0);
     pausedTouches_.erase(touch->getId());  // a cancelled touch never ended here
+    touchStarts_.erase(touch->getId());
     if (global->getPause()) {
         // Claimed so it ends here, and its end must not act on the frozen hero either.
         pausedTouches_.insert(touch->getId());
@@ -321,7 +323,7 @@ bool InfiniteLayer::onTouchBegan(eng::Touch* touch, eng::Event*) {
 
     const eng::Vec2 p = touch->getLocation();
     if (flyButton && flyButton->getBoundingBox().containsPoint(p)) {
-        if (get_tl() < kFlyMinimum) return true;  // refused: the start point is not recorded
+        if (get_tl() < kFlyMinimum) return true;  // refused: not recorded, so its end does nothing
         fly_sub_tl();
         if (flyFrameDown) flyButton->setSpriteFrame(flyFrameDown);
         hero->setCurrentState(BaseHero::JUMP3);
@@ -341,16 +343,23 @@ bool InfiniteLayer::onTouchBegan(eng::Touch* touch, eng::Event*) {
         }
         global->setHeroJumpCount(jumpsLeft - 1);  // may go below zero; only 2 and 1 jump
     }
-    touchStart = p;
+    touchStarts_[touch->getId()] = p;
     return true;
 }
 
 void InfiniteLayer::onTouchEnded(eng::Touch* touch, eng::Event*) {
     if (pausedTouches_.erase(touch->getId())) return;
     GameGlobal::getInstance()->setmoguSpeed(0);
-    if (flyButton && flyFrameUp) flyButton->setSpriteFrame(flyFrameUp);
+    const auto started = touchStarts_.find(touch->getId());
+    if (started == touchStarts_.end()) return;  // a fly press refused for want of stamina
+    const eng::Vec2 touchStart = started->second;
+    touchStarts_.erase(started);
+    const auto onFly = [this](const eng::Vec2& p) { return flyButton && flyButton->getBoundingBox().containsPoint(p); };
+    // Another finger still holding fly keeps its button down.
+    const bool flyHeld = std::any_of(touchStarts_.begin(), touchStarts_.end(), [&](const auto& t) { return onFly(t.second); });
+    if (flyButton && flyFrameUp && !flyHeld) flyButton->setSpriteFrame(flyFrameUp);
     if (!hero) return;
-    if (flyButton && flyButton->getBoundingBox().containsPoint(touchStart)) {
+    if (onFly(touchStart)) {
         hero->setCurrentState(BaseHero::JIANGLUO);
     } else if (eng::MenuItemImage* jump = menuItem(kJumpButtonTag);
                jump && jump->getBoundingBox().containsPoint(touchStart)) {

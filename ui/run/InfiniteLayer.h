@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <optional>
 #include <set>
 #include <vector>
@@ -123,7 +124,7 @@ private:
     BaseHero* hero = nullptr;  // not owned: the run scene owns the hero
     int jumpCount_ = 0;
     int stCount_ = 0;
-    eng::Vec2 touchStart;
+    std::map<int, eng::Vec2> touchStarts_;  // each finger's start point, by touch id: its end is judged by it
     std::set<int> pausedTouches_;  // ids of touches that began while the run was paused
     bool touchOn = false;
     eng::Label* staminaLabel = nullptr;
