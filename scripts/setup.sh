@@ -28,10 +28,10 @@ set_fuzz=(@test clang libclang-rt-14-dev)
 # The mix check (scripts/sound-check.sh): sox analyses the recorded session.
 set_sound=(@play sox)
 # The browser build (scripts/web.sh) and its test: the compiler, its optimiser's parser, the
-# font cutter, the tools that unpack the libraries' source packages, the browser.
+# font cutter, the site's compressor, the tools that unpack the libraries' source packages, the browser.
 set_web=(
   cmake ninja-build fonts-wqy-microhei
-  emscripten node-acorn python3-fonttools python3-pil dpkg-dev
+  emscripten node-acorn python3-fonttools python3-pil python3-brotli dpkg-dev
   chromium
 )
 # node and npm may come from elsewhere than Debian; only a machine without them gets Debian's.

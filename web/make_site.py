@@ -1,17 +1,60 @@
 """Writes the page around the browser build into its site folder.
 
-Copies the page's files and the game's icons beside runner.js/.wasm/.data and writes the
-service worker with the list of files to keep offline and a build name made from their hash, so
-each build's worker is a new one and replaces the last.
+Copies the page's files and the game's icons beside runner.js/.wasm/.data, names every file's
+version by a hash of its bytes (the page asks for the game's files by it, the service worker
+keeps each file under it, so an update fetches only what changed) and stores a gzip and a
+brotli copy of each file that compresses, for a server to send as they are.
 """
 import argparse
+import brotli
+import gzip
 import hashlib
 import json
 import os
 import shutil
 
 GAME_FILES = ["runner.js", "runner.wasm", "runner.data"]
-ICONS = {"icon-128.png": "icon/runner-128.png", "icon-256.png": "icon/runner-256.png"}
+ICONS = {
+    "icon-128.png": "icon/runner-128.png", "icon-192.png": "icon/runner-192.png",
+    "icon-256.png": "icon/runner-256.png", "icon-512.png": "icon/runner-512.png",
+    "icon-maskable-512.png": "icon/runner-maskable-512.png",
+}
+COMPRESSIBLE = (".html", ".js", ".wasm", ".data", ".webmanifest", ".json")
+# Filled in: the page's list of the game's files and the worker's list of every file.
+PAGE_SCRIPT = "page.js"
+WORKER = "sw.js"
+
+
+def version(path):
+    with open(path, "rb") as f:
+        return hashlib.sha256(f.read()).hexdigest()[:16]
+
+
+def listing(site, names):
+    """{name: [version, size]} of the files `names` in `site`."""
+    return {n: [version(os.path.join(site, n)), os.path.getsize(os.path.join(site, n))] for n in sorted(names)}
+
+
+def fill_in(source, target, replacements):
+    with open(source, encoding="utf-8") as f:
+        text = f.read()
+    for key, value in replacements.items():
+        text = text.replace(key, value)
+    with open(target, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def precompress(path):
+    """path.gz and path.br beside path; each is left out where it saves nothing."""
+    with open(path, "rb") as f:
+        data = f.read()
+    for suffix, packed in ((".gz", gzip.compress(data, 9, mtime=0)), (".br", brotli.compress(data, quality=11))):
+        target = path + suffix
+        if len(packed) < len(data):
+            with open(target, "wb") as f:
+                f.write(packed)
+        elif os.path.exists(target):
+            os.remove(target)
 
 
 def main():
@@ -23,26 +66,23 @@ def main():
 
     files = list(GAME_FILES)
     for name in sorted(os.listdir(args.page)):
-        if name == "sw.js":
-            continue
-        shutil.copyfile(os.path.join(args.page, name), os.path.join(args.site, name))
+        if name not in (PAGE_SCRIPT, WORKER):
+            shutil.copyfile(os.path.join(args.page, name), os.path.join(args.site, name))
         files.append(name)
     for name, source in ICONS.items():
-        path = os.path.join(args.assets, source)
-        if os.path.exists(path):
-            shutil.copyfile(path, os.path.join(args.site, name))
-            files.append(name)
+        shutil.copyfile(os.path.join(args.assets, source), os.path.join(args.site, name))
+        files.append(name)
 
-    digest = hashlib.sha256()
-    for name in sorted(files):
-        with open(os.path.join(args.site, name), "rb") as f:
-            digest.update(name.encode() + b"\0" + f.read())
-    with open(os.path.join(args.page, "sw.js"), encoding="utf-8") as f:
-        worker = f.read()
-    worker = worker.replace("@BUILD@", digest.hexdigest()[:16])
-    worker = worker.replace("@FILES@", json.dumps(["./"] + sorted(files)))
-    with open(os.path.join(args.site, "sw.js"), "w", encoding="utf-8") as f:
-        f.write(worker)
+    fill_in(os.path.join(args.page, PAGE_SCRIPT), os.path.join(args.site, PAGE_SCRIPT),
+            {"@GAME_FILES@": json.dumps(listing(args.site, GAME_FILES))})
+    shell = [n for n in files if n != WORKER]
+    # Any file's change changes the worker, so the browser sees a new build.
+    fill_in(os.path.join(args.page, WORKER), os.path.join(args.site, WORKER),
+            {"@FILES@": json.dumps(listing(args.site, shell))})
+
+    for name in files:
+        if name.endswith(COMPRESSIBLE):
+            precompress(os.path.join(args.site, name))
 
 
 if __name__ == "__main__":

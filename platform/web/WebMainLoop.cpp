@@ -20,13 +20,27 @@ void onAnimationFrame() {
     if (!session->frame(emscripten_get_now() / 1000.0)) emscripten_cancel_main_loop();
 }
 
-/// A hidden page gets no animation frames, so going to the background cannot wait for the next
-/// one: the change is handled at once (music pauses now), coming back on the next frame.
-EM_BOOL onVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+// The game is away, as in the background, while the page is hidden or the screen is not in
+// landscape (the page covers the game with its "turn your phone" notice): a run pauses.
+bool pageHidden = false;
+bool pagePortrait = false;
+
+void setAway(bool hidden, bool portrait) {
+    const bool wasAway = pageHidden || pagePortrait;
+    pageHidden = hidden;
+    pagePortrait = portrait;
+    const bool away = pageHidden || pagePortrait;
+    if (away == wasAway || !session) return;
     SDL_Event e{};
-    e.type = event->hidden ? SDL_APP_WILLENTERBACKGROUND : SDL_APP_DIDENTERFOREGROUND;
+    e.type = away ? SDL_APP_WILLENTERBACKGROUND : SDL_APP_DIDENTERFOREGROUND;
     SDL_PushEvent(&e);
-    if (event->hidden) onAnimationFrame();
+    // A hidden page gets no animation frames, so going away cannot wait for the next one: the
+    // change is handled at once (music pauses now), coming back on the next frame.
+    if (away) onAnimationFrame();
+}
+
+EM_BOOL onVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    setAway(event->hidden, pagePortrait);
     return EM_FALSE;
 }
 
@@ -48,3 +62,8 @@ bool startWebLoop(Application& app) {
 }
 
 }  // namespace eng
+
+/// The page tells the game when the screen turns to portrait or back to landscape.
+extern "C" EMSCRIPTEN_KEEPALIVE void runner_page_portrait(int portrait) {
+    eng::setAway(eng::pageHidden, portrait != 0);
+}

@@ -19,6 +19,7 @@ Module.preRun.push(function () {
     if (Module.holdsProfile && !Module.holdsProfile()) {
       if (!refused) err('profile: another page of the game holds the profile now; this one no longer saves');
       refused = true;
+      idle.splice(0).forEach(function (done) { done(); });
       return;
     }
     if (syncing) { again = true; return; }
@@ -28,6 +29,7 @@ Module.preRun.push(function () {
       syncing = false;
       if (again) { again = false; writeBack(); }
       if (Module.onProfileSaved) Module.onProfileSaved(!error);
+      if (!syncing) idle.splice(0).forEach(function (done) { done(); });
     });
   }
   // After the call that saved returns: one write-back per save, never in the middle of one.
@@ -37,6 +39,11 @@ Module.preRun.push(function () {
     queued = true;
     setTimeout(function () { queued = false; writeBack(); }, 0);
   }
+  // Resolves once no write-back is under way (before the page reloads itself).
+  var idle = [];
+  Module.profileSaved = function () {
+    return new Promise(function (done) { if (syncing || queued) idle.push(done); else done(); });
+  };
   var rename = FS.rename;
   FS.rename = function (from, to) {
     rename(from, to);

@@ -1,14 +1,16 @@
 // Plays the browser build in headless Chromium as a person on a phone would: a landscape
-// phone screen with touch, the loading screen, the main menu and its gift bag, a run with two
-// fingers on the fly and jump buttons, pause, death, the results, back to the menu; then a
-// reload keeps the profile, M switches the sound, a second tab of the game waits until the
-// first is closed, and a second visit plays offline. The game's state is read through
+// phone screen with touch, a first visit that sends each file once, the loading screen, the
+// main menu and its gift bag, a new build offered, a run with two fingers on the fly and jump
+// buttons, portrait and pause, death, the results, back to the menu and into the new build;
+// then M switches the sound, a second tab of the game waits until the first is closed, a cut
+// download is said and carried on, and a second visit plays offline. The game's state is read through
 // the page's probe (window.runner.probe()); screenshots go to $RUNNER_WEB_ARTIFACTS.
 //   RUNNER_WEB_SITE        the built site (default: build-web/site)
 //   RUNNER_WEB_ARTIFACTS   where screenshots go (default: build-web/web-test)
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { appendFileSync, cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createHash } from 'node:crypto';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import puppeteer from 'puppeteer-core';
@@ -68,7 +70,9 @@ after(async () => {
   if (served) rmSync(served, { recursive: true, force: true });
 });
 
-const probe = (tab = page) => tab.evaluate(() => (window.runner && window.runner.ready ? window.runner.probe() : null));
+/// The game's state, or null while there is none (loading, or the page reloading itself).
+const probe = (tab = page) => tab.evaluate(() => (window.runner && window.runner.ready ? window.runner.probe() : null))
+  .catch((error) => { if (/context was destroyed|navigat/i.test(error.message)) return null; throw error; });
 
 /// Resolves with whether the profile's next write-back reached the browser's storage.
 const nextSave = (tab = page) => tab.evaluate(() => new Promise((done) => {
@@ -89,6 +93,23 @@ async function waitFor(what, check, seconds = 20) {
   }
   assert.fail(`${what}: not within ${seconds} s; last state ${JSON.stringify(state)}`);
 }
+
+/// Publishes a new build over the served one in which only page.js changed, as a rebuild would:
+/// the worker's list names page.js's new version.
+function publishNextBuild() {
+  const script = join(served, 'page.js');
+  writeFileSync(script, readFileSync(script, 'utf8') + "\nwindow.pageBuild = 'next';\n");
+  rmSync(`${script}.br`, { force: true });
+  rmSync(`${script}.gz`, { force: true });
+  const version = createHash('sha256').update(readFileSync(script)).digest('hex').slice(0, 16);
+  const worker = join(served, 'sw.js');
+  writeFileSync(worker, readFileSync(worker, 'utf8').replace(/"page\.js": \["[0-9a-f]+", \d+\]/,
+    `"page.js": ["${version}", ${readFileSync(script).length}]`));
+  for (const suffix of ['.br', '.gz']) rmSync(`${worker}${suffix}`, { force: true });
+}
+
+/// The answers with a body the server sent for `path` since `from` (an index into its log).
+const sentBodies = (path, from = 0) => server.log.slice(from).filter((e) => e.path === path && e.status === 200);
 
 async function shot(name, tab = page) {
   await tab.screenshot({ path: join(artifacts, `${name}.png`) });
@@ -153,6 +174,20 @@ test('a phone plays a session: menu, gift bag, a run with two fingers, pause, de
     'suspended');
   await stillAt('giftTake');
   await shot('2-menu-gift-bag');
+  // The first visit sent each of the game's files once, compressed, the offline copy included.
+  await page.waitForFunction(async () => !!(await navigator.serviceWorker.ready).active && !!navigator.serviceWorker.controller,
+    { timeout: 30000, polling: 200 });
+  for (const file of ['/runner.js', '/runner.wasm', '/runner.data']) {
+    const sent = sentBodies(file);
+    assert.equal(sent.length, 1, `${file} was sent ${sent.length} times`);
+    assert.equal(sent[0].encoding, 'br', `${file} was not sent compressed`);
+  }
+  // A new build published now is offered between runs and taken on the way back to the menu.
+  const published = server.log.length;
+  publishNextBuild();
+  await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update().catch(() => {}));
+  await page.waitForFunction(() => !document.getElementById('update').hidden, { timeout: 30000, polling: 200 });
+  assert.match(await page.$eval('#update', (e) => e.innerText), /^A new version is ready/);
   await tap('giftTake');
   const afterGift = await waitFor('the bag closed and the start button', (s) => s.buttons.start);
   assert.ok(afterGift.coins > menu.coins, `the gift bag gave no coins (${menu.coins} -> ${afterGift.coins})`);
@@ -161,6 +196,7 @@ test('a phone plays a session: menu, gift bag, a run with two fingers, pause, de
   await tap('start');
   await waitFor('the run with its buttons', (s) => s.scene === 'run' && s.buttons.fly && s.hero);
   await waitFor('the hero running', (s) => s.hero.state === 'run', 10);
+  assert.equal(await page.$eval('#update', (e) => e.hidden), true, 'the update notice shows in a run');
   await shot('3-run');
 
   // Hold fly with one finger, then tap jump with another while the first stays down: the
@@ -173,9 +209,23 @@ test('a phone plays a session: menu, gift bag, a run with two fingers, pause, de
   await new Promise((r) => setTimeout(r, 80));
   await fingers('touchMove', { 1: buttons.fly });
   await waitFor('the hero jumping from the flight', (s) => s.hero.state === 'jump', 5);
+  // The fly finger's release is judged by where that finger began: the flight ends.
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await waitFor('the hero falling once the fly finger is up', (s) => s.hero.state === 'fall', 5);
   // Fingers neither scrolled nor zoomed the page.
   assert.deepEqual(await page.evaluate(() => [scrollX, scrollY, visualViewport.scale]), [0, 0, 1]);
+
+  // Turned to portrait the run pauses, as when the page is left, and stays paused when turned back.
+  const turned = await probe();
+  await page.setViewport({ ...PHONE, width: PHONE.height, height: PHONE.width, isLandscape: false });
+  assert.equal(await page.$eval('#turn', (e) => getComputedStyle(e).display !== 'none'), true);
+  await new Promise((r) => setTimeout(r, 500));
+  assert.ok((await probe()).frame <= turned.frame + 5, 'the run went on in portrait');
+  await shot('4-portrait');
+  await page.setViewport(PHONE);
+  await waitFor('the run paused after portrait', (s) => s.buttons.continue, 5);
+  await tap('continue');
+  await waitFor('the run again after the countdown', (s) => s.buttons.pause && !s.buttons.continue, 10);
 
   await tap('pause');
   await waitFor('the pause overlay', (s) => s.buttons.continue);
@@ -194,19 +244,20 @@ test('a phone plays a session: menu, gift bag, a run with two fingers, pause, de
   // A gift bag may open by chance over the results, also a little later: take it, then leave.
   for (let end = Date.now() + 20000; Date.now() < end;) {
     const state = await probe();
-    if (state.scene !== 'results') break;
+    if (!state || state.scene !== 'results') break;
     if (state.buttons.giftTake) await takeGiftBagIfShown();
     else if (state.buttons.resultsClose) await tap('resultsClose');
     await new Promise((r) => setTimeout(r, 300));
   }
-  const back = await waitFor('the main menu again', (s) => s.scene === 'menu' && s.buttons.start, 10);
-
-  // The profile is kept in the browser: a reload shows the same coins and best score.
-  await page.reload();
-  const reloaded = await waitFor('the main menu after a reload', (s) => s.scene === 'menu', 20);
-  assert.equal(reloaded.coins, back.coins);
-  assert.equal(reloaded.best, back.best);
-  assert.ok(reloaded.best > 0);
+  // Back at the menu the new build takes over: the page reloads into it, keeping the profile.
+  await page.waitForFunction(() => window.pageBuild === 'next', { timeout: 30000, polling: 200 });
+  const reloaded = await waitFor('the main menu on the new build', (s) => s.scene === 'menu', 20);
+  assert.ok(reloaded.best > 0, 'the run\'s best score was lost');
+  assert.ok(reloaded.coins >= afterGift.coins, `coins lost over the update (${afterGift.coins} -> ${reloaded.coins})`);
+  assert.deepEqual(await page.evaluate(() => caches.keys()), ['runner-files']);
+  // The update sent what changed, nothing else.
+  assert.equal(sentBodies('/page.js', published).length, 1);
+  for (const file of ['/runner.js', '/runner.wasm', '/runner.data']) assert.equal(sentBodies(file, published).length, 0, `${file} sent again`);
   await shot('8-after-reload');
 
   // Every start opens the gift bag again; its X closes it and gives nothing.
@@ -356,32 +407,31 @@ test('the back key shows no host dialog in a browser and the game goes on', { ti
   }
 });
 
-test('portrait shows the turn-your-phone notice', { timeout: 60000 }, async () => {
-  const shown = async () => page.$eval('#turn', (e) => getComputedStyle(e).display !== 'none');
-  assert.equal(await shown(), false);
-  await page.setViewport({ ...PHONE, width: PHONE.height, height: PHONE.width, isLandscape: false });
-  assert.equal(await shown(), true);
-  await shot('9-portrait');
-  await page.setViewport(PHONE);
-});
-
-test('a newer build takes over from the cached one once the old one\'s page is closed, and the old cache goes', { timeout: 90000 }, async () => {
-  await waitFor('the main menu', (s) => s.scene === 'menu');
-  const worker = join(served, 'sw.js');
-  writeFileSync(worker, readFileSync(worker, 'utf8').replace(/var BUILD = '[^']*'/, "var BUILD = 'next'"));
-  appendFileSync(join(served, 'page.js'), "\nwindow.pageBuild = 'next';\n");
-  // A visit after the publication finds the new worker, which downloads in the background...
-  await page.reload();
-  await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update().catch(() => {}));
-  await page.waitForFunction(async () => !!(await navigator.serviceWorker.getRegistration()).waiting, { timeout: 60000, polling: 200 });
-  assert.equal(await page.evaluate(() => window.pageBuild), undefined, 'the new build mixed into a page of the old one');
-  // ...and the next visit, once that page is closed, is the new build alone.
-  await page.close();
-  await usePage(await phonePage());
-  await page.goto(url);
-  await page.waitForFunction(() => window.pageBuild === 'next', { timeout: 30000, polling: 200 });
-  await waitFor('the main menu on the new build', (s) => s.scene === 'menu', 20);
-  assert.deepEqual(await page.evaluate(() => caches.keys()), ['runner-next']);
+test('a download cut on a first visit is said in the game\'s language and carried on by itself once the link is back', { timeout: 90000 }, async () => {
+  // Another origin of the same server: a first visit, with nothing kept from the others.
+  const cold = `http://localhost:${server.address().port}/?lang=en`;
+  let cuts = 0;
+  server.fault = (path) => {
+    if (path !== '/runner.data') return null;
+    cuts += 1;
+    return cuts === 1 ? { cutAfter: 400000 } : { refuse: true };  // cut mid-way, then no link at all
+  };
+  const tab = await phonePage();
+  try {
+    await tab.goto(cold);
+    await tab.waitForFunction(() => !document.getElementById('failure').hidden, { timeout: 20000, polling: 100 });
+    assert.match(await tab.$eval('#failure', (e) => e.innerText), /^The download stopped/);
+    await shot('11-download-failed', tab);
+    // The page tries again by itself while the link is down, and once it is back the game starts.
+    for (const end = Date.now() + 15000; cuts < 2 && Date.now() < end;) await new Promise((r) => setTimeout(r, 100));
+    server.fault = null;
+    await tab.waitForFunction(() => window.runner && window.runner.ready, { timeout: 40000, polling: 200 });
+    assert.equal(await probe(tab).then((s) => s !== null), true);
+    assert.ok(cuts >= 2, 'the page did not try again while the link was down');
+  } finally {
+    server.fault = null;
+    await tab.close();
+  }
 });
 
 // Last: Chromium keeps the service worker offline after the page goes back online.

@@ -1,29 +1,180 @@
-// The page around the game: download progress, the audio unlock, the view the tests read and
-// the service worker that keeps the game for offline play.
+// The page around the game: the download of its files (with progress, and said and retried
+// when the network fails), the audio unlock, the view the tests read, and the service worker
+// that keeps the game for offline play and offers a newer build between runs.
 'use strict';
+// {name: [version, size]} of the game's files, written in by the build.
+var GAME_FILES = @GAME_FILES@;
+var STALL_MS = 20000;           // a download that brings nothing for this long has failed
+var RETRY_MS = [2000, 5000, 10000, 20000];  // tries again by itself after these, then every last one
+var FILE_CACHE = 'runner-files';  // the service worker's cache: every file under its versioned name
+
 var statusBox = document.getElementById('status');
 var fill = document.getElementById('fill');
 var text = document.getElementById('text');
 
+function versioned(name) { return name + '?v=' + GAME_FILES[name][0]; }
+
+// Progress ----------------------------------------------------------------------------------
+var received = {};
+function showProgress() {
+  var total = 0, done = 0;
+  Object.keys(GAME_FILES).forEach(function (name) {
+    total += GAME_FILES[name][1];
+    done += Math.min(received[name] || 0, GAME_FILES[name][1]);
+  });
+  var share = done / Math.max(1, total);
+  fill.style.width = (share * 100).toFixed(1) + '%';
+  text.textContent = Math.floor(share * 100) + '%';
+}
+
+/// `response`'s body, counted into the progress as it arrives; errors once nothing comes for
+/// STALL_MS, so a link that silently stopped is a failure like one that broke.
+function counted(name, response, abort) {
+  received[name] = 0;
+  var reader = response.body.getReader();
+  var stall = null;
+  function watch() {
+    clearTimeout(stall);
+    stall = setTimeout(abort, STALL_MS);
+  }
+  watch();
+  return new ReadableStream({
+    pull: function (controller) {
+      return reader.read().then(function (step) {
+        if (step.done) { clearTimeout(stall); controller.close(); return; }
+        watch();
+        received[name] += step.value.byteLength;
+        showProgress();
+        controller.enqueue(step.value);
+      }, function (error) { clearTimeout(stall); controller.error(error); });
+    },
+  });
+}
+
+/// The file `name` fetched by its version: resolves to a Response whose body is counted, or
+/// rejects on any failure (no answer, a bad status, a cut or stalled body).
+function fetchFile(name) {
+  var control = new AbortController();
+  return fetch(versioned(name), { signal: control.signal }).then(function (response) {
+    if (!response.ok) throw new Error(name + ': HTTP ' + response.status);
+    var type = response.headers.get('Content-Type') || 'application/octet-stream';
+    var body = counted(name, response, function () { control.abort(); });
+    return new Response(body, { headers: { 'Content-Type': type } });
+  });
+}
+
+/// Keeps a copy of a downloaded file where the service worker looks first, so installing it
+/// downloads nothing again.
+function keepForOffline(name, bytes, type) {
+  if (!window.caches || !window.isSecureContext) return;
+  caches.open(FILE_CACHE).then(function (cache) {
+    return cache.put(versioned(name), new Response(bytes, { headers: { 'Content-Type': type } }));
+  }).catch(function () { /* no room: the worker downloads it when it installs */ });
+}
+
+// The download ------------------------------------------------------------------------------
+// Each file is fetched once; a failed one is fetched again (the others are kept) after a
+// notice with a retry button, by itself after a while, or at once when the link comes back.
+var failure = document.getElementById('failure');
+var loads = {};
+var retryTimer = null, failures = 0;
+
+function load(name, use) {
+  if (!loads[name]) {
+    loads[name] = fetchFile(name).then(use).catch(function (error) {
+      delete loads[name];
+      received[name] = 0;
+      showProgress();
+      throw error;
+    });
+  }
+  return loads[name];
+}
+
+var compiled = null;   // the wasm module, compiled while it streams in
+var data = null;       // the preloaded package's bytes
+var script = null;     // runner.js's text
+
+function downloadAll() {
+  failure.hidden = true;
+  statusBox.classList.remove('failed');
+  var wasm = load('runner.wasm', function (response) {
+    var copy = response.clone();
+    return WebAssembly.compileStreaming(response).then(function (module) {
+      copy.arrayBuffer().then(function (bytes) { keepForOffline('runner.wasm', bytes, 'application/wasm'); });
+      compiled = module;
+    });
+  });
+  var pack = load('runner.data', function (response) {
+    return response.arrayBuffer().then(function (bytes) {
+      keepForOffline('runner.data', bytes, 'application/octet-stream');
+      data = bytes;
+    });
+  });
+  var js = load('runner.js', function (response) {
+    return response.text().then(function (source) {
+      keepForOffline('runner.js', source, 'text/javascript');
+      script = source;
+    });
+  });
+  Promise.all([wasm, pack, js]).then(startGame, downloadFailed);
+}
+
+function downloadFailed(error) {
+  console.warn('runner: download failed (' + error + ')');
+  if (!failure.hidden) return;  // already said; a retry is on its way
+  statusBox.classList.add('failed');
+  failure.hidden = false;
+  clearTimeout(retryTimer);
+  retryTimer = setTimeout(retry, RETRY_MS[Math.min(failures, RETRY_MS.length - 1)]);
+  failures += 1;
+}
+
+function retry() {
+  clearTimeout(retryTimer);
+  if (!failure.hidden) downloadAll();
+}
+document.getElementById('retry').addEventListener('click', retry);
+window.addEventListener('online', retry);
+
+// The game ----------------------------------------------------------------------------------
 var Module = {
   canvas: document.getElementById('canvas'),
-  // The file packager reports "Downloading data... (done/total)" while the package arrives.
-  setStatus: function (s) {
-    var m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(s || '');
-    if (m) {
-      var share = Math.min(1, Number(m[1]) / Math.max(1, Number(m[2])));
-      fill.style.width = (share * 100).toFixed(1) + '%';
-      text.textContent = Math.floor(share * 100) + '%';
-    }
+  // The page fetched both already: the package's bytes and the compiled wasm.
+  getPreloadedPackage: function () { var bytes = data; data = null; return bytes; },
+  instantiateWasm: function (imports, receive) {
+    WebAssembly.instantiate(compiled, imports).then(function (instance) { receive(instance, compiled); });
+    return {};
   },
+  locateFile: function (path) { return GAME_FILES[path] ? versioned(path) : path; },
   onRuntimeInitialized: function () {
     statusBox.remove();
     window.runner.ready = true;
+  },
+  onGameStarted: function () {
+    watchOrientation();
+    startWorker();
   },
   print: function (line) { console.log(line); },
   holdsProfile: profileLock.held,  // the profile is written back only while this is true
   printErr: function (line) { console.warn(line); },
 };
+
+// Out of landscape the page covers the game with its notice, and a run pauses as it does
+// when the page is left.
+function watchOrientation() {
+  var portrait = matchMedia('(orientation: portrait)');
+  var tell = function () { Module._runner_page_portrait(portrait.matches ? 1 : 0); };
+  portrait.addEventListener('change', tell);
+  tell();
+}
+
+function startGame() {
+  var tag = document.createElement('script');
+  tag.src = URL.createObjectURL(new Blob([script], { type: 'text/javascript' }));
+  script = null;
+  document.body.appendChild(tag);
+}
 
 // What a test (or a curious player with the console open) can read of the game.
 window.runner = {
@@ -42,22 +193,67 @@ function unlockAudio() {
   document.addEventListener(type, unlockAudio, true);
 });
 
-// The service worker keeps this build for offline play. A newer build it finds downloads in
-// the background and takes over once every page of the old one is closed, so a page never
-// mixes files of two builds.
-if ('serviceWorker' in navigator && window.isSecureContext) {
+// Offline play and updates ------------------------------------------------------------------
+// Registered once the game runs, so the first visit's files are in the worker's cache by
+// then (keepForOffline) and its installing fetches nothing twice. A newer build it finds
+// downloads what changed in the background; the page says so between runs and changes over
+// when the player next comes to the main menu, never in a run.
+var updateNotice = document.getElementById('update');
+var update = { waiting: null, scene: null, watch: null };
+
+function startWorker() {
+  if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
   navigator.serviceWorker.register('sw.js').then(function (registration) {
+    if (registration.waiting && navigator.serviceWorker.controller) offerUpdate(registration.waiting);
+    registration.addEventListener('updatefound', function () {
+      var worker = registration.installing;
+      worker.addEventListener('statechange', function () {
+        if (worker.state === 'installed' && navigator.serviceWorker.controller) offerUpdate(worker);
+      });
+    });
     registration.update().catch(function () {});  // a newer build is looked for on every visit
   }, function (error) {
     console.warn('runner: no offline copy (' + error + ')');
   });
+  // The new build took over (here or in another page): this page's files are the old ones.
+  var hadController = !!navigator.serviceWorker.controller;
+  navigator.serviceWorker.addEventListener('controllerchange', function () {
+    if (hadController) reloadWhenSaved();
+    hadController = true;
+  });
+}
+
+function offerUpdate(worker) {
+  update.waiting = worker;
+  clearInterval(update.watch);
+  update.watch = setInterval(watchScene, 500);
+  watchScene();
+}
+
+// Shown outside runs; taken on the way into the menu, or at once by a tap on the notice.
+function watchScene() {
+  if (!window.runner.ready) return;
+  var scene = window.runner.probe().scene;
+  updateNotice.hidden = scene === 'run';
+  if (scene === 'menu' && update.scene !== null && update.scene !== 'menu') applyUpdate();
+  update.scene = scene;
+}
+
+function applyUpdate() {
+  if (!update.waiting) return;
+  clearInterval(update.watch);
+  update.waiting.postMessage('take-over');
+  update.waiting = null;
+}
+updateNotice.addEventListener('click', applyUpdate);
+
+function reloadWhenSaved() {
+  var saved = Module.profileSaved ? Module.profileSaved() : Promise.resolve();
+  saved.then(function () { location.reload(); });
 }
 
 // The game itself loads once this page holds the profile, so a page waiting for another to
 // close neither reads the profile early nor spends a phone's memory on a second game.
-profileLock.acquire(function () {
-  var script = document.createElement('script');
-  script.src = 'runner.js';
-  script.async = true;
-  document.body.appendChild(script);
-});
+profileLock.showLanguage(failure);
+profileLock.showLanguage(updateNotice);
+profileLock.acquire(downloadAll);

@@ -28,7 +28,7 @@ var profileLock = (function () {
 
   // The game's language where the page can tell it: asked for in the address, else the one the
   // game ran in last (the game tells the page), else the browser's; else both are shown.
-  function chooseNoticeLanguage() {
+  function showLanguage(box) {
     var known = ['zh', 'en'];
     var asked = new URLSearchParams(location.search).get('lang');
     var last = null;
@@ -36,7 +36,7 @@ var profileLock = (function () {
     var browser = (navigator.language || '').slice(0, 2);
     var lang = [asked, last, browser].filter(function (c) { return known.indexOf(c) >= 0; })[0];
     if (!lang) return;
-    document.querySelectorAll('#elsewhere [lang]').forEach(function (line) {
+    box.querySelectorAll('[lang]').forEach(function (line) {
       line.hidden = line.getAttribute('lang') !== lang;
     });
   }
@@ -87,7 +87,10 @@ var profileLock = (function () {
     function claim() {
       if (held || !free()) return false;
       write();
-      setTimeout(function () { if (!held && ours()) { clearInterval(retry); got(); } }, LEASE_SETTLE_MS);
+      setTimeout(function () {
+        if (held) return;
+        if (ours()) { clearInterval(retry); got(); } else showNotice(true);  // the other page's claim won
+      }, LEASE_SETTLE_MS);
       return true;
     }
     function wait() {
@@ -116,11 +119,13 @@ var profileLock = (function () {
   return {
     /// Calls `start` once this page holds the profile.
     acquire: function (start) {
-      chooseNoticeLanguage();
+      showLanguage(document.getElementById('elsewhere'));
       if (navigator.locks && navigator.locks.request) withWebLocks(start);
       else withLease(start);
     },
     /// True while this page may write the profile.
     held: function () { return held; },
+    /// Shows only the lines of `box` in the game's language (the page's notices).
+    showLanguage: showLanguage,
   };
 })();
