@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the browser version and measures it in headless Chromium (tests/web/measure.mjs): the
-# compressed download of a first visit, the wasm's size, navigation to the main menu's first
-# frame, and the script time of run frames and the long tasks over MINUTES of play (default 2).
+# bytes the server sends for a first (cold) and a second (warm) visit and the time to the main
+# menu's first frame, unthrottled and on a slow 4G link made at the server with the CPU slowed
+# 4x; the files' sizes; and the script time of run frames and the long tasks over MINUTES of
+# play (default 2; 0 skips them).
 # Prints one JSON report; docs/performance.md keeps the figures.
 #   scripts/web-measure.sh [MINUTES]
 set -euo pipefail

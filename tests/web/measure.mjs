@@ -1,9 +1,10 @@
 // Measures the browser build in headless Chromium on a phone-sized screen and prints one JSON
-// report: what a first visit transfers (compressed, as the server sends it) and the wasm's
-// size, the time from navigation to the main menu's first frame (first visits, no cache), and
-// over `--minutes` (default 2) of runs the script time of each run frame and the long tasks
-// (over 50 ms) of Chromium's performance trace. Run by scripts/web-measure.sh.
-import { readFileSync, statSync } from 'node:fs';
+// report: what a first (cold) and a second (warm) visit cost in bytes sent, counted at the
+// server, and the time from navigation to the main menu's first frame, on an unthrottled link
+// and on a slow 4G one made at the server (1.6 Mbit/s, 150 ms) with the CPU slowed 4x; the
+// files' sizes; and over `--minutes` (default 2) of runs the script time of each run frame and
+// the long tasks (over 50 ms) of Chromium's performance trace. Run by scripts/web-measure.sh.
+import { existsSync, statSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -18,9 +19,7 @@ const PHONE = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, h
 const STARTS = 3;
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-const server = await serveSite(site);
-const url = `http://127.0.0.1:${server.address().port}/`;
-
+const LINKS = { unthrottled: { kbit: 0, latency: 0, cpu: 1 }, slow4g: { kbit: 1600, latency: 150, cpu: 4 } };
 async function withBrowser(work) {
   const profile = mkdtempSync(join(tmpdir(), 'runner-web-measure-'));
   const args = ['--disable-background-networking', '--disable-component-update', '--disable-sync',
@@ -29,13 +28,18 @@ async function withBrowser(work) {
   const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
     userDataDir: profile, args });
   try {
-    const page = await browser.newPage();
-    await page.emulate({ viewport: PHONE, userAgent: await browser.userAgent() });
-    return await work(page);
+    return await work(browser);
   } finally {
     await browser.close();
     rmSync(profile, { recursive: true, force: true });
   }
+}
+
+async function phonePage(browser, cpu = 1) {
+  const page = await browser.newPage();
+  await page.emulate({ viewport: PHONE, userAgent: await browser.userAgent() });
+  if (cpu > 1) await (await page.createCDPSession()).send('Emulation.setCPUThrottlingRate', { rate: cpu });
+  return page;
 }
 
 // Notes the time of the first animation frame that finds the main menu on screen.
@@ -51,22 +55,35 @@ function watchForMenu() {
   requestAnimationFrame(look);
 }
 
-async function firstVisit() {
-  return withBrowser(async (page) => {
-    const cdp = await page.createCDPSession();
-    await cdp.send('Network.enable');
-    const sizes = new Map();
-    const urls = new Map();
-    cdp.on('Network.responseReceived', (e) => urls.set(e.requestId, e.response.url));
-    cdp.on('Network.loadingFinished', (e) => sizes.set(e.requestId, e.encodedDataLength));
-    await page.evaluateOnNewDocument(watchForMenu);
-    await page.goto(url);
-    await page.waitForFunction(() => window.__menuAt !== null, { timeout: 60000, polling: 100 });
-    const menuAt = await page.evaluate(() => window.__menuAt);
-    const files = {};
-    for (const [id, bytes] of sizes) files[new URL(urls.get(id) || url).pathname] = bytes;
-    return { menuAt, files };
-  });
+/// A visit: the time to the menu's first frame and the bytes the server sent until then (and,
+/// on a first visit, until the offline copy is installed).
+async function visit(page, server, url) {
+  const before = server.sent;
+  await page.evaluateOnNewDocument(watchForMenu);
+  await page.goto(url);
+  await page.waitForFunction(() => window.__menuAt !== null, { timeout: 120000, polling: 100 });
+  const menuAt = Math.round(await page.evaluate(() => window.__menuAt));
+  const atMenu = server.sent - before;
+  await page.waitForFunction(async () => !!(await navigator.serviceWorker.ready).active, { timeout: 120000, polling: 200 });
+  await sleep(2000);  // the worker's own fetches, if any
+  return { menuMs: menuAt, bytesToMenu: atMenu, bytesSent: server.sent - before };
+}
+
+/// A first visit on a fresh profile, then a second once its tab is closed.
+async function coldAndWarm(link) {
+  const server = await serveSite(site, link);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  try {
+    return await withBrowser(async (browser) => {
+      const first = await phonePage(browser, link.cpu);
+      const cold = await visit(first, server, url);
+      await first.close();
+      const warm = await visit(await phonePage(browser, link.cpu), server, url);
+      return { cold, warm };
+    });
+  } finally {
+    server.close();
+  }
 }
 
 function median(values) {
@@ -91,7 +108,10 @@ function timeFrames() {
 }
 
 async function runFrames() {
-  return withBrowser(async (page) => {
+  const server = await serveSite(site);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  return withBrowser(async (browser) => {
+    const page = await phonePage(browser);
     const cdp = await page.createCDPSession();
     await page.evaluateOnNewDocument(timeFrames);
     await page.goto(url);
@@ -145,22 +165,12 @@ async function runFrames() {
       longTasksOver50ms: longTasks,
       framesOver50ms: slowFrames,
     };
-  });
+  }).finally(() => server.close());
 }
 
-const visits = [];
-for (let i = 0; i < STARTS; ++i) visits.push(await firstVisit());
-const files = visits[0].files;
-const transferred = Object.values(files).reduce((a, b) => a + b, 0);
-const wasm = statSync(join(site, 'runner.wasm')).size;
-const menuTimes = visits.map((v) => Math.round(v.menuAt));
-const report = {
-  transferBytes: transferred,
-  transferFiles: files,
-  wasmBytes: wasm,
-  dataBytes: statSync(join(site, 'runner.data')).size,
-  navigationToMenuMs: { each: menuTimes, median: median(menuTimes), lessTheFixedSecond: median(menuTimes) - 1000 },
-  ...(minutes > 0 ? await runFrames() : {}),
-};
+const sizes = (name) => ({ raw: statSync(join(site, name)).size,
+  br: existsSync(join(site, `${name}.br`)) ? statSync(join(site, `${name}.br`)).size : null });
+const report = { files: Object.fromEntries(['runner.js', 'runner.wasm', 'runner.data'].map((n) => [n, sizes(n)])) };
+for (const [name, link] of Object.entries(LINKS)) report[name] = await coldAndWarm(link);
+if (minutes > 0) Object.assign(report, await runFrames());
 console.log(JSON.stringify(report, null, 2));
-server.close();
