@@ -196,7 +196,8 @@ test('a phone plays a session: menu, gift bag, a run with two fingers, pause, de
   await tap('start');
   await waitFor('the run with its buttons', (s) => s.scene === 'run' && s.buttons.fly && s.hero);
   await waitFor('the hero running', (s) => s.hero.state === 'run', 10);
-  assert.equal(await page.$eval('#update', (e) => e.hidden), true, 'the update notice shows in a run');
+  await page.waitForFunction(() => document.getElementById('update').hidden, { timeout: 1000, polling: 50 })
+    .catch(() => assert.fail('the update notice shows in a run'));
   await shot('3-run');
 
   // Hold fly with one finger, then tap jump with another while the first stays down: the

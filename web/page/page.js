@@ -226,7 +226,7 @@ function startWorker() {
 function offerUpdate(worker) {
   update.waiting = worker;
   clearInterval(update.watch);
-  update.watch = setInterval(watchScene, 500);
+  update.watch = setInterval(watchScene, 250);
   watchScene();
 }
 
