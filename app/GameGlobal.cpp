@@ -13,8 +13,6 @@ constexpr float kMapSpeed = 20.0f;               // units/s
 constexpr float kHeroFallSpeed = -1.8f;          // units/frame
 constexpr float kHeroTransfromSpeedX = 10.0f;    // units/frame
 constexpr int kHeroJumpCount = 2;
-// Per-process values.
-constexpr float kChaseSpeedX = 0.03f;
 // The role record as the game starts it.
 constexpr int kRoleLevel = 1;
 constexpr float kRoleChongci = 2.2f;
@@ -48,7 +46,7 @@ GameGlobal::GameGlobal() {
     roleInfo.setCnl(kRoleCnl);
     roleInfo.setJbbj(kRoleJbbj);
     RoleInfo::setCurrentRole(0);
-    chaseSpeedX = kChaseSpeedX;
+    resetChaseSpeed();
     giftBagOnLaunch = true;
     giftBagShowCount = 0;
 }

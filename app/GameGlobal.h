@@ -24,6 +24,9 @@ public:
     /// Per-run reset of the tuning values and switches; leaves the per-process fields
     /// (user, roleInfo, music, shopList, chaseSpeedX, giftBagOnLaunch, giftBagShowCount) alone.
     void init();
+    /// The chaser's base speed back to a run's start, so no run inherits the last one's ramp;
+    /// `init` leaves it alone because the run builds its chaser first.
+    void resetChaseSpeed() { chaseSpeedX = kChaseSpeedX; }
     /// World scroll speed in units per second: addSpeed + mapSpeed + backgroundSpeed +
     /// moguSpeed + jinengAddSpeed. Callers multiply it by the frame's seconds.
     float getSpeed() const;
@@ -92,7 +95,9 @@ public:
     Music* music = nullptr;     // the sound service singleton
     std::vector<ShopInfo> shopList;  // the ten shop items with their counts
     bool coinShopFromMenu;      // the coin shop was opened from the main menu
-    float chaseSpeedX;          // chaser's base speed; grows across runs of one process
+    /// The chaser's base speed as a run starts; it grows during a run (see resetChaseSpeed).
+    static constexpr float kChaseSpeedX = 0.03f;
+    float chaseSpeedX;          // chaser's base speed; grows during a run
     bool giftBagOnLaunch;       // the main menu still has to open the gift bag by itself
     int giftBagShowCount;       // 0 not shown, 1 shown by the tomato splash, 2 closed again
 };

@@ -90,6 +90,7 @@ bool GameScene::init() {
     const eng::Size win = eng::Director::getInstance().getVisibleSize();
 
     user->setisWin(false);
+    global->resetChaseSpeed();  // before the chaser below reads it
 
     // Background.
     if ((background = BgLayer::create())) {

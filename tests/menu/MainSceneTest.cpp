@@ -1,3 +1,5 @@
+#include <climits>
+
 #include "app/EventNames.h"
 #include "tests/menu/MenuFixture.h"
 #include "ui/menu/BigGilfLayer.h"
@@ -292,6 +294,34 @@ TEST_F(MainSceneTest, BackKeySavesBeforeAskingToQuit) {
 }
 
 }  // namespace
+
+TEST_F(MainSceneTest, TheRunsCoinRewardIsCreditedAndOnDiskAsTheResultsShowIt) {
+    saveKeys({{ProfileStore::kGoldenNumber, 500}, {"LsScore", 5000}});
+    GameGlobal* global = GameGlobal::getInstance();
+    global->loadProfile();
+    global->roleInfo.setCurrentLevl(80);  // coin bonus 40 %: 1000 scores 1410, paid 9.87, so 9
+    global->user->setCurrentSroce(1000);
+    eng::Scene* scene = eng::Scene::create();
+    JieSuan* results = JieSuan::create(2001, 0);
+    ASSERT_NE(results, nullptr);
+    scene->addChild(results);
+    eng::Director::getInstance().runWithScene(scene);
+    driver.runFrames(1);
+
+    // Saved before the counters run, and without beating the best score.
+    eng::SettingsStore disk;
+    disk.open(dataDir.file("settings.xml"));
+    EXPECT_EQ(disk.getIntegerForKey(ProfileStore::kGoldenNumber), 509);
+    EXPECT_EQ(disk.getIntegerForKey("LsScore"), 5000);
+    driver.runSeconds(2);
+    EXPECT_EQ(results->getCoinLabel()->getString(), "9");  // the counter shows what was given
+    EXPECT_EQ(user().goldenNumber, 509);
+
+    // A balance at the limit stays there rather than wrapping round.
+    global->user->goldenNumber = INT_MAX - 3;
+    JieSuan::create(2001, 0);
+    EXPECT_EQ(user().goldenNumber, INT_MAX);
+}
 
 TEST_F(MainSceneTest, AGiftBagTakenOnTheResultsScreenIsOnDiskAtOnce) {
     GameGlobal::getInstance()->loadProfile();

@@ -165,6 +165,16 @@ TEST_F(RunFixture, ResultsScreenTalliesScoreBonusAndCoins) {
     }
 }
 
+TEST_F(RunFixture, EveryRunOfAProcessStartsWithTheSameChaserSpeed) {
+    startRun("flat");
+    const float first = run->getChaser()->getSpeedX();
+    for (int i = 0; i < 30; ++i) run->update_addMapMoveSpeed(0);  // ten minutes of the speed ramp
+    EXPECT_GT(global()->chaseSpeedX, first);
+    startRun("flat");
+    EXPECT_FLOAT_EQ(run->getChaser()->getSpeedX(), first);
+    EXPECT_FLOAT_EQ(global()->chaseSpeedX, first);
+}
+
 TEST_F(RunFixture, BestScoreIsRaisedOnlyWhenBeaten) {
     startRun("flat");
     global()->roleInfo.setCurrentLevl(1);

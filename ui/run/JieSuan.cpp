@@ -1,5 +1,7 @@
 #include "ui/run/JieSuan.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <string>
 
@@ -92,10 +94,12 @@ void JieSuan::initUI() {
     const float m = static_cast<float>(global->roleInfo.getMoneyAdd());
     coinReward = total / kCoinsPerScore + total / kCoinsPerScore * (m / 100);
     const int best = user->getLsSroce();
-    if (best < static_cast<int>(finalScore)) {
-        user->setLsSroce(static_cast<int>(finalScore));
-        notificaiton_saveUseData_jiesuan();
-    }
+    const bool beaten = best < static_cast<int>(finalScore);
+    if (beaten) user->setLsSroce(static_cast<int>(finalScore));
+    // The reward the counter shows is the reward given: credited now and saved with the best
+    // score, so a run closed before the counters finish still pays.
+    const int credited = creditCoinReward(*user, coinReward);
+    if (beaten || credited > 0) notificaiton_saveUseData_jiesuan();
 
     eng::Sprite* panel = eng::Sprite::createWithSpriteFrameName("js_03.png");
     if (panel) {
@@ -148,6 +152,15 @@ void JieSuan::initUI() {
 void JieSuan::onEnter() {
     Layer::onEnter();
     GameGlobal::getInstance()->music->playYxMusic("win");
+}
+
+int JieSuan::creditCoinReward(User& user, float reward) {
+    // Whole coins, as the counter shows them; a balance near the limit stops at it.
+    const long long coins = reward > 0 ? static_cast<long long>(std::min(reward, float(INT_MAX))) : 0;
+    const long long balance = std::min<long long>(INT_MAX, user.goldenNumber + coins);
+    const int credited = static_cast<int>(balance - user.goldenNumber);
+    user.goldenNumber = static_cast<int>(balance);
+    return credited;
 }
 
 bool JieSuan::countUp(eng::LabelAtlas* label, float target) {

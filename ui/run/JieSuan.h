@@ -9,9 +9,11 @@ class Sprite;
 }  // namespace eng
 class BaseHero;
 class BigGilfLayer;
+class User;
 
 /// The results screen after a run: best score, final score with the role's bonus, distance,
-/// and counters that count up to the run's score, the final score and the coin reward.
+/// and counters that count up to the run's score, the final score and the coin reward, which it
+/// credits to the balance as it is built.
 class JieSuan final : public eng::Layer {
 public:
     static constexpr int kCloseTag = 101;
@@ -44,6 +46,9 @@ public:
     eng::Sprite* getNewBestMark() const { return newBestMark; }
 
 private:
+    /// Adds the reward's whole coins to the balance, which stops at the largest int; returns the
+    /// coins added.
+    static int creditCoinReward(User& user, float reward);
     /// One counter tick on `label` towards `target`; true when it has finished.
     static bool countUp(eng::LabelAtlas* label, float target);
 
