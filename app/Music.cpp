@@ -4,12 +4,16 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Director.h"
 #include "engine/storage/FileUtils.h"
 
 namespace {
 constexpr float kEffectPitch = 1.0f;
 constexpr float kEffectPan = 0.0f;
 constexpr float kEffectGain = 1.0f;
+// Two starts of one sound closer than this are heard as one: the later one is merged into the
+// first (about a tenth of a second; coins taken in a row come every two or three frames).
+constexpr uint64_t kMergeFrames = 6;
 Music* g_instance = nullptr;
 }  // namespace
 
@@ -97,6 +101,11 @@ void Music::playYxMusic(const std::string& name) {
     if (soundTable.empty()) return;
     const auto path = pathFor(name);
     if (!path) return;
+    const uint64_t frame = eng::Director::getInstance().getTotalFrames();
+    const auto last = lastStartFrame.find(name);
+    // A director reset counts from 0 again: a frame before the last start is a new session.
+    if (last != lastStartFrame.end() && frame >= last->second && frame - last->second < kMergeFrames) return;
+    lastStartFrame[name] = frame;
     eng::AudioEngine::getInstance().playEffect(*path, false, kEffectPitch, kEffectPan, kEffectGain);
 }
 

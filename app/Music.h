@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -38,7 +39,9 @@ public:
     /// Plays the named sound as the background track unless it is the one playing already, so a
     /// screen that always wants its track neither restarts it nor stays silent.
     void keepBackroundMusic(const std::string& name);
-    /// Plays the named sound once as an effect.
+    /// Plays the named sound once as an effect, unless it started less than a tenth of a second
+    /// of game time ago: a burst of one sound (coins in a row) is heard at the pace an ear can
+    /// tell its hits apart, not as a roar.
     void playYxMusic(const std::string& name);
     void pauseBackroundMusic();
     void resumeMusic();
@@ -59,4 +62,5 @@ private:
 
     std::map<std::string, std::string> soundTable;
     std::string currentTrack;  // name of the background track last played ("" after a stop)
+    std::map<std::string, uint64_t> lastStartFrame;  // director frame each effect last started at
 };

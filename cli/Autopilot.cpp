@@ -247,6 +247,11 @@ void Autopilot::playRun(GameScene* run) {
     eng::Node* fly = hud->getChildByTag(InfiniteLayer::kFlyButtonTag);
     eng::Node* jump = buttons ? buttons->getChildByTag(InfiniteLayer::kJumpButtonTag) : nullptr;
     if (!fly || !jump) return;
+    if (options_.handsOffAfterSeconds > 0 &&
+        double(frame_ - runStartFrame_) >= options_.handsOffAfterSeconds * kFramesPerSecond) {
+        if (flyHeld_) releaseFly(fly);
+        return;
+    }
     if (hero->getAddSpeed()) {
         // A dash carries the hero and ignores touches; a held finger is lifted meanwhile.
         if (flyHeld_) releaseFly(fly);

@@ -21,6 +21,9 @@ public:
     struct Options {
         int runs = 0;        // runs to play before quitting; 0 = no limit
         double minutes = 0;  // game minutes before quitting; 0 = no limit
+        // Game seconds of each run the bot plays before it lets go, so the hero soon dies as a
+        // player who stops would; 0 = plays every run to its end. Many short runs, for soaks.
+        double handsOffAfterSeconds = 0;
     };
     struct RunSummary {
         std::string level;  // level file name, e.g. "gk3.xml"

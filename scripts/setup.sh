@@ -25,8 +25,8 @@ set_test=(
 )
 # The fuzz targets: clang and its libFuzzer runtime.
 set_fuzz=(@test clang libclang-rt-14-dev)
-# The mix check (scripts/sound-check.sh): sox analyses the recorded session.
-set_sound=(@play sox)
+# The mix check (scripts/sound-check.sh): sox and ffmpeg's loudness filter analyse the recorded session.
+set_sound=(@play sox ffmpeg)
 # The browser build (scripts/web.sh) and its test: the compiler, its optimiser's parser, the
 # font cutter, the site's compressor, the tools that unpack the libraries' source packages, the browser.
 set_web=(

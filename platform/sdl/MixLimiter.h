@@ -1,26 +1,22 @@
 #pragma once
 #include <cstddef>
-#include <cstdint>
 
 namespace eng {
 
-/// Keeps the mixer's sum inside full scale. The sounds are mixed quietly (every voice at
-/// `1 / makeupGain` of its volume, so the mixer's own clamp is never reached by a few voices at
-/// once); this brings the sum back up by `makeupGain` and lowers it at once wherever a frame
-/// would pass `ceiling`, recovering with `releaseSeconds` as its time constant. Runs on the
-/// audio thread; one instance per open device.
+/// Keeps the mix inside full scale: lowers it at once wherever a frame would pass `ceiling`
+/// (of full scale), recovering with `releaseSeconds` as its time constant, the same gain on
+/// every channel so the picture does not move. Runs on the audio thread; one per open device.
 class MixLimiter {
 public:
-    MixLimiter(int sampleRate, int channels, float makeupGain, float ceiling, float releaseSeconds);
+    MixLimiter(int sampleRate, int channels, float ceiling, float releaseSeconds);
 
-    /// Applies the gain in place to `count` interleaved 16-bit samples (whole frames).
-    void process(int16_t* samples, std::size_t count);
-    /// The gain applied to the last frame, on top of the makeup gain (1 while not limiting).
+    /// Applies the gain in place to one frame of `channels` samples (1 = full scale).
+    void process(float* frame);
+    /// The gain applied to the last frame (1 while not limiting).
     float getGain() const { return gain_; }
 
 private:
-    int channels_;
-    float makeup_;
+    std::size_t channels_;
     float ceiling_;
     float release_;  // fraction of the remaining way back to full gain, per frame
     float gain_ = 1.0f;

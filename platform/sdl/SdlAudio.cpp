@@ -16,17 +16,24 @@ namespace {
 constexpr int kSampleRate = 44100;
 constexpr int kChannels = 2;
 constexpr int kChunkBytes = 1024;
-constexpr int kEffectChannels = 32;
-constexpr int kMaxPanning = 255;
-// Every voice is mixed at a quarter of its volume, so the mixer's own clamp needs four full-scale
-// voices at once; the limiter brings the sum back up and keeps it under the ceiling.
-constexpr float kPreMixScale = 0.25f;
-constexpr float kLimiterCeiling = 0.89f;    // of full scale, about -1 dB
-constexpr float kLimiterRelease = 0.08f;    // seconds
-constexpr int kVoicesPerEffect = 2;         // a sound retriggered faster than it ends stops its oldest copy
-constexpr int kMusicFadeInMs = 30;          // a track starting mid-waveform would click
-
-int mixVolume(float gain) { return int(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME * kPreMixScale)); }
+// The mix's balance and its bus. The effects come often and short, the track is always there:
+// the bus sits well under the track's level and ducks as effects pile up, so a busy run is about
+// as loud as the menu and the track is still heard under it.
+MixBus::Tuning mixTuning() {
+    MixBus::Tuning t;
+    t.musicGain = 1.3f;
+    t.effectsGain = 0.35f;
+    t.duckThreshold = 0.12f;
+    t.duckRatio = 3.0f;
+    t.duckAttackSeconds = 0.003f;
+    t.duckReleaseSeconds = 0.25f;
+    t.limiterCeiling = 0.89f;  // about -1 dB
+    t.limiterReleaseSeconds = 0.08f;
+    t.voices = 32;
+    t.copiesPerSound = 2;
+    return t;
+}
+constexpr int kMusicFadeInMs = 30;  // a track starting mid-waveform would click
 
 }  // namespace
 
@@ -36,7 +43,7 @@ void SdlAudio::postMix(void* self, Uint8* stream, int bytes) {
         std::memset(stream, 0, size_t(bytes));
         return;
     }
-    audio->limiter_->process(reinterpret_cast<int16_t*>(stream), size_t(bytes) / sizeof(int16_t));
+    audio->bus_->process(reinterpret_cast<int16_t*>(stream), size_t(bytes) / sizeof(int16_t));
 }
 
 SdlAudio::~SdlAudio() { end(); }
@@ -54,19 +61,23 @@ bool SdlAudio::ensureDevice() {
         return false;
     }
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-    Mix_AllocateChannels(kEffectChannels);
-    channelOwner_.assign(kEffectChannels, 0);
-    channelGain_.assign(kEffectChannels, 1.0f);
     int rate = kSampleRate, channels = kChannels;
     Uint16 format = MIX_DEFAULT_FORMAT;
     Mix_QuerySpec(&rate, &format, &channels);
-    if (format == AUDIO_S16SYS) {
-        limiter_ = std::make_unique<MixLimiter>(rate, channels, 1.0f / kPreMixScale, kLimiterCeiling, kLimiterRelease);
-        Mix_SetPostMix(&SdlAudio::postMix, this);
-    } else {
-        log("SdlAudio: device format 0x%x is not 16-bit; the mix is not limited", unsigned(format));
+    if (format != AUDIO_S16SYS) {
+        // The mixer converts to the format it was asked for; another one is a device it cannot mix for.
+        log("SdlAudio: device format 0x%x is not 16-bit; sound is off", unsigned(format));
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
     }
-    Mix_VolumeMusic(mixVolume(musicVolume_));
+    // The effects are the bus's voices; the mixer only decodes the track.
+    Mix_AllocateChannels(0);
+    bus_ = std::make_unique<MixBus>(rate, channels, mixTuning());
+    bus_->setMusicVolume(musicVolume_);
+    bus_->setEffectsVolume(effectsVolume_);
+    Mix_SetPostMix(&SdlAudio::postMix, this);
+    Mix_VolumeMusic(MIX_MAX_VOLUME);
     open_ = true;
     return true;
 }
@@ -148,32 +159,18 @@ void SdlAudio::preloadEffect(const std::string& file) { chunk(file); }
 unsigned SdlAudio::playEffect(const std::string& file, bool loop, float /*pitch*/, float pan, float gain) {
     Mix_Chunk* c = chunk(file);
     if (!c) return 0;
-    stopOldestCopyIfFull(c);
-    const int channel = Mix_PlayChannel(-1, c, loop ? -1 : 0);
-    if (channel < 0 || static_cast<size_t>(channel) >= channelOwner_.size()) return 0;  // every channel busy
-    const float p = std::clamp(pan, -1.0f, 1.0f);
-    const auto left = static_cast<Uint8>(std::lround(kMaxPanning * std::min(1.0f, 1.0f - p)));
-    const auto right = static_cast<Uint8>(std::lround(kMaxPanning * std::min(1.0f, 1.0f + p)));
-    Mix_SetPanning(channel, left, right);
-    channelGain_[static_cast<size_t>(channel)] = gain;
-    Mix_Volume(channel, mixVolume(gain * effectsVolume_));
-    const unsigned id = nextEffectId_++;
-    channelOwner_[static_cast<size_t>(channel)] = id;
+    const unsigned id = nextEffectId_;
+    const auto frames = std::size_t(c->alen) / (sizeof(int16_t) * std::size_t(deviceChannels()));
+    if (!bus_->start(id, c, reinterpret_cast<const int16_t*>(c->abuf), frames, gain, pan, loop)) return 0;
+    ++nextEffectId_;
     return id;
 }
 
-void SdlAudio::stopOldestCopyIfFull(const Mix_Chunk* c) {
-    int copies = 0;
-    size_t oldest = channelOwner_.size();
-    for (size_t channel = 0; channel < channelOwner_.size(); ++channel) {
-        const int ch = static_cast<int>(channel);
-        if (!Mix_Playing(ch) || Mix_GetChunk(ch) != c) continue;
-        ++copies;
-        if (oldest == channelOwner_.size() || channelOwner_[channel] < channelOwner_[oldest]) oldest = channel;
-    }
-    if (copies < kVoicesPerEffect) return;
-    Mix_HaltChannel(static_cast<int>(oldest));
-    channelOwner_[oldest] = 0;
+int SdlAudio::deviceChannels() const {
+    int rate = 0, channels = kChannels;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    return std::max(1, channels);
 }
 
 void SdlAudio::setMuted(bool muted) { muted_.store(muted, std::memory_order_relaxed); }
@@ -182,64 +179,52 @@ bool SdlAudio::isMuted() const { return muted_.load(std::memory_order_relaxed); 
 
 void SdlAudio::setMusicVolume(float volume) {
     musicVolume_ = clampVolume(volume);
-    if (open_) Mix_VolumeMusic(mixVolume(musicVolume_));
+    if (bus_) bus_->setMusicVolume(musicVolume_);
 }
 
 void SdlAudio::setEffectsVolume(float volume) {
     effectsVolume_ = clampVolume(volume);
-    if (!open_) return;
-    for (size_t channel = 0; channel < channelGain_.size(); ++channel)
-        Mix_Volume(static_cast<int>(channel), mixVolume(channelGain_[channel] * effectsVolume_));
+    if (bus_) bus_->setEffectsVolume(effectsVolume_);
 }
 
 void SdlAudio::stopEffect(unsigned id) {
-    if (!open_ || id == 0) return;
-    // A channel may have been reused since; only stop it while it still plays this effect.
-    for (size_t channel = 0; channel < channelOwner_.size(); ++channel)
-        if (channelOwner_[channel] == id) {
-            Mix_HaltChannel(static_cast<int>(channel));
-            channelOwner_[channel] = 0;
-        }
+    if (bus_ && id != 0) bus_->stop(id);
 }
 
 void SdlAudio::unloadEffect(const std::string& file) {
     const auto it = chunks_.find(file);
     if (it == chunks_.end()) return;
-    for (size_t channel = 0; channel < channelOwner_.size(); ++channel)
-        if (Mix_GetChunk(static_cast<int>(channel)) == it->second) Mix_HaltChannel(static_cast<int>(channel));
+    if (bus_) bus_->stopSound(it->second);  // no longer read once this returns
     Mix_FreeChunk(it->second);
     chunks_.erase(it);
 }
 
 void SdlAudio::pauseAll() {
     if (!open_) return;
-    Mix_Pause(-1);
+    bus_->setPaused(true);
     Mix_PauseMusic();
 }
 
 void SdlAudio::resumeAll() {
     if (!open_) return;
-    Mix_Resume(-1);
+    bus_->setPaused(false);
     // A track the game paused itself stays paused.
     if (!musicPausedByCaller_) Mix_ResumeMusic();
 }
 
 void SdlAudio::end() {
     if (open_) {
-        Mix_HaltChannel(-1);
         Mix_HaltMusic();
+        Mix_SetPostMix(nullptr, nullptr);
+        Mix_CloseAudio();  // the audio thread is done with the bus and the sounds from here
         for (auto& [file, c] : chunks_) Mix_FreeChunk(c);
         for (auto& [file, m] : music_) Mix_FreeMusic(m);
-        Mix_SetPostMix(nullptr, nullptr);
-        Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     chunks_.clear();
     music_.clear();
-    channelOwner_.clear();
-    channelGain_.clear();
-    limiter_.reset();
+    bus_.reset();
     open_ = false;
     tried_ = false;
     musicPausedByCaller_ = false;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
-#include "platform/sdl/MixLimiter.h"
+#include "platform/sdl/MixBus.h"
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
@@ -18,9 +18,11 @@ namespace eng {
 /// The audio service on SDL2_mixer. The device opens on first use; without one every call is
 /// silent and that is logged once. Sounds are found through FileUtils and cached by name until
 /// unloaded or `end`. A file that is missing or cannot be decoded is logged once and never plays.
-/// The mixer cannot change pitch, so effects play at their own pitch. The mix never clips: the
-/// voices are summed with headroom and limited (MixLimiter); a sound retriggered faster than it
-/// ends keeps at most two copies playing. Mute silences the output while everything plays on.
+/// The mixer decodes the track; the effects are voices of the mix's bus (MixBus), which ducks
+/// them as they pile up, lays them over the track at the mix's balance and the player's levels,
+/// and limits the sum, so it never clips. Effects play at their own pitch; a sound retriggered
+/// faster than it ends keeps at most two copies playing. Mute silences the output while
+/// everything plays on.
 class SdlAudio final : public AudioEngine {
 public:
     SdlAudio() = default;
@@ -60,7 +62,7 @@ private:
     bool ensureDevice();
     /// Runs on the audio thread after every voice has been mixed into `stream`.
     static void postMix(void* self, std::uint8_t* stream, int bytes);
-    void stopOldestCopyIfFull(const Mix_Chunk* c);
+    int deviceChannels() const;
     Mix_Music* music(const std::string& file);
     Mix_Chunk* chunk(const std::string& file);
     /// Full path of `file`, or "" after logging (once per file) that it is missing.
@@ -72,12 +74,10 @@ private:
     std::map<std::string, Mix_Music*> music_;
     std::map<std::string, Mix_Chunk*> chunks_;
     std::set<std::string> failed_;   // "music:" or "effect:" + file, already logged as unplayable
-    std::vector<unsigned> channelOwner_;  // effect id last started on each channel
-    std::vector<float> channelGain_;      // the gain each channel's effect was started with
     float musicVolume_ = 1.0f;
     float effectsVolume_ = 1.0f;
     unsigned nextEffectId_ = 1;
-    std::unique_ptr<MixLimiter> limiter_;  // set while a 16-bit device is open; used by postMix only
+    std::unique_ptr<MixBus> bus_;          // set while the device is open
     std::atomic<bool> muted_{false};       // read by postMix on the audio thread
 };
 

@@ -118,8 +118,9 @@ TEST_P(GameFlow, LaunchMenuRunResultsAndBackToTheMenu) {
     tap(find(GameOver::MyThis, GameOver::kCloseTag, [](eng::Node* n) { return n->getParent()->getTag() == GameOver::kMenuTag; }));
     ASSERT_TRUE(stepUntil([&] { return find(screen(), JieSuan::kCloseTag) != nullptr; }, 2));
     auto* results = static_cast<JieSuan*>(screen());
-    EXPECT_EQ(trackPlaying(), "");  // the results screen has its jingle alone
+    EXPECT_EQ(trackPlaying(), "");  // the results screen's jingle first, alone
     driver.runSeconds(3);  // counters done; the gift bag may have popped up by chance
+    EXPECT_EQ(trackPlaying(), Music::kMenuTrack);  // then the menu's music, not silence
     closeGiftBag(results->getGiftBag());
 
     GameGlobal* global = GameGlobal::getInstance();

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "app/Music.h"
+#include "engine/scene/Director.h"
 #include "engine/storage/FileUtils.h"
+#include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "tests/engine/StorageTestSupport.h"
 
@@ -104,6 +106,36 @@ TEST_F(MusicFixture, PlayingByName) {
     music.playBackroundMusic("unknown", true);
     EXPECT_TRUE(audio().getCalls().empty());
     EXPECT_EQ(log.lines, (std::vector<std::string>{"not find musicFile", "not find musicFile"}));
+}
+
+TEST_F(MusicFixture, ASoundStartedAgainWithinATenthOfASecondIsMergedIntoTheFirst) {
+    useAssets("sound");
+    eng::Director::reset();
+    Music music;
+    eng::HeadlessDriver driver;
+    audio().clearCalls();
+    // Frames between the calls of one sound: every frame, every third, every sixth.
+    const struct { int gap; int calls; int heard; } cases[] = {{1, 12, 2}, {3, 12, 6}, {6, 6, 6}};
+    for (const auto& c : cases) {
+        audio().clearCalls();
+        driver.runFrames(60);
+        for (int i = 0; i < c.calls; ++i) {
+            music.playYxMusic("buy");
+            music.playYxMusic("jump1");  // another sound keeps its own pace
+            driver.runFrames(c.gap);
+        }
+        int buys = 0, jumps = 0;
+        for (const auto& call : audio().getCalls()) {
+            buys += call.file == "sround/buy.ogg";
+            jumps += call.file == "sround/jump1.ogg";
+        }
+        EXPECT_EQ(buys, c.heard) << "every " << c.gap << " frames";
+        EXPECT_EQ(jumps, c.heard) << "every " << c.gap << " frames";
+    }
+    eng::Director::reset();  // counts from 0 again: the next start is heard
+    audio().clearCalls();
+    music.playYxMusic("buy");
+    EXPECT_EQ(audio().getCalls().size(), 1u);
 }
 
 TEST_F(MusicFixture, MalformedFileIsLoggedOnceAndSilencesTheGame) {

@@ -38,6 +38,9 @@ constexpr int kWarmRuns = kRuns / 2;
 constexpr double kAllowedGrowth = 0.05;
 constexpr int kFramesPerCheck = 60;
 constexpr long kSeed = 1;
+// Every run starts at the same chaser speed, so a run played through lasts minutes: the bot lets
+// go after a few seconds and the hero dies soon after, as a quitting player's would.
+constexpr double kPlayedSeconds = 3;
 constexpr auto kWallClockLimit = std::chrono::seconds(280);  // under the test runner's 300 s
 
 /// Resident memory of this process, in bytes.
@@ -63,7 +66,7 @@ TEST(Soak, AutopilotRunsKeepResidentMemoryFlat) {
     eng::setLogSink([](const std::string&) {});
 
     eng::HeadlessDriver driver;
-    Autopilot pilot(Autopilot::Options{kRuns, 0}, driver, nullptr);
+    Autopilot pilot(Autopilot::Options{kRuns, 0, kPlayedSeconds}, driver, nullptr);
     pilot.start();
     AppDelegate app;
     ASSERT_TRUE(app.applicationDidFinishLaunching());

@@ -25,6 +25,7 @@ namespace {
 constexpr float kCounterInterval = 0.016666668f;  // 1/60 s
 constexpr float kCounterSteps = 32;                // a counter reaches its target in about this many ticks
 constexpr float kGiftBagDelay = 2.5f;              // seconds
+constexpr float kJingleSeconds = 1.5f;             // "win" lasts 1.4 s
 constexpr int kScoreBonusItem = 9;
 constexpr float kScoreBonusFactor = 1.5f;
 constexpr float kCoinsPerScore = 200;
@@ -152,6 +153,9 @@ void JieSuan::initUI() {
 void JieSuan::onEnter() {
     Layer::onEnter();
     GameGlobal::getInstance()->music->playYxMusic("win");
+    // The menu's track after the jingle, so the screen is not silent; the menu then keeps it going.
+    scheduleOnce([](float) { GameGlobal::getInstance()->music->keepBackroundMusic(Music::kMenuTrack); }, kJingleSeconds,
+                 "menuTrackAfterJingle");
 }
 
 int JieSuan::creditCoinReward(User& user, float reward) {
