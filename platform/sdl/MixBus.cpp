@@ -116,8 +116,9 @@ void MixBus::process(int16_t* stream, std::size_t count) {
         envelope_ += (level - envelope_) * (level > envelope_ ? attack_ : release_);
         duck_ = envelope_ > tuning_.duckThreshold ? std::pow(tuning_.duckThreshold / envelope_, exponent) : 1.0f;
         const float side = effects * duck_ * effectsVolume_;
+        const float under = music * (1.0f - tuning_.musicDuckDepth * std::min(1.0f, envelope_ / std::max(1e-6f, tuning_.duckThreshold)));
         int16_t* out = stream + f * channels;
-        for (std::size_t c = 0; c < channels; ++c) frame[c] = float(out[c]) * music + bus[c] * side;
+        for (std::size_t c = 0; c < channels; ++c) frame[c] = float(out[c]) * under + bus[c] * side;
         limiter_.process(frame);
         for (std::size_t c = 0; c < channels; ++c)
             out[c] = int16_t(std::clamp(std::round(frame[c] * kFullScale), -kFullScale, kFullScale - 1.0f));

@@ -11,8 +11,10 @@ namespace eng {
 /// The device's mix: the mixer decodes the background track into the buffer, and this lays the
 /// effects over it. The effects are voices of their own, summed in floating point on one bus that
 /// is ducked as it gets busy (a compressor: many effects at once sound about as loud as a few), then
-/// added to the track at the mix's balance and limited. The player's levels scale each side after
-/// the ducking. Main-thread calls and the audio thread's `process` share one lock.
+/// added to the track at the mix's balance and limited. The track gives way a little under a busy
+/// bus, no more than `musicDuckDepth`, so it is still heard. The player's levels scale each side
+/// after the ducking (a quiet effects level leaves the track as a full one does). Main-thread calls
+/// and the audio thread's `process` share one lock.
 class MixBus {
 public:
     struct Tuning {
@@ -22,6 +24,7 @@ public:
         float duckRatio = 1;        // how much of a rise above the threshold is kept: 1 / ratio
         float duckAttackSeconds = 0.002f;
         float duckReleaseSeconds = 0.15f;
+        float musicDuckDepth = 0;   // share of the track taken away while the bus is at its threshold
         float limiterCeiling = 0.89f;  // of full scale
         float limiterReleaseSeconds = 0.08f;
         std::size_t voices = 32;          // one-shots beyond this take the oldest one-shot's voice

@@ -22,11 +22,12 @@ constexpr int kChunkBytes = 1024;
 MixBus::Tuning mixTuning() {
     MixBus::Tuning t;
     t.musicGain = 1.3f;
-    t.effectsGain = 0.35f;
+    t.effectsGain = 0.42f;
     t.duckThreshold = 0.12f;
     t.duckRatio = 3.0f;
     t.duckAttackSeconds = 0.003f;
     t.duckReleaseSeconds = 0.25f;
+    t.musicDuckDepth = 0.3f;  // about -3 dB
     t.limiterCeiling = 0.89f;  // about -1 dB
     t.limiterReleaseSeconds = 0.08f;
     t.voices = 32;

@@ -106,4 +106,18 @@ TEST(MixBusTest, VoicesAreSharedAsAMixerWithFewChannelsWould) {
     EXPECT_FALSE(bus.start(8, &a, a.data(), 0, 1, 0, false));
 }
 
+TEST(MixBusTest, TheTrackGivesWayUnderABusyBusNoMoreThanItsDepth) {
+    eng::MixBus::Tuning t = tuning();
+    t.musicDuckDepth = 0.25f;
+    eng::MixBus bus(kRate, 2, t);
+    const std::vector<int16_t> tone = steady(kRate, 0.8f);
+    bus.setEffectsVolume(0);  // the track as the mix plays it, without the effects themselves
+    EXPECT_NEAR(mix(bus, kRate / 10, 0.4f).first, 0.5f, 0.001f);
+    bus.start(1, &tone, tone.data(), kRate, 1, 0, false);
+    EXPECT_NEAR(mix(bus, kRate / 10, 0.4f).first, 0.375f, 0.002f);
+    bus.stopAll();
+    mix(bus, kRate * 2);
+    EXPECT_NEAR(mix(bus, kRate / 10, 0.4f).first, 0.5f, 0.001f);
+}
+
 }  // namespace
