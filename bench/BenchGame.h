@@ -46,7 +46,7 @@ public:
 /// `profile`, and fixes the clock.
 inline void prepareGame(const ProfileFolder& profile) {
     const std::string assets = std::string(RUNNER_SOURCE_DIR) + "/assets";
-    useCutLabelFont(assets);
+    useCutLabelFont(assets, RUNNER_BUILD_LABEL_FONT);
     eng::installDefaultPlatformServices();
     eng::FileUtils& files = eng::FileUtils::getInstance();
     files.setAssetRoot(assets);

@@ -1,5 +1,7 @@
 #include "cli/AssetSearch.h"
 
+#include <fstream>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -36,6 +38,14 @@ AssetSearch::Result AssetSearch::find() const {
     for (const fs::path& candidate : defaultCandidates())
         if (isFolder(candidate)) return {candidate.string(), ""};
     return {"", ""};
+}
+
+fs::path AssetSearch::sourceTreeOfBuild(const fs::path& executableDir) {
+    if (executableDir.empty()) return {};
+    std::ifstream in(executableDir / kBuildTreeFile);
+    std::string line;
+    if (!std::getline(in, line) || line.empty() || line[0] != '/') return {};
+    return line;
 }
 
 fs::path AssetSearch::runningExecutableDir(const char* argv0) {

@@ -27,4 +27,8 @@ struct AssetSearch {
     /// The folder of the running executable, from the kernel when it can say (argv[0] may be a
     /// bare name found on PATH), else from `argv0`.
     static std::filesystem::path runningExecutableDir(const char* argv0);
+    /// The source tree of the build whose executable lives in `executableDir`, as the build
+    /// names it beside the executable (kBuildTreeFile); "" for an installed executable.
+    static std::filesystem::path sourceTreeOfBuild(const std::filesystem::path& executableDir);
+    static constexpr const char* kBuildTreeFile = "runner.source-tree";
 };

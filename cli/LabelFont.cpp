@@ -5,10 +5,9 @@
 
 #include "engine/base/Log.h"
 
-void useCutLabelFont(const std::string& assetRoot) {
+void useCutLabelFont(const std::string& assetRoot, const std::filesystem::path& buildFont) {
     if (const char* chosen = std::getenv("RUNNER_FONT"); chosen && *chosen) return;
-    const std::filesystem::path candidates[] = {std::filesystem::path(assetRoot) / "fonts/labels.ttf",
-                                                RUNNER_BUILD_LABEL_FONT};
+    const std::filesystem::path candidates[] = {std::filesystem::path(assetRoot) / "fonts/labels.ttf", buildFont};
     for (const std::filesystem::path& font : candidates) {
         std::error_code error;
         if (font.empty() || !std::filesystem::is_regular_file(font, error)) continue;

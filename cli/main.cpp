@@ -36,18 +36,23 @@
 #include "world/LevelChecker.h"
 
 #include <climits>
+#include <filesystem>
 #include <memory>
 
 namespace {
-/// The asset folder search for this executable; the build fills in where it installs and builds.
-AssetSearch assetSearch(const std::string& option, const char* argv0) {
+/// The asset folder search for this executable; the build fills in where it installs, and a
+/// build tree names its source tree beside the executable.
+AssetSearch assetSearch(const std::string& option, const std::filesystem::path& executableDir,
+                        const std::filesystem::path& sourceTree) {
     AssetSearch search;
     search.option = option;
     if (const char* env = std::getenv("RUNNER_ASSETS")) search.environment = env;
-    search.executableDir = AssetSearch::runningExecutableDir(argv0);
+    search.executableDir = executableDir;
     search.installedFromBin = RUNNER_DATA_FROM_BIN;
-    search.buildDir = RUNNER_BUILD_DIR;
-    search.sourceAssets = RUNNER_SOURCE_ASSETS;
+    if (!sourceTree.empty()) {
+        search.buildDir = executableDir;
+        search.sourceAssets = sourceTree / "assets";
+    }
     return search;
 }
 /// The language asked for now, else chosen last time, else the system's: its overlay is found
@@ -112,7 +117,9 @@ int main(int argc, char** argv) {
     // The environment SDL and Mesa read, set while this process has one thread.
     eng::useAppIdForWindows(RUNNER_APP_ID);
     eng::chooseSoftwareRasteriserThreads();
-    const AssetSearch::Result assets = assetSearch(options.assetsDir, argv[0]).find();
+    const std::filesystem::path executableDir = AssetSearch::runningExecutableDir(argv[0]);
+    const std::filesystem::path sourceTree = AssetSearch::sourceTreeOfBuild(executableDir);
+    const AssetSearch::Result assets = assetSearch(options.assetsDir, executableDir, sourceTree).find();
     if (!assets.error.empty()) {
         std::fprintf(stderr, "runner: %s\n", assets.error.c_str());
         return 2;
@@ -121,7 +128,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "runner: cannot find the game's files; name their folder with --assets DIR\n");
         return 1;
     }
-    useCutLabelFont(assets.root);
+    // A build keeps the label font it cut in its own folder.
+    useCutLabelFont(assets.root, sourceTree.empty() ? std::filesystem::path() : executableDir / "fonts/labels.ttf");
     eng::installDefaultPlatformServices();
     eng::FileUtils& files = eng::FileUtils::getInstance();
     files.setAssetRoot(assets.root);

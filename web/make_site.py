@@ -11,7 +11,9 @@ import gzip
 import hashlib
 import json
 import os
+import re
 import shutil
+import uuid
 
 GAME_FILES = ["runner.js", "runner.wasm", "runner.data"]
 ICONS = {
@@ -57,6 +59,21 @@ def precompress(path):
             os.remove(target)
 
 
+def steady_package_id(site):
+    """Names the preloaded package in runner.js by its content instead of the random id the
+    packager writes, so two builds of the same sources are the same bytes."""
+    path = os.path.join(site, "runner.js")
+    with open(os.path.join(site, "runner.data"), "rb") as f:
+        package_id = str(uuid.UUID(bytes=hashlib.sha256(f.read()).digest()[:16]))
+    with open(path, encoding="utf-8") as f:
+        script = f.read()
+    script, found = re.subn(r'"package_uuid":\s*"[0-9a-f-]+"', f'"package_uuid":"{package_id}"', script)
+    if found != 1:
+        raise SystemExit(f"make_site: runner.js names its package {found} times, not once")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(script)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--page", required=True, help="the page's source folder")
@@ -64,6 +81,7 @@ def main():
     parser.add_argument("--site", required=True, help="the folder to serve")
     args = parser.parse_args()
 
+    steady_package_id(args.site)
     files = list(GAME_FILES)
     for name in sorted(os.listdir(args.page)):
         if name not in (PAGE_SCRIPT, WORKER):

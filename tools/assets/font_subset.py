@@ -72,6 +72,8 @@ def main():
     subsetter.populate(unicodes=sorted(ord(c) for c in wanted if ord(c) in cmap))
     subsetter.subset(font)
     os.makedirs(os.path.dirname(os.path.abspath(args.out)), exist_ok=True)
+    # The source font's dates, not the time of the cut: the same inputs give the same bytes.
+    font.recalcTimestamp = False
     font.save(args.out)
     print(f"font_subset: {len(wanted)} characters, {os.path.getsize(args.out)} bytes -> {args.out}")
 
