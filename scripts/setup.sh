@@ -11,7 +11,7 @@ set -euo pipefail
 set_play=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libtinyxml2-dev nlohmann-json3-dev zlib1g-dev
+  libtinyxml2-dev nlohmann-json3-dev zlib1g-dev libfontconfig-dev
   fonts-wqy-microhei fonts-dejavu-core python3-fonttools
 )
 # The suite and the benchmarks: their frameworks, a display server for the window tests, the

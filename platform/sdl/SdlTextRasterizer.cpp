@@ -2,10 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -13,21 +9,21 @@
 #include <cstdlib>
 #include <cstring>
 
+#if !defined(__EMSCRIPTEN__)
+#include <fontconfig/fontconfig.h>
+#endif
+
 #include "engine/base/Log.h"
 #include "engine/platform/ImageHeader.h"
+#include "engine/storage/FileRead.h"
 #include "engine/storage/FileUtils.h"
 #include "platform/sdl/SdlSurfaceImage.h"
 
 namespace eng {
 namespace {
 
-const char* const kDefaultFonts[] = {
-    "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
-    "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-};
-
 constexpr float kMaxFontPixels = 1024;  // larger text is a caller's mistake, not something to allocate for
+constexpr size_t kMaxFontBytes = 64 << 20;  // well past the largest CJK collection
 
 bool looksLikeFontFile(const std::string& name) {
     for (const char* ext : {".ttf", ".ttc", ".otf", ".TTF"}) {
@@ -39,58 +35,80 @@ bool looksLikeFontFile(const std::string& name) {
 
 }  // namespace
 
+std::vector<SdlTextRasterizer::FontFace> SdlTextRasterizer::systemFonts() {
+    std::vector<FontFace> faces;
+#if !defined(__EMSCRIPTEN__)
+    if (!FcInit()) return faces;
+    for (const char* wanted : {"sans-serif:lang=zh-cn", "sans-serif"}) {
+        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(wanted));
+        if (!pattern) continue;
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+            FcChar8* file = nullptr;
+            int index = 0;
+            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+                FcPatternGetInteger(match, FC_INDEX, 0, &index);
+                const FontFace face{reinterpret_cast<const char*>(file), index};
+                const bool known = std::any_of(faces.begin(), faces.end(), [&](const FontFace& f) {
+                    return f.path == face.path && f.index == face.index;
+                });
+                if (!known) faces.push_back(face);
+            }
+            FcPatternDestroy(match);
+        }
+        FcPatternDestroy(pattern);
+    }
+#endif
+    return faces;
+}
+
 SdlTextRasterizer::SdlTextRasterizer() {
     if (!TTF_WasInit()) TTF_Init();
-    if (const char* env = std::getenv("RUNNER_FONT"); env && *env) defaults_.emplace_back(env);
-    for (const char* f : kDefaultFonts) defaults_.emplace_back(f);
+    if (const char* env = std::getenv("RUNNER_FONT"); env && *env) defaults_.push_back({env, 0});
 }
 
 SdlTextRasterizer::~SdlTextRasterizer() {
     for (auto& [key, font] : fonts_)
         if (font) TTF_CloseFont(font);
-    for (auto& [path, file] : mapped_)
-        if (file.bytes) ::munmap(file.bytes, file.size);
 }
 
-TTF_Font* SdlTextRasterizer::openFile(const std::string& path, int pixelSize) {
-    const auto key = std::make_pair(path, pixelSize);
+const std::vector<uint8_t>& SdlTextRasterizer::bytesOf(const std::string& path) {
+    if (auto it = files_.find(path); it != files_.end()) return it->second;
+    // Whole, from memory: FreeType reads a font's glyphs as they are drawn, and a mapped file
+    // cut short under it would fault; through a file handle every glyph costs a seek and a read.
+    FileRead read = readRegularFile(path, kMaxFontBytes);
+    if (!read.ok()) log("Label: the font %s %s", path.c_str(), read.failure.c_str());
+    return files_.emplace(path, std::move(read.bytes)).first->second;
+}
+
+TTF_Font* SdlTextRasterizer::openFace(const FontFace& face, int pixelSize) {
+    const auto key = std::make_tuple(face.path, face.index, pixelSize);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    // From a mapping of the file: read through a file handle, every glyph costs a seek and a
-    // read, which made the menu's labels its slowest part. Only the pages used are read in.
-    const MappedFile& file = map(path);
-    TTF_Font* font = file.bytes ? TTF_OpenFontRW(SDL_RWFromConstMem(file.bytes, int(file.size)), 1, pixelSize)
-                                : TTF_OpenFont(path.c_str(), pixelSize);
+    const std::vector<uint8_t>& bytes = bytesOf(face.path);
+    TTF_Font* font = nullptr;
+    if (!bytes.empty() && bytes.size() <= size_t(INT_MAX))
+        font = TTF_OpenFontIndexRW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1, pixelSize, face.index);
     fonts_[key] = font;
     return font;
-}
-
-const SdlTextRasterizer::MappedFile& SdlTextRasterizer::map(const std::string& path) {
-    if (auto it = mapped_.find(path); it != mapped_.end()) return it->second;
-    MappedFile file;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat info {};
-    if (fd >= 0 && ::fstat(fd, &info) == 0 && info.st_size > 0 && info.st_size <= INT_MAX) {
-        void* bytes = ::mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-        if (bytes != MAP_FAILED) {
-            file.bytes = bytes;
-            file.size = size_t(info.st_size);
-        }
-    }
-    if (fd >= 0) ::close(fd);
-    return mapped_.emplace(path, file).first->second;
 }
 
 TTF_Font* SdlTextRasterizer::openFont(const std::string& fontName, int pixelSize) {
     if (looksLikeFontFile(fontName)) {
         const std::string path = FileUtils::getInstance().fullPathForFilename(fontName);
         if (!path.empty()) {
-            if (TTF_Font* font = openFile(path, pixelSize)) return font;
+            if (TTF_Font* font = openFace({path, 0}, pixelSize)) return font;
         }
     }
-    for (const std::string& file : defaults_) {
-        if (TTF_Font* font = openFile(file, pixelSize)) return font;
+    for (size_t i = 0;; ++i) {
+        if (i == defaults_.size() && !systemFontsAdded_) {
+            systemFontsAdded_ = true;
+            for (const FontFace& face : systemFonts()) defaults_.push_back(face);
+        }
+        if (i >= defaults_.size()) return nullptr;
+        if (TTF_Font* font = openFace(defaults_[i], pixelSize)) return font;
     }
-    return nullptr;
 }
 
 namespace {
