@@ -14,6 +14,7 @@
 #include "engine/tilemap/TMXLayer.h"
 #include "profile/User.h"
 #include "world/LevelCheckChaser.h"
+#include "world/LevelCheckFollower.h"
 #include "world/LevelCheckOpening.h"
 #include "world/LevelCheckSearch.h"
 #include "world/MyTiledMap.h"
@@ -173,6 +174,20 @@ LevelChecker::SegmentReport checkSegment(const std::string& levelFile, size_t i,
     return r;
 }
 
+/// Every prompt-follower through the ring's first prompts.
+void checkFollowers(const std::vector<Model>& models, const LevelChecker::Physics& physics, BaseHero* probe,
+                    LevelChecker::LevelReport& report) {
+    const FollowerGrid grid = followEveryFollower(models, physics, probe);
+    report.followers = grid.followers;
+    report.followerPrompts = grid.prompts;
+    if (grid.run.survived) return;
+    char text[400];
+    std::snprintf(text, sizeof text, "a player %.2f s late to the prompt, taps %.2f s apart, does not get through: %s",
+                  float(grid.failed.reaction) * kFrame, float(grid.failed.tapGap) * kFrame, grid.run.what.c_str());
+    report.followerEnd = text;
+    report.problems.push_back(report.file + ": " + text);
+}
+
 }  // namespace
 
 
@@ -271,6 +286,7 @@ LevelChecker::LevelReport LevelChecker::checkLevel(const std::string& levelFile,
                       report.idleSeconds, kIdleGraceSeconds, idle.what.c_str());
         report.problems.push_back(text);
     }
+    checkFollowers(models, physics, probe.get(), report);
     if (total < kMinLevelWidth)
         report.problems.push_back(levelFile + ": " + std::to_string(int(total)) + " units long, less than three screens");
 
@@ -295,6 +311,9 @@ std::string LevelChecker::format(const LevelReport& report) {
     char line[400];
     std::snprintf(line, sizeof line, "  pressing nothing: %.2f s%s%s\n", report.idleSeconds,
                   report.idleEnd.empty() ? " or more" : ", then ", report.idleEnd.c_str());
+    out += line;
+    std::snprintf(line, sizeof line, "  following the prompts: %d players tried, %d prompts each, %s\n", report.followers,
+                  report.followerPrompts, report.followerEnd.empty() ? "all through" : "the last does not get through");
     out += line;
     for (size_t i = 0; i < report.segments.size(); ++i) {
         const SegmentReport& s = report.segments[i];

@@ -51,6 +51,11 @@ public:
         /// half a minute), and what ends that.
         float idleSeconds = 0;
         std::string idleEnd;
+        /// Players who follow the prompts (every reaction and tap gap the opening forgives) and
+        /// the prompts each saw; `followerEnd` names the first one who did not get through.
+        int followers = 0;
+        int followerPrompts = 0;
+        std::string followerEnd;
         std::vector<SegmentReport> segments;
         std::vector<std::string> problems;  ///< level-wide: size, seams, loading
         /// True when neither the level nor any of its segments has a problem.

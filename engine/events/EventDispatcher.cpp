@@ -50,6 +50,7 @@ struct EventDispatcher::Impl {
     std::vector<const Ref*> removed;  // removed during a dispatch, pending erase
     std::map<int, std::vector<RefPtr<TouchListener>>> claims;  // touch id → claiming listeners
     std::map<int, RefPtr<Touch>> touches;  // touches fed by id
+    std::vector<KeyCode> held;             // keys down, oldest first
     int dispatching = 0;
 
     bool isRemoved(const Ref* listener) const {
@@ -283,10 +284,17 @@ void EventDispatcher::dispatchTouchCancelled(Touch* touch) {
 }
 
 void EventDispatcher::dispatchKeyPressed(KeyCode key) {
+    std::vector<KeyCode>& held = impl_->held;
+    if (std::find(held.begin(), held.end(), key) == held.end()) held.push_back(key);
     impl_->deliverKey(key, true);
     Director::getInstance().getMenuFocus().handleKey(key);
 }
 
-void EventDispatcher::dispatchKeyReleased(KeyCode key) { impl_->deliverKey(key, false); }
+void EventDispatcher::dispatchKeyReleased(KeyCode key) {
+    std::erase(impl_->held, key);
+    impl_->deliverKey(key, false);
+}
+
+const std::vector<KeyCode>& EventDispatcher::heldKeys() const { return impl_->held; }
 
 }  // namespace eng

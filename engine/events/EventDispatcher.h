@@ -86,6 +86,9 @@ public:
     void dispatchTouchCancelled(Touch* touch);
     void dispatchKeyPressed(KeyCode key);
     void dispatchKeyReleased(KeyCode key);
+    /// The keys pressed and not yet released, in the order they went down: a screen that starts
+    /// while one is held can take it as pressed.
+    const std::vector<KeyCode>& heldKeys() const;
 
     /// The node of the swallowing listener a touch beginning at `location` would stop at, or
     /// nullptr when it would pass every listener; nothing is delivered.

@@ -95,6 +95,40 @@ TEST_F(ControlPromptsTest, NoPromptWhileTheHeroDashes) {
     EXPECT_TRUE(runUntilShown(User::kLearnedJump));
 }
 
+// The tail's tip (the bubble's bottom corner on the tail's side) stands just over the centre of
+// the button the prompt names, and the bubble covers no other control.
+TEST_F(ControlPromptsTest, EachBubblePointsAtTheButtonItNames) {
+    startWithLearned(0);
+    InfiniteLayer* hud = run->getHud();
+    eng::Node* menu = hud->getChildByTag(InfiniteLayer::kMenuTag);
+    const auto box = [](const eng::Node* n) {
+        return eng::Rect(n->convertToWorldSpace(eng::Vec2(0, 0)), n->getContentSize());
+    };
+    const eng::Rect jump = box(menu->getChildByTag(InfiniteLayer::kJumpButtonTag));
+    const eng::Rect fly = box(hud->getChildByTag(InfiniteLayer::kFlyButtonTag));
+    const eng::Rect others[] = {box(hud->getChildByTag(InfiniteLayer::kSkillDialTag)),
+                                box(menu->getChildByTag(InfiniteLayer::kPauseButtonTag)), jump, fly};
+    const struct {
+        int control;
+        eng::Rect button;
+        bool tailRight;
+    } cases[] = {{User::kLearnedJump, jump, true}, {User::kLearnedDoubleJump, jump, true}, {User::kLearnedFly, fly, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        ASSERT_TRUE(runUntilShown(c.control));
+        const eng::Rect bubble = prompts()->getBubble()->getBoundingBox();
+        const eng::Vec2 tip(c.tailRight ? bubble.getMaxX() : bubble.getMinX(), bubble.getMinY());
+        EXPECT_NEAR(tip.x, c.button.getMidX(), 1);
+        EXPECT_GE(tip.y, c.button.getMaxY());
+        EXPECT_LE(tip.y, c.button.getMaxY() + 8);
+        for (const eng::Rect& other : others) EXPECT_FALSE(bubble.intersectsRect(other));
+        EXPECT_GE(bubble.getMinX(), 0);
+        EXPECT_LE(bubble.getMaxX(), 800);
+        // Learn it, so the next prompt comes.
+        global()->user->learnedControls |= c.control;
+    }
+}
+
 TEST_F(ControlPromptsTest, TheBubbleAddsNoDrawCall) {
     startWithLearned(0);
     ASSERT_TRUE(runUntilShown(User::kLearnedJump));

@@ -7,6 +7,7 @@
 #include "engine/events/NotificationCenter.h"
 #include "engine/render/LabelAtlas.h"
 #include "profile/User.h"
+#include "rules/RunRules.h"
 #include "tests/run/RunFixture.h"
 #include "ui/run/GameOver.h"
 #include "ui/run/JieSuan.h"
@@ -209,6 +210,42 @@ TEST_F(RunFixture, DesktopKeysPressTheHudButtons) {
     driver.keyPress(eng::KeyCode::P);
     driver.runFrames(1);
     EXPECT_TRUE(global()->getPause());
+}
+
+// A key pressed on the screen before the run (the menu) and still held when the run starts:
+// a jump or fly key acts from the run's first steps, a key that only taps does not.
+TEST_F(RunFixture, AKeyHeldAsTheRunStartsCountsAsPressed) {
+    const struct {
+        eng::KeyCode key;
+        bool releasedFirst;
+        bool flies;
+        int jumps;
+    } cases[] = {
+        {eng::KeyCode::F, false, true, 0},
+        {eng::KeyCode::PadEast, false, true, 0},
+        {eng::KeyCode::Space, false, false, 1},
+        {eng::KeyCode::F, true, false, 0},
+        {eng::KeyCode::P, false, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "key " << int(c.key) << (c.releasedFirst ? ", released" : ", held"));
+        startRun("flat");
+        eng::Director::getInstance().replaceScene(eng::Scene::create());  // the screen before the run
+        driver.runFrames(1);
+        driver.keyPress(c.key);
+        driver.runFrames(1);
+        if (c.releasedFirst) driver.keyRelease(c.key);
+        eng::Scene* scene = GameScene::createScene();
+        ASSERT_NE(scene, nullptr);
+        run = static_cast<GameScene*>(scene->getChildren().front());
+        eng::Director::getInstance().replaceScene(scene);
+        driver.runFrames(10);
+        EXPECT_EQ(run->getHero()->getCurrentState() == BaseHero::JUMP3, c.flies);
+        EXPECT_EQ(run->getHud()->get_tl() < RunRules::kStaminaMax, c.flies);
+        EXPECT_EQ(run->getHud()->getJumpCount(), c.jumps);
+        EXPECT_FALSE(global()->getPause());
+        driver.keyRelease(c.key);
+    }
 }
 
 TEST_F(RunFixture, ItemKeysCountTheBackpackButtonsFromTheTopDown) {

@@ -67,6 +67,8 @@ TEST_F(LevelCheckTest, EveryLevelIsPassableAndTheChaserFollows) {
         }
         EXPECT_GE(width, 2400.0f) << file;
         EXPECT_GE(report.idleSeconds, LevelChecker::kIdleGraceSeconds) << file;
+        // Every follower saw the jump, double-jump and flight prompts of the opening.
+        EXPECT_EQ(report.followerPrompts, 3) << file;
     }
 }
 
@@ -115,6 +117,10 @@ TEST_F(LevelCheckTest, BrokenLevelsFailNamingTheFileAndThePlace) {
         {"levels/hasty.xml",
          {"levels/hasty.xml: a player who presses nothing lasts only 0.87 s, not 4: levels/hasty.tmx:",
           "a harmful enemy touches it at x 700"}},
+        {"levels/early.xml",
+         {"levels/early.xml: a player 0.15 s late to the prompt, taps 0.15 s apart, does not get through: "
+          "levels/early_prompt.tmx:",
+          "it falls out of the world"}},
     };
     for (const Case& c : cases) {
         const LevelChecker::LevelReport report = LevelChecker::checkLevel(c.level, physics);

@@ -26,8 +26,8 @@ from widgets import bar, box, button, caption, panel, round_button
 ROOT = sys.argv[1] if len(sys.argv) > 1 else "assets"
 W, H = 800, 480  # design window
 
-# The control prompts of a player's first runs: frame, text, and the side of the screen the tail
-# points to (the jump button is at the bottom right, the fly button at the bottom left).
+# The control prompts of a player's first runs: frame, text, and the side of the bubble its tail is
+# on (the jump button is at the bottom right, the fly button at the bottom left).
 PROMPTS = [
     ("tishi_tiao.png", "prompt.jump", "right"),
     ("tishi_tiao2.png", "prompt.double_jump", "right"),
@@ -131,22 +131,22 @@ def hud_frames():
     return f
 
 
-def prompt_bubble(text, side, w=226, h=38):
-    """A small cream speech bubble on the ground strip; its tail, at the tip of the frame's left
-    or right edge, points along the bottom of the screen at its control's button."""
-    tail = 10
+def prompt_bubble(text, side, w=226, h=50):
+    """A small cream speech bubble that stands above its control's button; its tail ends in the
+    frame's bottom corner on `side`, which the run puts just over the button's centre."""
+    tail = 12
     right = side == "right"
-    x0, x1 = (1.5, w - tail) if right else (tail, w - 1.5)
-    edge, tip = (x1, w - 1.5) if right else (x0, 1.5)
+    bottom = h - tail  # the body's bottom edge
+    tip = w - 1.5 if right else 1.5
     out = 1 if right else -1  # towards the tail
-    mid = (250, 235, 194, 235)  # the body's colour halfway down
+    base0, base1 = tip - 26 * out, tip - 9 * out  # where the tail leaves the body
+    mid = (246, 222, 166, 235)  # the body's colour near its bottom
     p = Pen(w, h)
-    p.poly([(edge - 3 * out, h / 2 - 8), (tip, h / 2), (edge - 3 * out, h / 2 + 8)], fill=mid, width=2)
-    p.gradient((x0, 1.5, x1, h - 1.5), (255, 250, 228, 235), (246, 220, 160, 235), r=13, width=2.2)
+    p.poly([(base0, bottom - 4), (tip, h - 1.5), (base1, bottom - 4)], fill=mid, width=2)
+    p.gradient((1.5, 1.5, w - 1.5, bottom), (255, 250, 228, 235), (246, 220, 160, 235), r=13, width=2.2)
     # the body's outline stops where the tail joins it
-    p.poly([(edge - 3 * out, h / 2 - 6), (tip - 3 * out, h / 2), (edge - 3 * out, h / 2 + 6)], fill=mid, width=0)
-    p.text((x0 + x1) / 2, h / 2 + 0.5, text, 18, fill=(110, 56, 20, 255), stroke=(255, 250, 232, 255), sw=1.4,
-           max_w=x1 - x0 - 16)
+    p.poly([(base0 + 2 * out, bottom - 6), (tip - 4 * out, h - 5), (base1 - 2 * out, bottom - 6)], fill=mid, width=0)
+    p.text(w / 2, bottom / 2 + 1, text, 18, fill=(110, 56, 20, 255), stroke=(255, 250, 232, 255), sw=1.4, max_w=w - 20)
     return p.done()
 
 

@@ -31,11 +31,14 @@ def main():
         "stray_tile": Segment("stray_tile", 25).ground(0, 25),
         # Spikes a second into the run: a player who presses nothing dies before looking around.
         "hasty": Segment("hasty", 25).ground(0, 25).enemy("dici", 700),
+        # A double-jump prompt over a second before its pit: its followers come down short of it.
+        "early_prompt": Segment("early_prompt", 96).ground(0, 80).ground(88, 96).hint("jump2", 1960, GT, 900, 64),
     }
     for k in range(12):
         segs["flowers"].enemy("shirenhua", 500, GT + 40 + 80 * k)
     for name, sg in segs.items():
-        sg.write(os.path.join(out, name + ".tmx"), seed=0, plan=False)
+        # Chaser marks only where the chaser would otherwise be the fault.
+        sg.write(os.path.join(out, name + ".tmx"), seed=0, plan=name == "early_prompt")
     path = os.path.join(out, "stray_tile.tmx")
     text = open(path, encoding="utf-8").read()
     first_row = "0," * 24 + "0,"
@@ -44,7 +47,7 @@ def main():
 
     levels = {
         "flowers": "flowers", "stone": "stone", "seam": "high_end",
-        "stray": "stray_tile", "missing": "nothing", "hasty": "hasty",
+        "stray": "stray_tile", "missing": "nothing", "hasty": "hasty", "early": "early_prompt",
     }
     for level, broken in levels.items():
         ring = [broken] + ["flat"] * 5

@@ -24,18 +24,21 @@ def segments():
 
     # ------------------------------------------------------------ the opening of every level
     # A calm run long enough that a player who presses nothing lasts over four seconds, then one
-    # new control per segment. Each "xs" hint spans the stretch where its control is needed; the
-    # run shows that control's prompt while the hero is inside it.
+    # new control per segment. Each "xs" hint starts where its prompt shows: early enough that a
+    # player who reacts 0.15 to 0.5 s later (and double-taps 0.15 to 0.45 s apart) clears the
+    # hazard it names, which the checker's prompt-followers prove. It spans the hazard.
     a = seg("start", 64).ground(0, 64)
     a.coins(240, 880).arc(1180).coins(1500, 1980)
     s[a.name] = a
 
-    a = seg("first_jump", 28).ground(0, 28).block(20, 22, G, G + 2)
-    a.hint("jump", 160, GT, 544, 64).arc(530).coins(800, 860)
+    # A pit one jump clears from anywhere in the followers' reach, and too wide to run over.
+    a = seg("first_jump", 28).ground(0, 16).ground(22, 28)
+    a.hint("jump", 368, GT, 336, 64).arc(480).coins(800, 860)
     s[a.name] = a
 
-    a = seg("first_double", 36).ground(0, 14).ground(27, 36)
-    a.hint("jump2", 64, GT, 800, 64).arc(378, double=True).coins(948, 1088)
+    # Twice as wide: one jump clears it only when timed to the edge, two taps from anywhere.
+    a = seg("first_double", 36).ground(0, 14).ground(22, 36)
+    a.hint("jump2", 280, GT, 424, 64).arc(420, double=True).coins(900, 1088)
     s[a.name] = a
 
     a = seg("first_flight", 50).ground(0, 12).ground(30, 40, G + 7).ground(40, 50)

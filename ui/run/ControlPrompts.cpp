@@ -1,7 +1,5 @@
 #include "ui/run/ControlPrompts.h"
 
-#include <algorithm>
-
 #include "actors/BaseHero.h"
 #include "app/GameGlobal.h"
 #include "engine/actions/Action.h"
@@ -9,23 +7,22 @@
 #include "profile/User.h"
 #include "rules/RunRules.h"
 #include "ui/run/InfiniteLayer.h"
+#include "world/ControlHints.h"
 #include "world/MyTiledMap.h"
-#include "world/XSCell.h"
 
 namespace {
 constexpr float kHeroClearance = 12;  // units around the body: the role's art reaches past it
-constexpr float kButtonGap = 6;       // units between the tail's tip and what it points at
+constexpr float kButtonGap = 2;       // units between the tail's tip and the button it points at
 constexpr float kFadeIn = 0.2f;       // seconds
 
 struct Prompt {
     int control;
-    XSCell::XSCellType hint;
     const char* frame;
 };
 constexpr Prompt kPrompts[] = {
-    {User::kLearnedJump, XSCell::XS_JUMP, "tishi_tiao.png"},
-    {User::kLearnedDoubleJump, XSCell::XS_JUMP2, "tishi_tiao2.png"},
-    {User::kLearnedFly, XSCell::XS_FEI, "tishi_fei.png"},
+    {User::kLearnedJump, "tishi_tiao.png"},
+    {User::kLearnedDoubleJump, "tishi_tiao2.png"},
+    {User::kLearnedFly, "tishi_fei.png"},
 };
 
 /// `node`'s box in the coordinates of the HUD's parent, which the prompts share.
@@ -51,16 +48,13 @@ bool ControlPrompts::init(BaseHero* hero, InfiniteLayer* hud) {
     eng::Node* jump = menu ? menu->getChildByTag(InfiniteLayer::kJumpButtonTag) : nullptr;
     eng::Node* fly = hud->getChildByTag(InfiniteLayer::kFlyButtonTag);
     if (!jump || !fly) return false;
-    // The bubbles sit on the ground strip along the bottom, clear of what comes at the hero, and
-    // point sideways: the jump prompts at the buttons in the bottom-right corner (the skill dial
-    // beside the jump button included), the fly prompt at the fly button.
+    // Each bubble stands just above its button, its tail's tip over the button's centre: the
+    // jump prompts over the jump button in the bottom-right corner, the fly prompt over the fly
+    // button in the bottom-left one.
     const eng::Rect jumpBox = boxIn(jump, hud);
-    float right = jumpBox.getMinX();
-    if (const eng::Node* dial = hud->getChildByTag(InfiniteLayer::kSkillDialTag))
-        right = std::min(right, boxIn(dial, hud).getMinX());
-    jumpAnchor_ = eng::Vec2(right - kButtonGap, jumpBox.getMidY());
+    jumpAnchor_ = eng::Vec2(jumpBox.getMidX(), jumpBox.getMaxY() + kButtonGap);
     const eng::Rect flyBox = boxIn(fly, hud);
-    flyAnchor_ = eng::Vec2(flyBox.getMaxX() + kButtonGap, flyBox.getMidY());
+    flyAnchor_ = eng::Vec2(flyBox.getMidX(), flyBox.getMaxY() + kButtonGap);
     if (!(bubble_ = eng::Sprite::createWithSpriteFrameName(kPrompts[0].frame))) return false;
     bubble_->setVisible(false);
     addChild(bubble_);
@@ -91,16 +85,9 @@ int ControlPrompts::controlNeededHere() const {
     const float x = hero_->getPositionX();
     // A stretch lies inside its segment; at a seam the hero's centre may be in a neighbour.
     const MyTiledMap* nearby[] = {here, here->getPreMap(), here->getNextMap()};
-    for (const MyTiledMap* segment : nearby) {
-        if (!segment) continue;
-        for (const XSCell* hint : segment->getMarkers()) {
-            // The point is the stretch's left end, as the level tool writes it.
-            const float left = segment->getPositionX() + hint->getXSCellPoint().x;
-            if (x < left || x > left + hint->getSize().width) continue;
-            for (const Prompt& p : kPrompts)
-                if (p.hint == hint->getType()) return p.control;
-        }
-    }
+    for (const MyTiledMap* segment : nearby)
+        if (segment)
+            if (const int control = ControlHints::controlAt(*segment, x - segment->getPositionX())) return control;
     return 0;
 }
 
@@ -131,8 +118,8 @@ void ControlPrompts::show(int control) {
     for (const Prompt& p : kPrompts) {
         if (p.control != control) continue;
         bubble_->setSpriteFrame(std::string(p.frame));
-        const bool right = control != User::kLearnedFly;  // the tail is at the frame's right end
-        bubble_->setAnchorPoint(eng::Vec2(right ? 1.0f : 0.0f, 0.5f));
+        const bool right = control != User::kLearnedFly;  // the tail ends in the frame's bottom-right corner
+        bubble_->setAnchorPoint(eng::Vec2(right ? 1.0f : 0.0f, 0.0f));
         bubble_->setPosition(right ? jumpAnchor_ : flyAnchor_);
         bubble_->setOpacity(0);
         bubble_->runAction(eng::FadeIn::create(kFadeIn));

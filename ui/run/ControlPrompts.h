@@ -8,7 +8,7 @@ class InfiniteLayer;
 
 /// Short prompts for the three movement controls until the player has used each once. While
 /// the hero runs through a level's hint stretch ("xs" rectangles jump, jump2 and fei) for a
-/// control the profile does not list as learned, that control's bubble shows beside its button;
+/// control the profile does not list as learned, that control's bubble shows over its button;
 /// the first use of the control hides it and is saved at once. The prompts only watch: they
 /// never pause the run, a bubble the hero would be under is not drawn, and none shows while the
 /// hero dashes (the controls do nothing then).
@@ -35,7 +35,7 @@ private:
 
     BaseHero* hero_ = nullptr;
     eng::Sprite* bubble_ = nullptr;  // child; one bubble, its frame per control
-    eng::Vec2 jumpAnchor_;           // where the tails point: beside the jump and the fly buttons
+    eng::Vec2 jumpAnchor_;           // where the tails point: over the jump and the fly buttons
     eng::Vec2 flyAnchor_;
     int shown_ = 0;
 };

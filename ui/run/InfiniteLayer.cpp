@@ -286,6 +286,11 @@ void InfiniteLayer::onEnter() {
     notifications.addObserver(this, [this] { notification_pauseGame(); }, EventName::kPauseGame);
     notifications.addObserver(this, [this] { notification_playerAway(); }, EventName::kPlayerAway);
     touchOn = true;
+    // In the step's input phase, when the run's scene is the running one that touches reach.
+    eng::RefPtr<InfiniteLayer> self(this);
+    eng::Director::getInstance().queueInput([self] {
+        if (self->isRunning()) self->pressHeldKeys();
+    });
 }
 
 void InfiniteLayer::onExit() {
@@ -377,11 +382,37 @@ std::optional<eng::Vec2> InfiniteLayer::buttonCentre(int tag) const {
     return node->convertToWorldSpace(node->getAnchorPointInPoints());
 }
 
+namespace {
+
+/// The button a key holds down while it is held, with the touch id it holds it by; tag 0 for
+/// the keys that only tap.
+struct HeldButton {
+    int touchId = 0;
+    int tag = 0;
+};
+HeldButton heldButtonOf(eng::KeyCode key) {
+    switch (key) {
+        case eng::KeyCode::Space:
+        case eng::KeyCode::Up:
+        // A controller: the bottom face button jumps, the right one or a shoulder flies.
+        case eng::KeyCode::PadSouth: return {kJumpKeyTouch, InfiniteLayer::kJumpButtonTag};
+        case eng::KeyCode::F:
+        case eng::KeyCode::RightShift:
+        case eng::KeyCode::PadEast:
+        case eng::KeyCode::PadLeftShoulder:
+        case eng::KeyCode::PadRightShoulder: return {kFlyKeyTouch, InfiniteLayer::kFlyButtonTag};
+        default: return {};
+    }
+}
+
+}  // namespace
+
 void InfiniteLayer::onKeyPressed(eng::KeyCode key) {
     auto& events = eng::Director::getInstance().getEventDispatcher();
-    const auto hold = [&](int touchId, int tag) {
-        if (const auto at = buttonCentre(tag)) events.touchBegan(touchId, *at);
-    };
+    if (const HeldButton held = heldButtonOf(key); held.tag) {
+        if (const auto at = buttonCentre(held.tag)) events.touchBegan(held.touchId, *at);
+        return;
+    }
     const auto tap = [&](int tag) {
         if (const auto at = buttonCentre(tag)) {
             events.touchBegan(kTapKeyTouch, *at);
@@ -389,21 +420,12 @@ void InfiniteLayer::onKeyPressed(eng::KeyCode key) {
         }
     };
     switch (key) {
-        case eng::KeyCode::Space:
-        case eng::KeyCode::Up: hold(kJumpKeyTouch, kJumpButtonTag); break;
-        case eng::KeyCode::F:
-        case eng::KeyCode::RightShift: hold(kFlyKeyTouch, kFlyButtonTag); break;
         case eng::KeyCode::S: tap(kSkillButtonTag); break;
         // Slot 0 is the lowest button: the keys count from the top of the screen down.
         case eng::KeyCode::Num1: tap(itemTagFromTop(0)); break;
         case eng::KeyCode::Num2: tap(itemTagFromTop(1)); break;
         case eng::KeyCode::Num3: tap(itemTagFromTop(2)); break;
         case eng::KeyCode::P: tap(kPauseButtonTag); break;
-        // A controller: the bottom face button jumps, the right one or a shoulder flies.
-        case eng::KeyCode::PadSouth: hold(kJumpKeyTouch, kJumpButtonTag); break;
-        case eng::KeyCode::PadEast:
-        case eng::KeyCode::PadLeftShoulder:
-        case eng::KeyCode::PadRightShoulder: hold(kFlyKeyTouch, kFlyButtonTag); break;
         case eng::KeyCode::PadWest: tap(kSkillButtonTag); break;
         case eng::KeyCode::PadUp: tap(itemTagFromTop(0)); break;
         case eng::KeyCode::PadLeft: tap(itemTagFromTop(1)); break;
@@ -414,21 +436,17 @@ void InfiniteLayer::onKeyPressed(eng::KeyCode key) {
 }
 
 void InfiniteLayer::onKeyReleased(eng::KeyCode key) {
-    auto& events = eng::Director::getInstance().getEventDispatcher();
-    const auto release = [&](int touchId, int tag) {
-        if (const auto at = buttonCentre(tag)) events.touchEnded(touchId, *at);
-    };
-    switch (key) {
-        case eng::KeyCode::Space:
-        case eng::KeyCode::Up: release(kJumpKeyTouch, kJumpButtonTag); break;
-        case eng::KeyCode::F:
-        case eng::KeyCode::RightShift: release(kFlyKeyTouch, kFlyButtonTag); break;
-        case eng::KeyCode::PadSouth: release(kJumpKeyTouch, kJumpButtonTag); break;
-        case eng::KeyCode::PadEast:
-        case eng::KeyCode::PadLeftShoulder:
-        case eng::KeyCode::PadRightShoulder: release(kFlyKeyTouch, kFlyButtonTag); break;
-        default: break;
-    }
+    const HeldButton held = heldButtonOf(key);
+    if (!held.tag) return;
+    if (const auto at = buttonCentre(held.tag))
+        eng::Director::getInstance().getEventDispatcher().touchEnded(held.touchId, *at);
+}
+
+void InfiniteLayer::pressHeldKeys() {
+    // A jump or fly key already down when the run starts holds its button from the first step,
+    // as if pressed then; a key that only taps waits for its next press.
+    for (const eng::KeyCode key : eng::Director::getInstance().getEventDispatcher().heldKeys())
+        if (heldButtonOf(key).tag) onKeyPressed(key);
 }
 
 // Buttons -------------------------------------------------------------------------------

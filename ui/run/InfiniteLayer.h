@@ -97,6 +97,8 @@ public:
     /// button, 1-3 the item buttons and P the pause button.
     void onKeyPressed(eng::KeyCode key);
     void onKeyReleased(eng::KeyCode key);
+    /// Takes the jump and fly keys held as the layer enters as pressed now.
+    void pressHeldKeys();
 
     /// The last HUD built; the pause handling reaches its overlay through it.
     static InfiniteLayer* MyThis;
