@@ -6,6 +6,7 @@
 #include "actors/BaseHero.h"
 #include "profile/User.h"
 #include "world/LevelCheckHero.h"
+#include "world/LevelCheckOpening.h"
 #include "world/MyTiledMap.h"
 
 namespace levelcheck {
@@ -45,14 +46,7 @@ FollowerRun followPrompts(const std::vector<Model>& ring, const std::vector<Stre
                           const LevelChecker::Physics& physics, BaseHero* probe, const Follower& follower) {
     FollowerRun run;
     if (ring.empty() || stretches.size() != ring.size()) return run;
-    // As the run builds it: mid-air, before the first step's entry into the fall.
-    Node s;
-    s.hx = kRunStartX;
-    s.sx = kRunStartX;
-    s.y = kRunStartY;
-    s.cur = BaseHero::JIANGLUO;
-    s.pre = 0;
-    s.stamina = kStaminaMax;
+    Node s = runStart();
     const size_t n = ring.size();
     size_t passed = 0;          // segments left behind since the start
     size_t mustPass = 0;        // one past the last segment a prompt was shown in
@@ -82,10 +76,7 @@ FollowerRun followPrompts(const std::vector<Model>& ring, const std::vector<Stre
             else if (pitUnder) releaseAt = frame + 1 + follower.reaction;
         }
         if (outcome > 0) {
-            s.hx -= ring[at].width;
-            s.destroyed = 0;
-            s.taken = 0;
-            s.birds = {};
+            intoNextSegment(s, ring[at].width);
             ++passed;
             if (learned == kAllControls && passed >= mustPass) break;
             hero.emplace(ring[passed % n], physics, probe, physics.startSpeed, true);

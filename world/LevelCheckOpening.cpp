@@ -7,9 +7,7 @@
 
 namespace levelcheck {
 
-IdleRun idleStart(const std::vector<Model>& ring, const LevelChecker::Physics& physics, BaseHero* probe, int limit) {
-    IdleRun run;
-    if (ring.empty()) return run;
+Node runStart() {
     // As the run builds it: mid-air, before the first step's entry into the fall.
     Node s;
     s.hx = kRunStartX;
@@ -18,6 +16,21 @@ IdleRun idleStart(const std::vector<Model>& ring, const LevelChecker::Physics& p
     s.cur = BaseHero::JIANGLUO;
     s.pre = 0;
     s.stamina = kStaminaMax;
+    return s;
+}
+
+void intoNextSegment(Node& s, float width) {
+    // The next segment's enemies and props are all still there.
+    s.hx -= width;
+    s.destroyed = 0;
+    s.taken = 0;
+    s.movers = {};
+}
+
+IdleRun idleStart(const std::vector<Model>& ring, const LevelChecker::Physics& physics, BaseHero* probe, int limit) {
+    IdleRun run;
+    if (ring.empty()) return run;
+    Node s = runStart();
     size_t at = 0;
     std::optional<CheckedHero> hero;
     hero.emplace(ring[at], physics, probe, physics.startSpeed, false);
@@ -30,11 +43,7 @@ IdleRun idleStart(const std::vector<Model>& ring, const LevelChecker::Physics& p
             return run;
         }
         if (outcome == 0) continue;
-        // On into the next segment, whose enemies and props are all still there.
-        s.hx -= ring[at].width;
-        s.destroyed = 0;
-        s.taken = 0;
-        s.movers = {};
+        intoNextSegment(s, ring[at].width);
         at = (at + 1) % ring.size();
         hero.emplace(ring[at], physics, probe, physics.startSpeed, false);
         hero->startAt(s);

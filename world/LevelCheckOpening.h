@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "world/LevelCheckHero.h"
 #include "world/LevelCheckModel.h"
 #include "world/LevelChecker.h"
 
@@ -15,6 +16,11 @@ struct IdleRun {
     int frames = 0;    ///< steps until the first fall, wall or harmful touch, up to the limit
     std::string what;  ///< the segment and the place; empty when the limit was reached
 };
+
+/// The hero where a run puts it, before its first step.
+Node runStart();
+/// The hero past the right edge of a segment `width` long, at the left of the next one.
+void intoNextSegment(Node& s, float width);
 
 /// Walks the checked hero with no input from the run's start place (falling, at the start
 /// speed) through `ring` from its first segment on, for at most `limit` steps. `probe` is a real

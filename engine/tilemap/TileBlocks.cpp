@@ -1,6 +1,7 @@
 #include "engine/tilemap/TileBlocks.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace eng {
@@ -52,6 +53,10 @@ void TileBlocks::findBlocks(const std::vector<bool>& mergeable, int width, int h
         pictureWidth = std::max(pictureWidth, x);
     }
     pictureHeight = y + shelf;
+    // Sides of powers of two make every block's texture coordinates exact: at 451 / 900 the
+    // rasteriser took the ring's column for the block's first and drew the ground a pixel late.
+    pictureWidth = int(std::bit_ceil(unsigned(pictureWidth)));
+    pictureHeight = int(std::bit_ceil(unsigned(pictureHeight)));
 }
 
 bool TileBlocks::compose(Image& out) const {
