@@ -81,6 +81,29 @@ bool trimToVisible(Texture2D* texture, const Vertex* q, bool cut, Vertex out[4])
     return true;
 }
 
+/// Cuts a screen-aligned quad (corners as above) to the view, so a large picture reaching far
+/// past the screen's edges (a segment's ground) reaches the rasteriser as the rectangle that
+/// shows: llvmpipe sends rectangles reaching far outside its viewport the general way.
+void clipToView(const Vertex* q, float minX, float minY, float maxX, float maxY, Vertex out[4]) {
+    std::copy(q, q + 4, out);
+    if (q[0].y != q[1].y || q[2].y != q[3].y || q[0].x != q[2].x || q[1].x != q[3].x) return;
+    if (q[0].x == q[1].x || q[0].y == q[2].y) return;
+    auto span = [](float from, float to, float lo, float hi, float& a, float& b) {
+        const float p = (lo - from) / (to - from), r = (hi - from) / (to - from);
+        a = std::clamp(std::min(p, r), 0.0f, 1.0f);
+        b = std::clamp(std::max(p, r), 0.0f, 1.0f);
+    };
+    float s0, s1, t0, t1;
+    span(q[0].x, q[1].x, minX, maxX, s0, s1);
+    span(q[0].y, q[2].y, minY, maxY, t0, t1);
+    if (s0 == 0 && s1 == 1 && t0 == 0 && t1 == 1) return;
+    if (!(s0 < s1) || !(t0 < t1)) return;  // outside: dropped by the view test later
+    out[0] = cornerAt(q, s0, t0);
+    out[1] = cornerAt(q, s1, t0);
+    out[2] = cornerAt(q, s0, t1);
+    out[3] = cornerAt(q, s1, t1);
+}
+
 /// True when two triangles together fill a screen-aligned rectangle: their corners are the
 /// rectangle's four, and the corner each one lacks is opposite the other's.
 bool fillRectangle(const Vertex* v, const int* p, const int* q, Box& rect) {
@@ -136,14 +159,18 @@ BlendMode BatchBuilder::blendOf(Texture2D* texture, const Vertex* v, const int* 
 void BatchBuilder::add(Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
                        BlendMode blend) {
     if (vertexCount <= 0 || indexCount < 3 || (texture && texture->isFullyTransparent())) return;
-    Vertex trimmed[4];
-    if (texture && blend != BlendMode::Opaque && vertexCount == 4 && indexCount == 6 &&
-        std::equal(indices, indices + 6, kQuadIndices)) {
+    const float viewMinX = view_.getMinX(), viewMinY = view_.getMinY();
+    const float viewMaxX = view_.getMaxX(), viewMaxY = view_.getMaxY();
+    Vertex trimmed[4], clipped[4];
+    const bool quad = vertexCount == 4 && indexCount == 6 && std::equal(indices, indices + 6, kQuadIndices);
+    if (texture && blend != BlendMode::Opaque && quad) {
         if (!trimToVisible(texture, vertices, trimQuads_, trimmed)) return;
         vertices = trimmed;
     }
-    const float viewMinX = view_.getMinX(), viewMinY = view_.getMinY();
-    const float viewMaxX = view_.getMaxX(), viewMaxY = view_.getMaxY();
+    if (trimQuads_ && quad) {
+        clipToView(vertices, viewMinX, viewMinY, viewMaxX, viewMaxY, clipped);
+        vertices = clipped;
+    }
     // Consecutive kept triangles of one blend mode go out together; a dropped one does not split them.
     kept_.clear();
     Run run{};

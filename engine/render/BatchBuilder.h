@@ -28,8 +28,8 @@ public:
 
     /// Only triangles reaching into `view` (design units) are kept.
     void setView(const Rect& view) { view_ = view; }
-    /// Whether quads are cut: blended ones down to their visible texels, opaque ones to the part
-    /// later opaque rectangles leave showing (on by default). Off where the device rounds a
+    /// Whether quads are cut: screen-aligned ones to the view, blended ones down to their visible
+    /// texels, opaque ones to the part later opaque rectangles leave showing (on by default). Off where the device rounds a
     /// screen-aligned quad to whole pixels, which would land a cut one a pixel off.
     void setTrimQuads(bool on) { trimQuads_ = on; }
     void add(Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices, int indexCount,

@@ -393,6 +393,43 @@ TEST_F(BatchBuilderTest, BlendedQuadsAreCutDownToTheTexelsFilteringCanShow) {
     }
 }
 
+TEST_F(BatchBuilderTest, QuadsReachingPastTheViewAreCutToItWithTheirTextureInPlace) {
+    Texture2D* solid = solidTexture(kRed, 4, 4, "solid");
+    struct Case {
+        const char* name;
+        Quad quad;
+        bool trim;
+        float x0, x1, y0, y1, u0, u1;  // what is drawn, u from left to right
+    };
+    const Case cases[] = {
+        {"past both sides", {-800, 0, 1600, 480}, true, 0, 800, 0, 480, 1 / 3.f, 2 / 3.f},
+        {"past the left and the top", {-400, 240, 400, 720}, true, 0, 400, 240, 480, 0.5f, 1},
+        {"inside", {100, 100, 200, 200}, true, 100, 200, 100, 200, 0, 1},
+        {"software renderer: left whole", {-800, 0, 1600, 480}, false, -800, 1600, 0, 480, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        builder.clear();
+        builder.setTrimQuads(c.trim);
+        add(solid, c.quad);
+        builder.finish();
+        ASSERT_EQ(builder.size(), 1u);
+        const std::vector<Vertex>& v = builder.begin()->vertices;
+        ASSERT_EQ(v.size(), 4u);
+        // Still exactly screen-aligned, so the rasteriser takes it for a rectangle.
+        EXPECT_EQ(v[0].y, v[1].y);
+        EXPECT_EQ(v[2].y, v[3].y);
+        EXPECT_EQ(v[0].x, v[2].x);
+        EXPECT_EQ(v[1].x, v[3].x);
+        EXPECT_NEAR(v[0].x, c.x0, 1e-3f);
+        EXPECT_NEAR(v[1].x, c.x1, 1e-3f);
+        EXPECT_NEAR(v[0].y, c.y0, 1e-3f);
+        EXPECT_NEAR(v[2].y, c.y1, 1e-3f);
+        EXPECT_NEAR(v[0].u, c.u0, 1e-6f);
+        EXPECT_NEAR(v[1].u, c.u1, 1e-6f);
+    }
+}
+
 TEST_F(BatchBuilderTest, OpaqueQuadsPartlyCoveredByLaterOnesAreCutToTheRest) {
     Texture2D* under = solidTexture(kGreen, 4, 4, "under");
     Texture2D* over = solidTexture(kRed, 4, 4, "over");
