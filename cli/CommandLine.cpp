@@ -169,6 +169,20 @@ const Option kOptions[] = {
      }},
 };
 
+// What --help (and the manual page) tell after the options.
+constexpr const char* kKeysNote =
+    "keys (in a run): Space or Up hold the jump button, F or Right-Shift hold the fly button,\n"
+    "  S the skill button, 1 2 3 the backpack items from the top down, P pause, Escape asks\n"
+    "  whether to quit; a mouse click is a touch everywhere\n"
+    "keys (anywhere): M the sound off or on, remembered in the profile\n"
+    "game controller (plugged in at any time): south button holds jump, east or a shoulder\n"
+    "  holds fly, west the skill, D-pad up/left/right the items from the top down, Start\n"
+    "  pause, Back/Select back; in the menus the D-pad (or the arrow keys) moves the focus\n"
+    "  and the south button (or Enter) presses it\n";
+constexpr const char* kExitStatusNote =
+    "exit status: 0 done, 1 the game or a check failed, 2 the command line or a named file\n"
+    "  or folder is wrong\n";
+
 constexpr int kHelpShort = 'h';
 constexpr int kFirstOption = 0x100;  // getopt_long's code of kOptions[0]; above every short option and 0
 
@@ -191,22 +205,24 @@ std::string buildUsage() {
         }
         out += '\n';
     }
-    out += "\n"
-           "keys (in a run): Space or Up hold the jump button, F or Right-Shift hold the fly button,\n"
-           "  S the skill button, 1 2 3 the backpack items from the top down, P pause, Escape asks\n"
-           "  whether to quit; a mouse click is a touch everywhere\n"
-           "keys (anywhere): M the sound off or on, remembered in the profile\n"
-           "game controller (plugged in at any time): south button holds jump, east or a shoulder\n"
-           "  holds fly, west the skill, D-pad up/left/right the items from the top down, Start\n"
-           "  pause, Back/Select back; in the menus the D-pad (or the arrow keys) moves the focus\n"
-           "  and the south button (or Enter) presses it\n"
-           "\n"
-           "exit status: 0 done, 1 the game or a check failed, 2 the command line or a named file\n"
-           "  or folder is wrong\n";
+    out += "\n";
+    out += kKeysNote;
+    out += "\n";
+    out += kExitStatusNote;
     return out;
 }
 
 }  // namespace
+
+std::vector<CommandLine::OptionDoc> CommandLine::optionDocs() {
+    std::vector<OptionDoc> docs;
+    for (const Option& o : kOptions) docs.push_back({o.name, o.value, o.help});
+    return docs;
+}
+
+const char* CommandLine::keysNote() { return kKeysNote; }
+
+const char* CommandLine::exitStatusNote() { return kExitStatusNote; }
 
 const char* CommandLine::usage() {
     static const std::string text = buildUsage();

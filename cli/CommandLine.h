@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/app/LoopOptions.h"
 
@@ -32,4 +33,15 @@ struct CommandLine {
     static CommandLine parse(int argc, const char* const* argv, const char* envDataDir);
     /// The --help text.
     static const char* usage();
+    /// A row of the option table: its name, its value's name (nullptr for a switch) and its
+    /// description ("\n" where --help breaks the line).
+    struct OptionDoc {
+        const char* name;
+        const char* value;
+        const char* help;
+    };
+    static std::vector<OptionDoc> optionDocs();
+    /// What --help tells after the options: the keys and controllers, then the exit status.
+    static const char* keysNote();
+    static const char* exitStatusNote();
 };

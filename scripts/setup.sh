@@ -14,12 +14,13 @@ set_play=(
   libtinyxml2-dev nlohmann-json3-dev zlib1g-dev libfontconfig-dev
   fonts-wqy-microhei fonts-dejavu-core python3-fonttools
 )
-# The suite and the benchmarks: their frameworks, a display server for the window tests, the
-# map editor whose renderer opens our maps, the desktop-file and AppStream validators.
+# The suite and the benchmarks: their frameworks, a display server for the window tests and
+# what reads a window's title and class, the map editor whose renderer opens our maps, the
+# desktop-file and AppStream validators, man for the manual page's check.
 set_test=(
   @play
   libgtest-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth x11-utils man-db groff-base
   tiled
   desktop-file-utils appstream
 )
