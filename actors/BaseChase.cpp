@@ -8,12 +8,12 @@
 namespace {
 
 constexpr int kUnsetType = 10004;        // until the kind's initChase sets its own
-constexpr float kGravity = 0.8f;         // units per frame²
-constexpr float kRunSpeedY = 10.0f;      // units per frame
-constexpr float kJumpSpeedY = 15.0f;     // units per frame
-constexpr float kFlySpeedY = 20.0f;      // units per frame
-constexpr float kFallSpeedY = 5.0f;      // units per frame
-constexpr float kNominalSize = 85.0f;    // units at scale 1
+constexpr float kGravity = RunRules::kChaserGravity;
+constexpr float kRunSpeedY = RunRules::kChaserRunSpeed;
+constexpr float kJumpSpeedY = RunRules::kChaserJumpSpeed;
+constexpr float kFlySpeedY = RunRules::kChaserFlySpeed;
+constexpr float kFallSpeedY = RunRules::kChaserFallSpeed;
+constexpr float kNominalSize = RunRules::kChaserSize;
 constexpr float kDashSpeedX = -1.0f;     // units per frame while the hero dashes
 constexpr float kSheepSpeedX = -0.4f;    // units per frame
 constexpr float kSlideExtraSpeed = 2.0f;  // units per frame backwards on top of the chaser speed

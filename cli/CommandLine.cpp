@@ -159,6 +159,10 @@ const Option kOptions[] = {
          c.checkLevels = true;
          return std::string();
      }},
+    {"print-rules", nullptr, "print the rules the level tools build with (JSON) and quit", [](CommandLine& c, const char*) {
+         c.printRules = true;
+         return std::string();
+     }},
     {"version", nullptr, "print the version and quit", [](CommandLine& c, const char*) {
          c.version = true;
          return std::string();

@@ -13,6 +13,7 @@ struct CommandLine {
     bool autoplay = false;      // the game plays itself (used by headless play-throughs)
     bool showBoxes = false;     // draw the collision rectangles over the run
     bool checkLevels = false;   // prove the six levels passable, print the report and quit
+    bool printRules = false;    // print the rules the level tools read and quit
     bool mute = false;          // this session starts without sound; the saved choice stays
     bool verbose = false;       // the terminal shows every log line, not only warnings and errors
     int runs = 0;               // --autoplay: runs before quitting; 0 = no limit

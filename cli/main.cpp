@@ -134,6 +134,7 @@ int main(int argc, char** argv) {
     eng::FileUtils& files = eng::FileUtils::getInstance();
     files.setAssetRoot(assets.root);
     if (options.checkLevels) return LevelChecker::runCommandLine();
+    if (options.printRules) return LevelChecker::printRulesCommandLine();
     if (!options.replayFile.empty()) {
         eng::InputSession session;
         std::string error;

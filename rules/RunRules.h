@@ -60,6 +60,12 @@ inline constexpr float kBirdFlightSeconds = 4.0f;
 inline constexpr float kBirdFlightScreens = 2.0f; // flight length in screen widths
 
 // The chaser.
+inline constexpr float kChaserSize = 85;          // units at scale 1
+inline constexpr float kChaserGravity = 0.8f;     // units per step, taken off its vertical speed
+inline constexpr float kChaserRunSpeed = 10.0f;   // units per step, set when it starts running
+inline constexpr float kChaserJumpSpeed = 15.0f;  // units per step, on entering a jump
+inline constexpr float kChaserFlySpeed = 20.0f;   // units per step, on entering a high jump
+inline constexpr float kChaserFallSpeed = 5.0f;   // units per step, on entering a fall
 inline constexpr float kChaserBottomLimit = -50.0f;  // units: below this the chaser is put back at the left
 inline constexpr float kChaserFallDelay = 1.0f;      // seconds from a high jump's mark to its fall
 

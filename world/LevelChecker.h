@@ -99,4 +99,6 @@ public:
     static std::string format(const LevelReport& report);
     /// Checks every level and prints the reports to stdout; 0 when all pass, 1 otherwise.
     static int runCommandLine();
+    /// `runner --print-rules`: prints the rules the level tools build with (world/LevelToolRules.h).
+    static int printRulesCommandLine();
 };

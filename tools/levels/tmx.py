@@ -5,48 +5,64 @@ Units are design units with the origin at the segment's bottom-left; the TMX fil
 the top, so every object is flipped on the way out. Terrain cells and the tiles that draw them
 come from the same runs, so what the player sees is what the hero stands on.
 """
+import json
+import os
 import random
+import subprocess
 
 T = 32            # tile size, units
-ROWS = 15         # 480 units high
-HEIGHT = T * ROWS
 SEAM_GROUND = 3   # tiles of ground at every segment edge, so consecutive segments line up
 
 # Tile ids of map/tiles.tsx (gid = id + 1).
 GRASS_L, GRASS_M, GRASS_R, SOIL, BLOCK_TOP, BLOCK, PLANK, PLANK_POST = 0, 1, 2, 3, 4, 5, 6, 7
 FLOWER, BUSH, ROCK, SIGN, TUFT, MUSHROOM_DECO, SOIL_L, SOIL_R = 8, 9, 10, 11, 12, 13, 14, 15
 
-# Enemy sizes as the game scales them (nominal size × (2/3, 0.625)), units.
-ENEMY_SIZE = {
-    "dici": (66, 48), "brid": (106, 75), "fanqie": (86, 85), "shirenhua": (122, 129),
-    "wawa": (34, 54), "mogu": (80, 65), "shitou": (77, 70),
-}
-ENEMY_SCALE = (2 / 3, 0.625)
+
+def _game_rules():
+    """The game's rules and enemy kinds as `runner --print-rules` writes them: from the file
+    RUNNER_RULES names, else from the game the build folder holds (RUNNER names another)."""
+    path = os.environ.get("RUNNER_RULES")
+    if path:
+        with open(path, encoding="utf-8") as f:
+            return json.load(f)
+    here = os.path.dirname(os.path.abspath(__file__))
+    runner = os.environ.get("RUNNER", os.path.join(here, "..", "..", "build", "runner"))
+    out = subprocess.run([runner, "--print-rules"], check=True, capture_output=True, text=True).stdout
+    return json.loads(out)
+
+
+RULES = _game_rules()
+_HERO, _CHASER, _WORLD = RULES["hero"], RULES["chaser"], RULES["world"]
+STEPS = RULES["stepsPerSecond"]
+HEIGHT = RULES["screen"]["height"]  # a segment is one screen high
+ROWS = int(HEIGHT) // T
 
 # Hero motion at the start speed, for coin arcs that trace a real jump.
-START_STEP = (466 + 20) / 60  # units the world scrolls per frame
-GRAVITY = 1.1
-JUMP_SPEED = 20.0
-FALL_ENTRY = -4.0
-HERO_HALF = 42.5
+START_STEP = _WORLD["startSpeed"] / STEPS  # units the world scrolls per frame
+GRAVITY = _HERO["gravity"]
+JUMP_SPEED = _HERO["jumpSpeed"]
+FALL_ENTRY = _HERO["fallEntrySpeed"]
+HERO_HALF = _HERO["size"] / 2
 
 # Chaser mark: a thin strip on the ground that the chaser's box reaches first.
 MARK_W, MARK_H = 16, 60
 
 # The chaser's own motion (units per frame) and the speeds a run goes through (units per second).
-CHASER_HALF = 42.5
-CHASER_GRAVITY = 0.8
-CHASER_RUN, CHASER_JUMP, CHASER_FLY, CHASER_FALL = 10.0, 15.0, 20.0, 5.0
-CHASER_LAND_TOLERANCE = 25
-CHASER_FALL_DELAY = 60     # frames from a high jump to its fall
-CHASER_STEP_X = 0.03
-MAX_SINK = 24
-SPEEDS = (486.0, 636.0)    # start of a run, after ten minutes of ramp
+CHASER_HALF = _CHASER["size"] / 2
+CHASER_GRAVITY = _CHASER["gravity"]
+CHASER_RUN, CHASER_JUMP, CHASER_FLY, CHASER_FALL = (
+    _CHASER["runSpeed"], _CHASER["jumpSpeed"], _CHASER["flySpeed"], _CHASER["fallSpeed"])
+CHASER_LAND_TOLERANCE = _CHASER["landingWindow"]
+CHASER_FALL_DELAY = _CHASER["fallDelaySteps"]  # frames from a high jump to its fall
+CHASER_STEP_X = _CHASER["stepX"]
+CHASER_BOTTOM = _CHASER["bottomLimit"]
+MAX_SINK = _HERO["maxSink"]
+SPEEDS = (_WORLD["startSpeed"], _WORLD["rampedSpeed"])  # start of a run, after ten minutes of ramp
 
 
 def enemy_size(name):
-    w, h = ENEMY_SIZE[name]
-    return w * ENEMY_SCALE[0], h * ENEMY_SCALE[1]
+    """An enemy kind's size as the game draws it, units."""
+    return tuple(RULES["enemies"][name]["size"])
 
 
 class Segment:
@@ -174,7 +190,7 @@ class Segment:
             triggers.append((cx - w / 2, cy - h / 2, w, h, "fly" if n == "fei" else "jump"))
         solids = [(x, y, w, h) for n, x, y, w, h in walk if n == "jump1"]
         for n, x, y in self.enemies:
-            if n in ("shitou", "mogu"):
+            if RULES["enemies"][n]["bodyCell"]:
                 w, h = enemy_size(n)
                 solids.append((x - w / 2, y - h / 2, w, h))
         step = speed / 60
@@ -239,7 +255,7 @@ class Segment:
                     y += vy
             before = cx
             cx += CHASER_STEP_X
-            if y < -50:
+            if y < CHASER_BOTTOM:
                 return before
             box = (cx - CHASER_HALF, y - CHASER_HALF, 2 * CHASER_HALF, 2 * CHASER_HALF)
             for solid in solids:
