@@ -1,6 +1,5 @@
 #include "world/LevelToolRules.h"
 
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,8 +17,10 @@ namespace {
 /// is what the game means by its single-precision 1.1f.
 double decimal(float v) {
     char text[32];
-    const auto end = std::to_chars(text, text + sizeof text - 1, v).ptr;
-    *end = '\0';
+    for (int digits = 1; digits <= 9; ++digits) {  // nine always read back
+        std::snprintf(text, sizeof text, "%.*g", digits, double(v));
+        if (std::strtof(text, nullptr) == v) break;
+    }
     return std::strtod(text, nullptr);
 }
 
