@@ -97,6 +97,7 @@ void BaseHero::initUI() {
 void BaseHero::setHero(eng::Armature* role) {
     Role = role;
     if (Role) {
+        roleRestY = Role->getPositionY();
         Role->getAnimation()->setFrameEventCallFunc(
             [this](eng::Bone* bone, const std::string& event, int origin, int current) {
                 onFrameEvent(bone, event, origin, current);
@@ -123,6 +124,7 @@ void BaseHero::update(float dt) {
         g.setHeroFallSpeed(HeroMotion::flightSpeed(RightColliderCell));
     }
 
+    keepRoleOnScreen();
     // Horizontal step: a wall carries the hero back with the world.
     if (RightColliderCell) {
         setPositionX(getPositionX() - g.getSpeed() * dt);
@@ -131,6 +133,16 @@ void BaseHero::update(float dt) {
     g.setHeroTransfromSpeedX(g.getHeroTransfromSpeedX() - g.getGravity());
     if (SubSpeed) g.setHeroTransfromSpeedX(RunRules::kSlowDrift);
     setPositionX(getPositionX() + g.getHeroTransfromSpeedX());
+}
+
+void BaseHero::keepRoleOnScreen() {
+    if (!Role) return;
+    // The ceiling holds the body's box, and the flying pose reaches above it: the drawing is
+    // lowered by what the screen's top would cut off, the body stays where the rules put it.
+    Role->setPositionY(roleRestY);
+    const float top = convertToWorldSpace(eng::Vec2(0, Role->getBoundingBox().getMaxY())).y;
+    const float over = top - eng::Director::getInstance().getWinSize().height;
+    if (over > 0 && getScaleY() > 0) Role->setPositionY(roleRestY - over / getScaleY());
 }
 
 void BaseHero::testState() {

@@ -166,9 +166,12 @@ protected:
 
 private:
     void testState();
+    /// Lowers the role's drawing by what of it would pass the screen's top.
+    void keepRoleOnScreen();
     void update_resume(float dt);
 
     eng::Armature* Role = nullptr;  // child of this node
+    float roleRestY = 0;            // the role's y in this node when nothing has to be fitted
     HeroState CurrentState = HeroState(0);
     HeroState PreState = HeroState(0);  // 0: no state yet, so the first entry step runs
     eng::Armature* TeXiao = nullptr;    // child of this node

@@ -176,6 +176,25 @@ TEST_F(RunFixture, EveryRunOfAProcessStartsWithTheSameChaserSpeed) {
     EXPECT_FLOAT_EQ(global()->chaseSpeedX, first);
 }
 
+TEST_F(RunFixture, TheFlyingHeroIsDrawnWholeAtTheCeiling) {
+    startRun("flat");
+    driver.runFrames(60);
+    driver.keyPress(eng::KeyCode::F);
+    driver.runSeconds(4);  // long past reaching the ceiling
+    BaseHero* hero = run->getHero();
+    const float screenTop = eng::Director::getInstance().getWinSize().height;
+    for (int frame = 0; frame < 40; ++frame) {  // over the flying pose's whole bob
+        driver.runFrames(1);
+        ASSERT_EQ(hero->getCurrentState(), BaseHero::JUMP3);
+        EXPECT_GE(hero->getPositionY() + kHalfHero, screenTop) << "the body still rises to the top";
+        const float drawnTop = hero->convertToWorldSpace(eng::Vec2(0, hero->getRole()->getBoundingBox().getMaxY())).y;
+        EXPECT_LE(drawnTop, screenTop + 0.01f) << "frame " << frame;
+    }
+    driver.keyRelease(eng::KeyCode::F);
+    driver.runSeconds(3);  // back on the ground, the drawing stands on the body again
+    EXPECT_FLOAT_EQ(hero->getRole()->getPositionY(), kHalfHero);
+}
+
 TEST_F(RunFixture, BestScoreIsRaisedOnlyWhenBeaten) {
     startRun("flat");
     global()->roleInfo.setCurrentLevl(1);

@@ -64,17 +64,19 @@ TEST_F(RunFixture, NewBestMarkShowsOnlyWhenTheRunBeatTheSavedBest) {
         bool mark;
     };
     // A run score of 1000 at role level 80 totals 1410.
-    const Case cases[] = {{800, true}, {1409, true}, {1410, false}, {5000, false}};
+    const Case cases[] = {{0, true}, {800, true}, {1409, true}, {1410, false}, {5000, false}};
     for (const Case& c : cases) {
         startRun("flat");
         JieSuan* results = showResults(1000, c.best, 80);
         ASSERT_NE(results, nullptr);
         driver.runFrames(2);
         EXPECT_FALSE(results->getNewBestMark() && results->getNewBestMark()->isVisible()) << "before the total counts up";
+        EXPECT_EQ(results->getBestLabel()->getString(), std::to_string(c.best)) << "the old best while counting";
         driver.runFrames(120);
         ASSERT_EQ(results->getTotalLabel()->getString(), "1410");
         EXPECT_EQ(results->getNewBestMark() && results->getNewBestMark()->isVisible(), c.mark) << c.best;
-        EXPECT_EQ(results->getBestLabel()->getString(), std::to_string(c.best)) << "the label keeps the old best";
+        // Beside the mark the best is the new one, never a beaten one (a first run's 0).
+        EXPECT_EQ(results->getBestLabel()->getString(), c.mark ? "1410" : std::to_string(c.best)) << c.best;
         if (!c.mark) continue;
         const int withMark = drawCalls();
         results->getNewBestMark()->setVisible(false);

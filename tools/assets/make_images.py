@@ -17,7 +17,7 @@ from PIL import Image
 
 import icons as I
 import options_art
-from art import OUTLINE, PALETTE, WHITE, Pen, darker, lighter, rgba, save_jpg, save_png, star_points
+from art import OUTLINE, PALETTE, WHITE, Pen, darker, fitted, lighter, rgba, save_jpg, save_png, star_points, text_size
 from atlas import Frame, write_atlas, write_bmfont, write_plist_dict
 import texts
 from texts import t
@@ -237,14 +237,18 @@ def results_frames():
     brown = (120, 60, 20, 255)
     light = (255, 250, 230, 255)
     # captions left of the labels; the labels sit at fixed fractions of the panel (best from x 135,
-    # the total centred on x 145, the three counts from x 114), so each caption stops short of them
-    p.text(70, PH - (PH * 0.715 + 9), t("results.best"), 20, fill=brown, stroke=light, sw=1.5, max_w=110)
+    # the total centred on x 145, the three counts from x 114), so each caption stops short of them.
+    # The four beside a number share one size and end at one x, whatever their language's lengths.
+    rows = ((PH - (PH * 0.715 + 9), t("results.best")),) + tuple(
+        (PH - (PH * 0.37 - dy + 9), label)
+        for dy, label in ((0, t("results.distance")), (47, t("results.score")), (92, t("results.coins"))))
+    caption_end, caption_room = 106, 88
+    size = min(fitted(label, 20, caption_room, "words", 1.5) for _, label in rows)
+    for y, label in rows:
+        p.text(caption_end - text_size(label, size, "words", 1.5)[0] / 2, y, label, size, fill=brown, stroke=light, sw=1.5)
     p.rrect((20, PH - PH * 0.56 - 26, 250, PH - PH * 0.56 + 26), 14, fill=(255, 255, 255, 110),
             outline=(220, 170, 100, 255), width=1.5)
     p.text(44, PH - PH * 0.56, t("results.total"), 18, fill=(220, 80, 20, 255), stroke=light, sw=1.5, max_w=44)
-    for dy, label in ((0, t("results.distance")), (47, t("results.score")), (92, t("results.coins"))):
-        y = PH - (PH * 0.37 - dy + 9)
-        p.text(70, y, label, 20, fill=brown, stroke=light, sw=1.5, max_w=80)
     # a little stage under the hero's feet: the hero stands about 50 right of the window's centre,
     # which is x 280 in the panel, its feet near y 232 (from the top) while it runs
     p.ellipse((228, 222, 334, 246), fill=(120, 200, 90, 255), width=2)
@@ -329,8 +333,10 @@ ITEM_COUNT = 10  # shop items, named item.1 .. item.10 in the text table
 
 def shopfont_frames():
     f = [Frame("wenzi_jinbi.png", caption(t("shop.coins"), 15, (255, 220, 60), w=36, h=20, sw=1.6))]
+    # every row's name at one size: the size the longest name fits its 120-wide place at
+    size = min(fitted(t(f"item.{n}"), 17, 118, "words", 1.5) for n in range(1, ITEM_COUNT + 1))
     for n in range(1, ITEM_COUNT + 1):
-        f.append(Frame(f"wenzi_{n}.png", caption(t(f"item.{n}"), 17, (120, 60, 20), (255, 250, 230), w=120, h=20, sw=1.5)))
+        f.append(Frame(f"wenzi_{n}.png", caption(t(f"item.{n}"), size, (120, 60, 20), (255, 250, 230), w=120, h=20, sw=1.5)))
     return f
 
 
@@ -362,8 +368,8 @@ def pet_frames():
     p = Pen(193, 372)
     p.rrect((2, 2, 191, 300), 18, fill=(40, 40, 60, 200), width=0)
     I.lock(p, 96, 190, 30)
-    # between the name plate and the pet picture, clear of the skill boxes below
-    p.text(96, 75, t("pets.not_owned"), 22, fill=WHITE, stroke=OUTLINE, sw=2, max_w=170)
+    # between the name plate and the pet picture, clear of both and inside the stage's edges
+    p.text(96, 80, t("pets.not_owned"), 20, fill=WHITE, stroke=OUTLINE, sw=2, max_w=136)
     f.append(Frame("sw_03-bg.png", p.done()))
     # the level bar's fill is also the name plate behind cyan names: a deep blue carries both
     p = Pen(120, 16)

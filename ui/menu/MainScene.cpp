@@ -17,6 +17,7 @@
 #include "engine/events/NotificationCenter.h"
 #include "engine/render/Label.h"
 #include "engine/render/LabelAtlas.h"
+#include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/TextTable.h"
@@ -36,6 +37,9 @@ constexpr int kFigureZ = 20;
 constexpr int kButtonZ = 10;
 constexpr int kNoteZ = 500;
 constexpr float kNoteFontSize = 16;
+constexpr const char* kNotePlate = "sd_011.png";  // the deep blue of the pet cards' name plates
+constexpr float kNotePadding = 8;  // units of plate around the note's words
+constexpr float kNoteGap = 4;      // units between the level box and the note
 constexpr float kNoteSeconds = 1.5f;
 constexpr float kGiftBagDelay = 0.3f;   // seconds after the first menu is built
 constexpr float kPulseStep = 0.4f;      // seconds per half of a pulse
@@ -243,9 +247,16 @@ void MainScene::buildBoxes(eng::Node* background, eng::Node* buttonMenu) {
         upgrade->setPosition(levelBox->getPosition() +
                              eng::Vec2(box.width / 2 - upgrade->getContentSize().width / 2 - 5, 3));
         menu->addChild(upgrade, kButtonZ, kUpgradeTag);
-        if (eng::Label* note = eng::Label::createWithSystemFont(eng::text("menu.full_level"), "", kNoteFontSize)) {
-            note->setColor(eng::Color3B{0, 0, 0});
-            note->setPosition(upgrade->getPosition());
+        // White on a dark plate just under the level box, clear of the button it answers.
+        eng::Label* words = eng::Label::createWithSystemFont(eng::text("menu.full_level"), "", kNoteFontSize);
+        eng::Scale9Sprite* note = words ? eng::Scale9Sprite::createWithSpriteFrameName(kNotePlate) : nullptr;
+        if (note) {
+            const eng::Size text = words->getContentSize();
+            note->setPreferredSize(eng::Size(text.width + 2 * kNotePadding, text.height + kNotePadding));
+            words->setPosition(note->getContentSize().width / 2, note->getContentSize().height / 2);
+            note->addChild(words);
+            note->setPosition(upgrade->getPositionX(),
+                              levelBox->getPositionY() - box.height / 2 - note->getContentSize().height / 2 - kNoteGap);
             note->setVisible(false);
             addChild(note, kNoteZ, kFullLevelNoteTag);
         }

@@ -18,14 +18,9 @@ constexpr float kGlyphHeight = 19;
 constexpr int kSignGlyph = 10;      // the sign drawn in front of every amount
 constexpr float kAmountDrop = 80;   // amounts sit this far below the panel's top
 
-// Where each pack's amount is drawn, as fractions of the panel width plus offsets in units.
-struct AmountLayout {
-    float widthFraction;
-    float signOffset;
-    float firstDigitOffset;
-};
-constexpr AmountLayout kAmountLayout[ShopMoneyLayer::kPackCount] = {
-    {0.1f, -5, 16}, {0.35f, -10, 6}, {0.6f, -25, -4}, {0.85f, -36, -20}};
+// The centre of each pack's amount, in panel units: over its card, which the panel's art centres
+// there. The sign and the digits follow each other a glyph apart, so every amount is spaced alike.
+constexpr float kAmountCentreX[ShopMoneyLayer::kPackCount] = {89.5f, 232, 369.5f, 514};
 }  // namespace
 
 ShopMoneyLayer* ShopMoneyLayer::Mythis = nullptr;
@@ -80,9 +75,7 @@ bool ShopMoneyLayer::init() {
 }
 
 void ShopMoneyLayer::addPackAmount(eng::Node* panel, int pack) {
-    const eng::Size p = panel->getContentSize();
-    const AmountLayout& at = kAmountLayout[pack];
-    const float y = p.height - kAmountDrop;
+    const float y = panel->getContentSize().height - kAmountDrop;
     const auto glyph = [&](int k, float x) {
         eng::Rect cut(kGlyphWidth * static_cast<float>(k), 0, kGlyphWidth, kGlyphHeight);
         if (eng::Sprite* sprite = eng::Sprite::create(kDigitStrip, cut)) {
@@ -90,12 +83,13 @@ void ShopMoneyLayer::addPackAmount(eng::Node* panel, int pack) {
             panel->addChild(sprite);
         }
     };
-    glyph(kSignGlyph, p.width * at.widthFraction + at.signOffset);
     const std::string digits = std::to_string(kPackCoins[pack]);
-    float x = p.width * at.widthFraction + at.firstDigitOffset;
+    const float glyphs = static_cast<float>(digits.size() + 1);
+    float x = kAmountCentreX[pack] - kGlyphWidth * glyphs / 2 + kGlyphWidth / 2;
+    glyph(kSignGlyph, x);
     for (char d : digits) {
-        glyph(d - '0', x);
         x += kGlyphWidth;
+        glyph(d - '0', x);
     }
 }
 

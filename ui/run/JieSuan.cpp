@@ -137,7 +137,7 @@ void JieSuan::initUI() {
         coinLabel = eng::LabelAtlas::create("0", kSmallDigits, 16, 19, '0');
         place(coinLabel, 0.22, 0.37, -92);
         // Beside the total, which it is about; it shares the close button's atlas and comes right
-        // after it, so it adds no draw call. The best label keeps the old best.
+        // after it, so it adds no draw call. The best label shows the old best until it pops up.
         if (best < static_cast<int>(finalScore) &&
             (newBestMark = eng::Sprite::createWithSpriteFrameName(kNewBestFrame))) {
             newBestMark->setPosition(static_cast<float>(p.width * kNewBestX), static_cast<float>(p.height * kNewBestY));
@@ -192,6 +192,9 @@ void JieSuan::update_midscore(float) {
     if (!done) return;
     unschedule("update_midscore");
     if (newBestMark) {
+        // Beside "new best" the old best would read like a fault (a first run's "best 0"): the
+        // best shown becomes the new one as the mark comes up.
+        if (bestLabel) bestLabel->setString(std::to_string(static_cast<int>(finalScore)));
         newBestMark->setScale(0);
         newBestMark->setVisible(true);
         newBestMark->runAction(eng::Sequence::create(
