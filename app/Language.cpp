@@ -13,6 +13,11 @@ namespace Language {
 namespace {
 // The default first; every other code names its overlay folder below the asset root.
 constexpr const char* kCodes[] = {kDefault, "en"};
+
+std::string& applied() {
+    static std::string code = kDefault;
+    return code;
+}
 }  // namespace
 
 bool isKnown(const std::string& code) {
@@ -50,7 +55,10 @@ bool remember(const std::string& code, eng::SettingsStore& store) {
     return store.flush();
 }
 
+const std::string& current() { return applied(); }
+
 void apply(const std::string& code) {
+    applied() = code;
     if (code == kDefault) eng::FileUtils::getInstance().setOverlays({});
     else eng::FileUtils::getInstance().setOverlays({code});
 }

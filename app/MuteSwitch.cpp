@@ -42,9 +42,12 @@ void showNotice(bool muted) {
 
 void MuteSwitch::setSessionMuted(bool muted) { g_sessionMuted = muted; }
 
+void MuteSwitch::applySaved() {
+    eng::AudioEngine::getInstance().setMuted(g_sessionMuted || ProfileStore::loadMuted(eng::SettingsStore::getInstance()));
+}
+
 void MuteSwitch::install() {
-    const bool muted = g_sessionMuted || ProfileStore::loadMuted(eng::SettingsStore::getInstance());
-    eng::AudioEngine::getInstance().setMuted(muted);
+    applySaved();
     eng::EventListenerKeyboard* keys = eng::EventListenerKeyboard::create();
     keys->onKeyPressed = [](eng::KeyCode key, eng::Event*) {
         if (key == eng::KeyCode::M) toggle();

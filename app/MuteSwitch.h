@@ -15,6 +15,8 @@ public:
     /// Applies the saved choice, or the session's, to the audio service and starts listening
     /// for M. Called once the profile folder is known, when the application has launched.
     static void install();
+    /// Applies the saved choice, or the session's, to the audio service (a profile came in).
+    static void applySaved();
     /// Flips the mute, saves the new state at once and shows it.
     static void toggle();
 };

@@ -9,7 +9,7 @@
 
 namespace PlayerOptions {
 namespace {
-int percent(const eng::SettingsStore& store, const char* key) {
+int keptPercent(const eng::SettingsStore& store, const char* key) {
     return std::clamp(store.getIntegerForKey(key, kFullVolume), 0, kFullVolume);
 }
 float level(int percent) { return static_cast<float>(percent) / kFullVolume; }
@@ -30,28 +30,35 @@ std::optional<eng::FitMode> fitNamed(const std::string& word) {
 
 void install() {
     const eng::SettingsStore& store = eng::SettingsStore::getInstance();
-    eng::AudioEngine& audio = eng::AudioEngine::getInstance();
-    audio.setMusicVolume(level(musicVolume(store)));
-    audio.setEffectsVolume(level(effectsVolume(store)));
+    hearMusicVolume(musicVolume(store));
+    hearEffectsVolume(effectsVolume(store));
     eng::KeyBindings::getInstance().load(store.getStringForKey(kKeyBindings));
 }
 
-int musicVolume(const eng::SettingsStore& store) { return percent(store, kMusicVolume); }
-int effectsVolume(const eng::SettingsStore& store) { return percent(store, kEffectsVolume); }
+int musicVolume(const eng::SettingsStore& store) { return keptPercent(store, kMusicVolume); }
+int effectsVolume(const eng::SettingsStore& store) { return keptPercent(store, kEffectsVolume); }
 bool vibration(const eng::SettingsStore& store) { return store.getBoolForKey(kVibration, true); }
 bool reducedMotion(const eng::SettingsStore& store) { return store.getBoolForKey(kReducedMotion, false); }
 bool fullscreen(const eng::SettingsStore& store) { return store.getBoolForKey(kFullscreen, false); }
 
+void hearMusicVolume(int percent) {
+    eng::AudioEngine::getInstance().setMusicVolume(level(std::clamp(percent, 0, kFullVolume)));
+}
+
+void hearEffectsVolume(int percent) {
+    eng::AudioEngine::getInstance().setEffectsVolume(level(std::clamp(percent, 0, kFullVolume)));
+}
+
 bool setMusicVolume(eng::SettingsStore& store, int value) {
     value = std::clamp(value, 0, kFullVolume);
-    eng::AudioEngine::getInstance().setMusicVolume(level(value));
+    hearMusicVolume(value);
     store.setIntegerForKey(kMusicVolume, value);
     return store.flush();
 }
 
 bool setEffectsVolume(eng::SettingsStore& store, int value) {
     value = std::clamp(value, 0, kFullVolume);
-    eng::AudioEngine::getInstance().setEffectsVolume(level(value));
+    hearEffectsVolume(value);
     store.setIntegerForKey(kEffectsVolume, value);
     return store.flush();
 }

@@ -38,6 +38,10 @@ bool reducedMotion(const eng::SettingsStore& store);
 /// Whether the window should start on the whole screen.
 bool fullscreen(const eng::SettingsStore& store);
 
+/// The level heard from now on without keeping it (a slider while it is dragged); 0..100.
+void hearMusicVolume(int percent);
+void hearEffectsVolume(int percent);
+
 /// Each setter applies the value at once, keeps it and flushes; false when the flush failed.
 /// Volumes are clamped to 0..100.
 bool setMusicVolume(eng::SettingsStore& store, int percent);

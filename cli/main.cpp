@@ -21,9 +21,11 @@
 #include "engine/render/TextureCache.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/platform/Platform.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/headless/HeadlessMainLoop.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/posix/FileProfileTransfer.h"
 #include "platform/posix/FolderLock.h"
 #include "platform/record/AssetFingerprint.h"
 #include "platform/record/InputRecorder.h"
@@ -219,6 +221,8 @@ int main(int argc, char** argv) {
     if (options.demo.empty()) {
         if (!holdProfile(profileLock)) return 1;
         useLanguage(options.language);
+        // The options screen's export and import go through one file beside the profile.
+        eng::Platform::setProfileTransfer(std::make_shared<eng::FileProfileTransfer>(profile.path));
         app = std::make_unique<AppDelegate>();
     } else {
         useLanguageForDemo(options.language);

@@ -19,6 +19,7 @@
 #include "engine/app/HostDialog.h"
 #include "engine/base/Log.h"
 #include "engine/events/NotificationCenter.h"
+#include "ui/menu/OptionsLayer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
@@ -196,6 +197,7 @@ bool GameScene::init() {
     backKeyListener->retain();
     backKeyListener->onKeyReleased = [this](eng::KeyCode key, eng::Event*) {
         if (key != eng::KeyCode::Back) return;
+        if (OptionsLayer::closeOpenOne()) return;  // back from the options screen first
         eng::NotificationCenter::getInstance().postNotification(EventName::kPlayerAway);
         notificaiton_saveUseData_gameScene();
         eng::showExitConfirmation(exitQuestion());

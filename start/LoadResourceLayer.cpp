@@ -57,7 +57,7 @@ const char* const kScreenImages[] = {
 // Decoded after them, when the menu is built: its pictures and those of its hidden screens.
 const char* const kMenuImages[] = {
     "ui/bg_pet.jpg",   "fonts/wz_bai.png", "ui/andi.png",   "ui/bg_moneyshop.png", "ui/shop/number_buy_jinbi.png",
-    "fonts/wz_lan.png", "fonts/dayw.png",
+    "fonts/wz_lan.png", "fonts/dayw.png", "ui/options/gear.png", "ui/options/gear_down.png",
 };
 constexpr int kTipCount = 16;
 constexpr int kDotCount = 4;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/Language.h"
+#include "engine/platform/Platform.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/render/TextureCache.h"
 #include "engine/storage/FileUtils.h"
@@ -45,6 +46,8 @@ int main() {
     // services follow when it opens.
     setenv("RUNNER_FONT", "/fonts/labels.ttf", 1);
     eng::installDefaultPlatformServices();
+    // The options screen offers vibration only where the browser has it.
+    eng::Platform::setCanVibrate(emscripten_run_script_int("'vibrate' in navigator ? 1 : 0") != 0);
     eng::FileUtils& files = eng::FileUtils::getInstance();
     files.setAssetRoot("/assets");
     files.setWritablePath("/data");

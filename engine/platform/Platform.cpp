@@ -35,6 +35,7 @@ struct Services {
     std::shared_ptr<TextRasterizer> rasterizer;
     std::shared_ptr<DialogHost> dialogs;
     std::shared_ptr<WindowControls> window;
+    std::shared_ptr<ProfileTransfer> transfer;
     bool canVibrate = false;
 };
 
@@ -65,6 +66,16 @@ WindowControls& Platform::windowControls() {
 bool Platform::canVibrate() {
     std::lock_guard<std::mutex> lock(services().mutex);
     return services().canVibrate;
+}
+
+ProfileTransfer* Platform::profileTransfer() {
+    std::lock_guard<std::mutex> lock(services().mutex);
+    return services().transfer.get();
+}
+
+void Platform::setProfileTransfer(std::shared_ptr<ProfileTransfer> transfer) {
+    std::lock_guard<std::mutex> lock(services().mutex);
+    services().transfer = std::move(transfer);
 }
 
 void Platform::setWindowControls(std::shared_ptr<WindowControls> controls) {

@@ -3,6 +3,7 @@
 
 #include "engine/platform/DialogHost.h"
 #include "engine/platform/ImageDecoder.h"
+#include "engine/platform/ProfileTransfer.h"
 #include "engine/platform/TextRasterizer.h"
 #include "engine/platform/WindowControls.h"
 
@@ -22,6 +23,8 @@ public:
     static WindowControls& windowControls();
     /// Whether the device can vibrate for the game (the browser's vibration, a phone's motor).
     static bool canVibrate();
+    /// How a profile leaves and enters the game here; nullptr where it cannot.
+    static ProfileTransfer* profileTransfer();
 
     static void setImageDecoder(std::shared_ptr<const ImageDecoder> decoder);
     static void setTextRasterizer(std::shared_ptr<TextRasterizer> rasterizer);
@@ -29,6 +32,7 @@ public:
     /// nullptr goes back to the stand-in.
     static void setWindowControls(std::shared_ptr<WindowControls> controls);
     static void setCanVibrate(bool on);
+    static void setProfileTransfer(std::shared_ptr<ProfileTransfer> transfer);
     /// Fills only the services nobody has set yet (the default installer uses it).
     static void setMissing(std::shared_ptr<const ImageDecoder> decoder, std::shared_ptr<TextRasterizer> rasterizer,
                            std::shared_ptr<DialogHost> host);

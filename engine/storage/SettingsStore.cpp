@@ -130,53 +130,82 @@ const tinyxml2::XMLElement* findElement(const tinyxml2::XMLElement* from, const 
     return nullptr;
 }
 
-}  // namespace
+/// What a settings document holds as far as it can be read, and what in it this store would
+/// not have written. `why` is set (and nothing else) when it cannot be read at all.
+struct DocumentRead {
+    std::string why;
+    std::map<std::string, std::string> values;  // the first of a key wins, as the store has always read it
+    std::vector<std::string> oddities;
+};
 
-void SettingsStore::loadText(const std::string& text) const {
+DocumentRead readSettings(const std::string& text, const char* rootName, const char* entryName, const char* keyName) {
+    DocumentRead out;
     tinyxml2::XMLDocument doc;
     if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
-        moveAside(doc.ErrorStr());
-        return;
+        out.why = doc.ErrorStr();
+        return out;
     }
     const tinyxml2::XMLElement* root = doc.RootElement();
-    const tinyxml2::XMLElement* settings = root ? findElement(root, kRootElement) : nullptr;
+    const tinyxml2::XMLElement* settings = root ? findElement(root, rootName) : nullptr;
     if (!settings) {
-        moveAside("not a settings file");
-        return;
+        out.why = "not a settings file";
+        return out;
     }
-    // What the writer would not have made is read as far as it goes; the file is kept aside
-    // before it is written over, so nothing of it is lost on a guess.
-    std::vector<std::string> oddities;
-    if (settings != root) oddities.push_back(std::string("<") + kRootElement + "> is inside <" + root->Name() + ">");
+    if (settings != root) out.oddities.push_back(std::string("<") + rootName + "> is inside <" + root->Name() + ">");
     std::map<std::string, int> seen;
     const auto readEntries = [&](const tinyxml2::XMLElement* parent, const auto& self) -> void {
         for (const auto* e = parent->FirstChildElement(); e; e = e->NextSiblingElement()) {
-            if (std::strcmp(e->Name(), kEntryElement) != 0) {
-                oddities.push_back(std::string("entries are inside <") + e->Name() + ">");
+            if (std::strcmp(e->Name(), entryName) != 0) {
+                out.oddities.push_back(std::string("entries are inside <") + e->Name() + ">");
                 self(e, self);
                 continue;
             }
-            const char* key = e->Attribute(kKeyAttribute);
+            const char* key = e->Attribute(keyName);
             if (!key) {
-                oddities.push_back("an entry has no key");
+                out.oddities.push_back("an entry has no key");
                 continue;
             }
             bool hasElements = false;
             std::string value = valueText(e, hasElements);
-            if (hasElements) oddities.push_back(std::string("the entry \"") + key + "\" holds elements");
-            // The first of a key wins, as the store has always read it.
-            if (++seen[key] == 2) oddities.push_back(std::string("\"") + key + "\" is there more than once; the first is used");
-            if (seen[key] == 1) {
-                values_.emplace(key, std::move(value));
-                fromFile_.insert(key);
+            if (hasElements) out.oddities.push_back(std::string("the entry \"") + key + "\" holds elements");
+            if (++seen[key] == 2) {
+                out.oddities.push_back(std::string("\"") + key + "\" is there more than once; the first is used");
             }
+            if (seen[key] == 1) out.values.emplace(key, std::move(value));
         }
     };
     readEntries(settings, readEntries);
-    if (oddities.empty()) return;
+    return out;
+}
+
+}  // namespace
+
+bool SettingsStore::readDocument(const std::string& text, std::map<std::string, std::string>& values,
+                                 std::string& why) {
+    DocumentRead read = readSettings(text, kRootElement, kEntryElement, kKeyAttribute);
+    why = read.why;
+    if (why.empty() && !read.oddities.empty()) why = read.oddities.front();  // taken whole or not at all
+    if (!why.empty()) return false;
+    values = std::move(read.values);
+    return true;
+}
+
+void SettingsStore::loadText(const std::string& text) const {
+    DocumentRead read = readSettings(text, kRootElement, kEntryElement, kKeyAttribute);
+    if (!read.why.empty()) {
+        moveAside(read.why);
+        return;
+    }
+    for (auto& [key, value] : read.values) {
+        values_.emplace(key, std::move(value));
+        fromFile_.insert(key);
+    }
+    // What the writer would not have made is read as far as it goes; the file is kept aside
+    // before it is written over, so nothing of it is lost on a guess.
+    if (read.oddities.empty()) return;
     partlyUnread_ = true;
     std::string list;
-    for (const std::string& o : oddities) {
+    for (const std::string& o : read.oddities) {
         if (list.find(o) != std::string::npos) continue;
         list += (list.empty() ? "" : ", ") + o;
     }
@@ -279,6 +308,11 @@ bool SettingsStore::flush() {
     ensureOpen();
     if (memoryOnly_) return false;
     if (partlyUnread_ && !keepAsideBeforeWrite()) return false;
+    return writeAtomically(document());
+}
+
+std::string SettingsStore::document() const {
+    ensureOpen();
     tinyxml2::XMLDocument doc;
     doc.InsertEndChild(doc.NewDeclaration());
     tinyxml2::XMLElement* root = doc.NewElement(kRootElement);
@@ -291,7 +325,35 @@ bool SettingsStore::flush() {
     }
     tinyxml2::XMLPrinter printer;
     doc.Print(&printer);
-    return writeAtomically(std::string(printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1)));
+    return std::string(printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1));
+}
+
+bool SettingsStore::replaceAll(const std::map<std::string, std::string>& values, std::string& keptAs) {
+    ensureOpen();
+    keptAs.clear();
+    if (memoryOnly_) return false;
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(path_, ec))) {
+        // A second name for the file as it is: the flush below renames a new file over the
+        // first name only, so the old profile stays whole under the second.
+        std::string aside = path_ + ".before-import-" + std::to_string(std::time(nullptr));
+        for (int n = 1; fs::exists(fs::symlink_status(aside, ec)); ++n) {
+            aside = path_ + ".before-import-" + std::to_string(std::time(nullptr)) + "-" + std::to_string(n);
+        }
+        fs::create_hard_link(path_, aside, ec);
+        if (ec) fs::copy_file(path_, aside, ec);
+        if (ec) {
+            logError("SettingsStore: %s is not replaced: it cannot be kept as %s (%s)", path_.c_str(), aside.c_str(),
+                     ec.message().c_str());
+            return false;
+        }
+        keptAs = aside;
+    }
+    values_ = values;
+    fromFile_.clear();
+    reported_.clear();
+    partlyUnread_ = false;
+    return flush();
 }
 
 bool SettingsStore::keepAsideBeforeWrite() {

@@ -46,6 +46,16 @@ public:
     /// line when the store lives in memory only (its path could not be read).
     bool flush();
 
+    /// The whole store as the document flush writes.
+    std::string document() const;
+    /// Every key and value of a document as the store would read it from its file; false, with
+    /// what is wrong in `why`, for a document it would not read (not XML, not a settings file).
+    static bool readDocument(const std::string& text, std::map<std::string, std::string>& values, std::string& why);
+    /// Replaces every value by `values` and flushes, first keeping the file as it was under a
+    /// new name beside it (returned in `keptAs`, "" when there was no file yet). False, with
+    /// nothing changed, when the old file cannot be kept or the store lives in memory only.
+    bool replaceAll(const std::map<std::string, std::string>& values, std::string& keptAs);
+
 private:
     void ensureOpen() const;
     void load() const;

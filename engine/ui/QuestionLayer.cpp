@@ -3,6 +3,7 @@
 
 #include "engine/render/Label.h"
 #include "engine/scene/Director.h"
+#include "engine/ui/CaptionButton.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/UiSprites.h"
 
@@ -16,7 +17,6 @@ constexpr float kCaptionSize = 22;
 constexpr float kTextMargin = 30;        // units kept free at the panel's sides
 constexpr Color3B kTitleColor{150, 70, 20};
 constexpr Color3B kMessageColor{60, 40, 30};
-constexpr Color3B kCaptionColor{255, 255, 255};
 
 Node* stretched(const std::string& name, Size size) {
     if (name.empty()) return nullptr;
@@ -117,35 +117,8 @@ Node* QuestionLayer::buildPanel(const Question& question) {
 }
 
 MenuItem* QuestionLayer::buildButton(const std::string& caption, const QuestionLook& look, int tag) {
-    const auto onPress = [this, tag](Ref*) { answer(tag == kConfirmTag); };
-    Node* normal = stretched(look.button, kButtonSize);
-    Node* pressed = stretched(look.buttonPressed, kButtonSize);
-    if (!normal) {
-        // No art: the button is its caption over a box of the button's size.
-        normal = Node::create();
-        normal->setContentSize(kButtonSize);
-    } else {
-        // The stretched picture's own size is unscaled; the item takes its drawn size.
-        Node* box = Node::create();
-        box->setContentSize(kButtonSize);
-        normal->setPosition(kButtonSize.width / 2, kButtonSize.height / 2);
-        box->addChild(normal);
-        normal = box;
-        if (pressed) {
-            Node* pressedBox = Node::create();
-            pressedBox->setContentSize(kButtonSize);
-            pressed->setPosition(kButtonSize.width / 2, kButtonSize.height / 2);
-            pressedBox->addChild(pressed);
-            pressed = pressedBox;
-        }
-    }
-    MenuItemSprite* item = MenuItemSprite::create(normal, pressed, onPress);
-    if (!item) return nullptr;
-    if (Label* text = label(caption, kCaptionSize, kCaptionColor, kButtonSize.width - 16)) {
-        text->setPosition(kButtonSize.width / 2, kButtonSize.height / 2 + 2);
-        item->addChild(text, 5);
-    }
-    return item;
+    return CaptionButton::create(caption, look.button, look.buttonPressed, kButtonSize, kCaptionSize,
+                                 [this, tag](Ref*) { answer(tag == kConfirmTag); });
 }
 
 MenuItem* QuestionLayer::button(int tag) const {

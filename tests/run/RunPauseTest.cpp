@@ -7,14 +7,19 @@
 #include "ui/menu/BigGilfLayer.h"
 #include "ui/run/GameOver.h"
 #include "ui/run/PauseLayer.h"
+#include "ui/menu/OptionsLayer.h"
+#include "engine/ui/CaptionButton.h"
+#include "app/PlayerOptions.h"
+#include "engine/storage/SettingsStore.h"
 
 namespace {
 /// The pause overlay's continue button, in design units.
-eng::Vec2 continueButton(PauseLayer* overlay) {
+eng::Vec2 overlayButton(PauseLayer* overlay, int tag) {
     eng::Node* menu = overlay->getChildren().front()->getChildByTag(PauseLayer::kMenuTag);
-    eng::Node* resume = menu->getChildByTag(PauseLayer::kContinueTag);
-    return resume->convertToWorldSpace(resume->getAnchorPointInPoints());
+    eng::Node* button = menu->getChildByTag(tag);
+    return button->convertToWorldSpace(button->getAnchorPointInPoints());
 }
+eng::Vec2 continueButton(PauseLayer* overlay) { return overlayButton(overlay, PauseLayer::kContinueTag); }
 }  // namespace
 
 TEST_F(RunFixture, ContinueResumesTheRunThreeSecondsLater) {
@@ -155,4 +160,45 @@ TEST_F(RunFixture, TouchesThatBeginDuringTheCountdownChangeNothing) {
     driver.tap(buttonPosition(InfiniteLayer::kJumpButtonTag));
     driver.runFrames(1);
     EXPECT_EQ(run->getHud()->getJumpCount(), 1);
+}
+
+TEST_F(RunFixture, TheOptionsOpenOverThePauseOverlayAndTheBackKeyClosesThemFirst) {
+    startRun("flat");
+    driver.tap(buttonPosition(InfiniteLayer::kPauseButtonTag));
+    driver.runFrames(1);
+    PauseLayer* overlay = run->getHud()->getPauseLayer();
+    driver.tap(overlayButton(overlay, PauseLayer::kOptionsTag));
+    driver.runFrames(1);
+    OptionsLayer* options = overlay->getOptions();
+    ASSERT_NE(options, nullptr);
+    ASSERT_TRUE(options->isOpen());
+    // In a run the screens are not built again, so no language; a run saves over an import.
+    EXPECT_EQ(options->button(OptionsLayer::kLanguageTag), nullptr);
+    EXPECT_EQ(options->button(OptionsLayer::kImportTag), nullptr);
+    eng::CaptionButton* motion = options->button(OptionsLayer::kReducedMotionTag);
+    ASSERT_NE(motion, nullptr);
+    driver.tap(motion->convertToWorldSpace(motion->getAnchorPointInPoints()));
+    driver.runFrames(1);
+    EXPECT_TRUE(PlayerOptions::reducedMotionNow());
+
+    driver.keyPress(eng::KeyCode::Back);
+    driver.keyRelease(eng::KeyCode::Back);
+    driver.runFrames(1);
+    EXPECT_FALSE(options->isOpen());
+    EXPECT_TRUE(overlay->isVisible());  // back at the pause overlay, still paused
+    EXPECT_TRUE(global()->getPause());
+    EXPECT_FALSE(eng::Director::getInstance().isEndRequested());
+}
+
+TEST_F(RunFixture, WithReducedMotionADeathDoesNotShakeTheScreen) {
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced);
+        startRun("flat");
+        PlayerOptions::setReducedMotion(eng::SettingsStore::getInstance(), reduced);
+        run->shakeOnDeath();
+        driver.runFrames(3);
+        EXPECT_EQ(run->getPosition() != eng::Vec2(0, 0), !reduced);
+        driver.runSeconds(1);
+        EXPECT_EQ(run->getPosition(), eng::Vec2(0, 0));
+    }
 }

@@ -5,6 +5,8 @@ language; the overlay folders hold none of these.
 """
 import math
 
+from PIL import Image
+
 from art import OUTLINE, WHITE, Pen, save_png
 from widgets import bar, button, panel, round_button
 
@@ -39,6 +41,13 @@ def _knob(d):
     return p.done()
 
 
+def _reachable(bar_image, h=36):
+    """The bar in the middle of a taller clear strip: a finger finds the slider by its height."""
+    strip = Image.new("RGBA", (bar_image.width, h), (0, 0, 0, 0))
+    strip.paste(bar_image, (0, (h - bar_image.height) // 2))
+    return strip
+
+
 def draw(root):
     """Writes the pictures below `root`."""
     out = f"{root}/{FOLDER}"
@@ -52,6 +61,6 @@ def draw(root):
         save_png(round_button(40, icon, "blue", True), f"{out}/{name}_down.png")
     save_png(round_button(60, _gear, "teal"), f"{out}/gear.png")
     save_png(round_button(60, _gear, "teal", True), f"{out}/gear_down.png")
-    save_png(bar(200, 18, "orange", track=True), f"{out}/track.png")
-    save_png(bar(200, 18, "orange"), f"{out}/fill.png")
-    save_png(_knob(30), f"{out}/knob.png")
+    save_png(_reachable(bar(180, 18, "orange", track=True)), f"{out}/track.png")
+    save_png(_reachable(bar(180, 18, "orange")), f"{out}/fill.png")
+    save_png(_knob(32), f"{out}/knob.png")

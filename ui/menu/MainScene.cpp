@@ -24,7 +24,9 @@
 #include "engine/ui/Menu.h"
 #include "profile/ProfileStore.h"
 #include "profile/User.h"
+#include "engine/ui/CaptionButton.h"
 #include "ui/menu/BigGilfLayer.h"
+#include "ui/menu/OptionsLayer.h"
 #include "ui/menu/PetSelectLayer.h"
 #include "ui/menu/ShopMoneyLayer.h"
 
@@ -57,6 +59,7 @@ constexpr int kEquippableRows[] = {3, 4, 5, 6, 9};
 constexpr int kEquippableIds[] = {1, 2, 5, 6, 8};
 // The pet shown when no pet but the last is owned.
 constexpr int kObtainablePets = PetInfo::kPetCount - 1;
+constexpr eng::Size kGearSize{60, 60};  // the options button, top right above the backpack
 
 // What each item row shows, by shop-list position.
 struct RowLook {
@@ -184,6 +187,7 @@ void MainScene::buildChildScreens() {
         petScreen->setTouchEnabled(false);
         addChild(petScreen, kPetScreenZ);
     }
+
 }
 
 void MainScene::buildFigures(eng::Node* background) {
@@ -306,12 +310,18 @@ void MainScene::buildGiftAndPetButtons(eng::Node* buttonMenu) {
                                                              -77));
         menu->addChild(pet, kButtonZ, kPetTag);
     }
+    if (auto* gear = eng::CaptionButton::create("", "ui/options/gear.png", "ui/options/gear_down.png", kGearSize, 0,
+                                                [this](eng::Ref* s) { callBackOptions(s); })) {
+        gear->setPosition(win.width * 0.94f, win.height - kGearSize.height / 2 - 10);
+        menu->addChild(gear, kButtonZ, kOptionsTag);
+    }
 }
 
 void MainScene::registerListeners() {
     keyListener = eng::EventListenerKeyboard::create();
     keyListener->onKeyReleased = [this](eng::KeyCode key, eng::Event*) {
         if (key != eng::KeyCode::Back) return;
+        if (OptionsLayer::closeOpenOne()) return;  // back from the options screen first
         // Save first: on confirmation the host ends the loop.
         notificaiton_saveUseData_Main();
         eng::showExitConfirmation(exitQuestion());
@@ -646,6 +656,19 @@ void MainScene::callBackPet(eng::Ref*) {
     playEffect("buy");
     petScreen->open();
     eng::NotificationCenter::getInstance().postNotification(EventName::kStartPetTouch);
+    notification_closeTouch();
+}
+
+void MainScene::callBackOptions(eng::Ref*) {
+    if (!flag) return;
+    // Built when first asked for: most visits to the menu never open it.
+    if (!options && (options = OptionsLayer::create(OptionsLayer::Place::Menu))) {
+        options->setOnClose([this] { notification_startTouch(); });
+        addChild(options, kOptionsZ);
+    }
+    if (!options) return;
+    playEffect("buy");
+    options->open();
     notification_closeTouch();
 }
 

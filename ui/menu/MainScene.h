@@ -8,6 +8,7 @@
 
 class BasePet;
 class BigGilfLayer;
+class OptionsLayer;
 class PetSelectLayer;
 class ShopMoneyLayer;
 namespace eng {
@@ -33,6 +34,7 @@ public:
     static constexpr int kFirstSlotIconTag = 104;  // + slot index, child of its slot button
     static constexpr int kGiftTag = 107;
     static constexpr int kPetTag = 108;
+    static constexpr int kOptionsTag = 109;
     static constexpr int kFullLevelNoteTag = 232;
     static constexpr int kFirstSlotTag = 304;  // + slot index
     static constexpr int kSlotToIconTag = kFirstSlotTag - kFirstSlotIconTag;
@@ -47,6 +49,7 @@ public:
     static constexpr int kGiftBagZ = 100;
     static constexpr int kCoinShopZ = 200;
     static constexpr int kPetScreenZ = 300;
+    static constexpr int kOptionsZ = 400;
 
     static constexpr int kRowCount = 10;
     static constexpr int kFullRoleLevel = 80;
@@ -73,6 +76,8 @@ public:
     void unZhuangBei(eng::Ref* sender);
     void callBackBigGilf(eng::Ref* sender);
     void callBackPet(eng::Ref* sender);
+    /// Opens the options screen.
+    void callBackOptions(eng::Ref* sender);
     void callBackProp_buy(eng::Ref* sender);
 
     /// Coin and level labels show the current values, then the profile is saved.
@@ -109,6 +114,8 @@ public:
     BigGilfLayer* getGiftBag() const { return giftBag; }
     ShopMoneyLayer* getCoinShop() const { return coinShop; }
     PetSelectLayer* getPetScreen() const { return petScreen; }
+    /// The options screen, once the options button has opened it (nullptr before).
+    OptionsLayer* getOptions() const { return options; }
     BasePet* getPetFigure() const { return petFigure; }
 
 private:
@@ -132,6 +139,7 @@ private:
     BigGilfLayer* giftBag = nullptr;         // children of this layer
     ShopMoneyLayer* coinShop = nullptr;
     PetSelectLayer* petScreen = nullptr;
+    OptionsLayer* options = nullptr;
     eng::Armature* heroFigure = nullptr;     // children of the background
     BasePet* petFigure = nullptr;
     bool flag = false;                       // true while the menu accepts touches

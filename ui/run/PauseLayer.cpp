@@ -8,7 +8,15 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Menu.h"
+#include "engine/ui/CaptionButton.h"
 #include "engine/ui/MenuItemImage.h"
+#include "engine/storage/TextTable.h"
+#include "ui/menu/OptionsLayer.h"
+
+namespace {
+constexpr float kOptionsCaptionSize = 26;
+constexpr int kOptionsZ = 100;  // over the overlay's own picture and buttons
+}  // namespace
 
 PauseLayer* PauseLayer::MyThis = nullptr;
 
@@ -45,10 +53,19 @@ bool PauseLayer::init() {
         resume->setPosition(bg.width / 2, bg.height * 0.6f);
         menu->addChild(resume, 10, kContinueTag);
     }
-    if (eng::MenuItemImage* leave = eng::MenuItemImage::createWithSpriteFrameName("startGamebtn2.png", "startGamebtn1.png", onPress)) {
+    eng::MenuItemImage* leave = eng::MenuItemImage::createWithSpriteFrameName("startGamebtn2.png", "startGamebtn1.png", onPress);
+    if (leave) {
         const eng::Vec2 above = resume ? resume->getPosition() : eng::Vec2(bg.width / 2, bg.height * 0.6f);
         leave->setPosition(above.x, above.y - leave->getContentSize().height - 20);
         menu->addChild(leave, 10, kLeaveTag);
+    }
+    // The options button: the leave button's size, below it.
+    const eng::Size size = leave ? leave->getContentSize() : eng::Size(180, 64);
+    if (auto* settings = eng::CaptionButton::create(eng::text("options.title"), "ui/options/button.png",
+                                                    "ui/options/button_down.png", size, kOptionsCaptionSize, onPress)) {
+        const eng::Vec2 above = leave ? leave->getPosition() : eng::Vec2(bg.width / 2, bg.height * 0.6f);
+        settings->setPosition(above.x, above.y - size.height - 20);
+        menu->addChild(settings, 10, kOptionsTag);
     }
     return true;
 }
@@ -64,5 +81,9 @@ void PauseLayer::pause_menu(eng::Ref* sender) {
         notifications.postNotification(EventName::kStartInfiniteTouch);
     } else if (item->getTag() == kLeaveTag) {
         eng::Director::getInstance().replaceScene(SceneFlow::createLoadingScene());
+    } else if (item->getTag() == kOptionsTag) {
+        // Built when first asked for: most pauses never open it.
+        if (!options && (options = OptionsLayer::create(OptionsLayer::Place::Run))) addChild(options, kOptionsZ);
+        if (options) options->open();
     }
 }
