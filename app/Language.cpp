@@ -13,11 +13,6 @@ namespace Language {
 namespace {
 // The default first; every other code names its overlay folder below the asset root.
 constexpr const char* kCodes[] = {kDefault, "en"};
-
-std::string& applied() {
-    static std::string code = kDefault;
-    return code;
-}
 }  // namespace
 
 bool isKnown(const std::string& code) {
@@ -55,10 +50,13 @@ bool remember(const std::string& code, eng::SettingsStore& store) {
     return store.flush();
 }
 
-const std::string& current() { return applied(); }
+std::string current() {
+    // The file service's overlay is the language shown: whoever set it, this is what is read.
+    const std::vector<std::string>& overlays = eng::FileUtils::getInstance().getOverlays();
+    return overlays.empty() ? kDefault : overlays.front();
+}
 
 void apply(const std::string& code) {
-    applied() = code;
     if (code == kDefault) eng::FileUtils::getInstance().setOverlays({});
     else eng::FileUtils::getInstance().setOverlays({code});
 }

@@ -39,7 +39,7 @@ bool remember(const std::string& code, eng::SettingsStore& store);
 
 /// Makes the file service find `code`'s overlay first (none for the default).
 void apply(const std::string& code);
-/// The language applied last (the default before any).
-const std::string& current();
+/// The language shown now: the file service's overlay, the default without one.
+std::string current();
 
 }  // namespace Language
