@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Measures the game's mix as a player hears it: window sessions whose sound SDL writes to a file
 # (the disk audio driver), analysed with ffmpeg's EBU R128 meter and sox. No display or sound card
-# is needed. Four sessions play at once, each on a fresh profile:
+# is needed. Three sessions play at once, each on a fresh profile:
 #   menu     the loading screen and the main menu, untouched
 #   run      the autopilot playing (seed 1), from its first run on
-#   music    the same play with the effects at 0 (the track as the run plays it)
 #   effects  the same play with the music at 0
+# The music's level in the run is the run's loudness less the effects' (as powers): the track gives
+# way under the effects, which a session without them would not show.
 #   scripts/sound-check.sh [SECONDS]   length of the played sessions (default 50; the menu's is 20)
 # Fails unless: the run's integrated loudness is within 3 LU of the menu's, the music plays no more
 # than 6 dB under the effects, the limiter holds under 0.1 % of the samples and none reaches full
@@ -38,7 +39,6 @@ session() {
 }
 session menu $((menu_seconds * 60)) 100 100 &
 session run $((seconds * 60)) 100 100 --autoplay --seed 1 &
-session music $((seconds * 60)) 100 0 --autoplay --seed 1 &
 session effects $((seconds * 60)) 0 100 --autoplay --seed 1 &
 wait
 
@@ -51,19 +51,20 @@ loudness() {
 }
 read -r menu_i menu_peak < <(loudness menu 0)
 read -r run_i run_peak < <(loudness run "$skip")
-read -r music_i _ < <(loudness music "$skip")
 read -r effects_i _ < <(loudness effects "$skip")
 
 echo "sound-check: menu $menu_seconds s, run $seconds s ($(grep -c '^run ' "$work/run.log" || true) runs ended)"
 echo "integrated loudness: menu $menu_i LUFS, run $run_i LUFS (true peak: menu $menu_peak dBFS, run $run_peak dBFS)"
-echo "in the run: music $music_i LUFS, effects $effects_i LUFS"
 sox -t raw -r "$rate" -e signed-integer -b 16 -c 2 "$work/run.raw" -n stats 2>&1 | grep -E 'Pk lev dB|RMS lev dB|Pk count'
-/usr/bin/python3 - "$work/run.raw" "$menu_i" "$run_i" "$music_i" "$effects_i" <<'EOF'
-import array, sys
+/usr/bin/python3 - "$work/run.raw" "$menu_i" "$run_i" "$effects_i" <<'EOF'
+import array, math, sys
 samples = array.array("h")
 with open(sys.argv[1], "rb") as f:
     samples.frombytes(f.read())
-menu, run, music, effects = (float(v) for v in sys.argv[2:6])
+menu, run, effects = (float(v) for v in sys.argv[2:5])
+rest = 10 ** (run / 10) - 10 ** (effects / 10)
+music = 10 * math.log10(rest) if rest > 0 else -70.0
+print(f"in the run: music {music:.1f} LUFS (the run less the effects), effects {effects:.1f} LUFS")
 clipped = sum(1 for s in samples if s >= 32767 or s <= -32768)
 # The limiter's ceiling is 0.89 of full scale; a sample held within 1 % of it is one it limited.
 held = int(0.89 * 0.99 * 32768)

@@ -116,7 +116,9 @@ void MixBus::process(int16_t* stream, std::size_t count) {
         envelope_ += (level - envelope_) * (level > envelope_ ? attack_ : release_);
         duck_ = envelope_ > tuning_.duckThreshold ? std::pow(tuning_.duckThreshold / envelope_, exponent) : 1.0f;
         const float side = effects * duck_ * effectsVolume_;
-        const float under = music * (1.0f - tuning_.musicDuckDepth * std::min(1.0f, envelope_ / std::max(1e-6f, tuning_.duckThreshold)));
+        // The track gives way to what is heard of the effects: at an effects level of 0 it stays whole.
+        const float heard = envelope_ * effectsVolume_ / std::max(1e-6f, tuning_.duckThreshold);
+        const float under = music * (1.0f - tuning_.musicDuckDepth * std::min(1.0f, heard));
         int16_t* out = stream + f * channels;
         for (std::size_t c = 0; c < channels; ++c) frame[c] = float(out[c]) * under + bus[c] * side;
         limiter_.process(frame);

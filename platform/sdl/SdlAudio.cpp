@@ -40,11 +40,9 @@ constexpr int kMusicFadeInMs = 30;  // a track starting mid-waveform would click
 
 void SdlAudio::postMix(void* self, Uint8* stream, int bytes) {
     auto* audio = static_cast<SdlAudio*>(self);
-    if (audio->muted_.load(std::memory_order_relaxed)) {
-        std::memset(stream, 0, size_t(bytes));
-        return;
-    }
+    // Mixed even while muted, so the effects play on (and end) as the track does.
     audio->bus_->process(reinterpret_cast<int16_t*>(stream), size_t(bytes) / sizeof(int16_t));
+    if (audio->muted_.load(std::memory_order_relaxed)) std::memset(stream, 0, size_t(bytes));
 }
 
 SdlAudio::~SdlAudio() { end(); }

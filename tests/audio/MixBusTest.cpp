@@ -111,13 +111,18 @@ TEST(MixBusTest, TheTrackGivesWayUnderABusyBusNoMoreThanItsDepth) {
     t.musicDuckDepth = 0.25f;
     eng::MixBus bus(kRate, 2, t);
     const std::vector<int16_t> tone = steady(kRate, 0.8f);
-    bus.setEffectsVolume(0);  // the track as the mix plays it, without the effects themselves
-    EXPECT_NEAR(mix(bus, kRate / 10, 0.4f).first, 0.5f, 0.001f);
-    bus.start(1, &tone, tone.data(), kRate, 1, 0, false);
-    EXPECT_NEAR(mix(bus, kRate / 10, 0.4f).first, 0.375f, 0.002f);
-    bus.stopAll();
-    mix(bus, kRate * 2);
-    EXPECT_NEAR(mix(bus, kRate / 10, 0.4f).first, 0.5f, 0.001f);
+    // The effect hard left, so the right side is the track alone: 0.4 × 1.25, less what it gives way.
+    struct Case {
+        float effectsVolume, track;
+    };
+    for (const Case& c : {Case{1, 0.375f}, Case{0.25f, 0.4375f}, Case{0, 0.5f}}) {
+        bus.stopAll();
+        mix(bus, kRate * 2);
+        EXPECT_NEAR(mix(bus, kRate / 10, 0.4f).second, 0.5f, 0.001f) << "no effect";
+        bus.setEffectsVolume(c.effectsVolume);
+        bus.start(1, &tone, tone.data(), kRate, 1, -1, false);
+        EXPECT_NEAR(mix(bus, kRate / 10, 0.4f).second, c.track, 0.002f) << c.effectsVolume;
+    }
 }
 
 }  // namespace
