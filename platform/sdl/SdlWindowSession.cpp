@@ -156,6 +156,11 @@ bool SdlWindowSession::frame(double now) {
     director.drawScene(*renderer_);
     renderer_->flush();
     SDL_RenderPresent(sdl_);
+    // Start-up and screen changes are measured from outside by this line (scripts/startup.sh).
+    if (director.getRunningScene() != presentedScene_) {
+        presentedScene_ = director.getRunningScene();
+        logDebug("window: a new screen's first frame is presented");
+    }
     return true;
 }
 

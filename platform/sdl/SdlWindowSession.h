@@ -12,6 +12,8 @@ struct SDL_Window;
 
 namespace eng {
 
+class Scene;
+
 class SdlInput;
 class SdlRenderer;
 class SdlWindowMode;
@@ -63,6 +65,7 @@ private:
     int stepsLeft_;
     double last_ = -1;
     bool background_ = false;
+    const Scene* presentedScene_ = nullptr;  // only compared: the screen of the last presented frame
 };
 
 }  // namespace eng
