@@ -24,6 +24,7 @@ if [ "${1:-}" = "--sanitize" ]; then
   args+=(-DRUNNER_SANITIZE=ON -DRUNNER_BUILD_BENCH=OFF -DRUNNER_WERROR=OFF)
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 fi
 ./scripts/build.sh "${args[@]}"
 # No display is needed: the tests render offscreen.
