@@ -13,7 +13,7 @@ namespace {
 
 struct InjectedFault {
     std::mutex mutex;  // images are read on the decoding thread
-    std::string suffix;
+    std::string part;
     ReadFault fault = ReadFault::None;
 };
 
@@ -25,8 +25,8 @@ InjectedFault& injected() {
 ReadFault faultFor(const std::string& path) {
     InjectedFault& f = injected();
     std::lock_guard<std::mutex> lock(f.mutex);
-    if (f.fault == ReadFault::None || path.size() < f.suffix.size()) return ReadFault::None;
-    return path.compare(path.size() - f.suffix.size(), f.suffix.size(), f.suffix) == 0 ? f.fault : ReadFault::None;
+    if (f.fault == ReadFault::None) return ReadFault::None;
+    return path.find(f.part) != std::string::npos ? f.fault : ReadFault::None;
 }
 
 std::string sizeText(size_t bytes) {
@@ -60,10 +60,10 @@ ssize_t readSome(int fd, uint8_t* at, size_t size, ReadFault fault, size_t done,
 
 }  // namespace
 
-void injectReadFault(const std::string& pathSuffix, ReadFault fault) {
+void injectReadFault(const std::string& pathPart, ReadFault fault) {
     InjectedFault& f = injected();
     std::lock_guard<std::mutex> lock(f.mutex);
-    f.suffix = pathSuffix;
+    f.part = pathPart;
     f.fault = fault;
 }
 

@@ -29,8 +29,8 @@ enum class ReadFault {
     EndEarly,  ///< the file ends at half its size while it is read
     Grow,      ///< the file grows while it is read
 };
-/// Every read of a path ending in `pathSuffix` meets `fault` from now on; ReadFault::None
-/// clears it. For tests only; one fault at a time.
-void injectReadFault(const std::string& pathSuffix, ReadFault fault);
+/// Every read of a path containing `pathPart` meets `fault` from now on; ReadFault::None clears
+/// it. For tests only; one fault at a time.
+void injectReadFault(const std::string& pathPart, ReadFault fault);
 
 }  // namespace eng
