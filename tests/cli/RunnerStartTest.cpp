@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/engine/StorageTestSupport.h"
+#include "tests/support/RunCommand.h"
 
 namespace fs = std::filesystem;
 
@@ -23,18 +22,8 @@ Outcome runRunner(const std::string& env, const std::string& args, const fs::pat
     const std::string command = "unset RUNNER_DATA_DIR XDG_DATA_HOME; export SDL_AUDIODRIVER=dummy HOME='" +
                                 home.string() + "' TMPDIR='" + tmp.string() + "'; " + env + " exec '" + RUNNER_BINARY +
                                 "' " + args + " 2>&1 >/dev/null";
-    Outcome out;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe)) {
-        std::string line(buffer);
-        if (!line.empty() && line.back() == '\n') line.pop_back();
-        out.errorLines.push_back(line);
-    }
-    const int status = pclose(pipe);
-    out.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
+    testsupport::CommandOutcome ran = testsupport::runCommand(command);
+    return {ran.code, std::move(ran.lines)};
 }
 
 class RunnerStart : public ::testing::Test {

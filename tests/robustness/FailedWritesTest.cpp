@@ -2,42 +2,26 @@
 // one line, never 0 with a file cut short; a replay that cannot be faithful is refused.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/engine/StorageTestSupport.h"
+#include "tests/support/RunCommand.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using testsupport::TempDir;
 
-struct Outcome {
-    int code = -1;
-    std::vector<std::string> errors;  // the lines of its error output
-};
-
-/// Runs the game binary with `args` and `env` before it, its output sent to `output`.
-Outcome runGame(const std::string& args, const std::string& env = "", const std::string& output = "/dev/null") {
-    const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + env + " '" RUNNER_BINARY "' " + args +
-                                " 2>&1 >'" + output + "'";
-    Outcome out;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe)) {
-        std::string line(buffer);
-        if (!line.empty() && line.back() == '\n') line.pop_back();
-        out.errors.push_back(line);
-    }
-    const int status = pclose(pipe);
-    out.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
+/// Runs the game binary with `args` and `env` before it, its output sent to `output`; the lines
+/// are those of its error output.
+testsupport::CommandOutcome runGame(const std::string& args, const std::string& env = "",
+                                    const std::string& output = "/dev/null") {
+    return testsupport::runCommand("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + env + " '" RUNNER_BINARY "' " + args +
+                                   " 2>&1 >'" + output + "'");
 }
 
 std::string joined(const std::vector<std::string>& lines) {
@@ -65,10 +49,10 @@ TEST(FullDisk, EveryFailedWriteIsExitOneWithOneLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Outcome out = runGame(c.args, "", c.output);
-        EXPECT_EQ(out.code, 1) << joined(out.errors);
-        ASSERT_EQ(out.errors.size(), 1u) << joined(out.errors);
-        EXPECT_NE(out.errors[0].find(c.line), std::string::npos) << out.errors[0];
+        const testsupport::CommandOutcome out = runGame(c.args, "", c.output);
+        EXPECT_EQ(out.code, 1) << joined(out.lines);
+        ASSERT_EQ(out.lines.size(), 1u) << joined(out.lines);
+        EXPECT_NE(out.lines[0].find(c.line), std::string::npos) << out.lines[0];
     }
 }
 
@@ -78,10 +62,10 @@ TEST(HostileReplays, WhatIsNotARecordingFileIsRefusedAtOnce) {
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     for (const std::string& path : {dir.path.string(), fifo, std::string("/dev/zero")}) {
         SCOPED_TRACE(path);
-        const Outcome out = runGame("--replay '" + path + "'");
+        const testsupport::CommandOutcome out = runGame("--replay '" + path + "'");
         EXPECT_EQ(out.code, 2);
-        ASSERT_EQ(out.errors.size(), 1u) << joined(out.errors);
-        EXPECT_NE(out.errors[0].find("cannot be read"), std::string::npos) << out.errors[0];
+        ASSERT_EQ(out.lines.size(), 1u) << joined(out.lines);
+        EXPECT_NE(out.lines[0].find("cannot be read"), std::string::npos) << out.lines[0];
     }
 }
 
@@ -95,21 +79,21 @@ TEST(HostileReplays, AReplayPlaysOnlyOnTheProfileItStartedOn) {
     fs::copy(played, copy);
     ASSERT_EQ(runGame("--headless --frames 60 --seed 2 --record '" + file + "' --data-dir '" + played + "'").code, 0);
 
-    const Outcome fresh = runGame("--replay '" + file + "'", "TMPDIR=/no/such/folder");
+    const testsupport::CommandOutcome fresh = runGame("--replay '" + file + "'", "TMPDIR=/no/such/folder");
     EXPECT_EQ(fresh.code, 2);
-    ASSERT_EQ(fresh.errors.size(), 1u) << joined(fresh.errors);
-    EXPECT_NE(fresh.errors[0].find("started on another profile"), std::string::npos) << fresh.errors[0];
+    ASSERT_EQ(fresh.lines.size(), 1u) << joined(fresh.lines);
+    EXPECT_NE(fresh.lines[0].find("started on another profile"), std::string::npos) << fresh.lines[0];
 
-    const Outcome same = runGame("--replay '" + file + "' --data-dir '" + copy + "'");
-    EXPECT_EQ(same.code, 0) << joined(same.errors);
-    EXPECT_TRUE(same.errors.empty()) << joined(same.errors);
+    const testsupport::CommandOutcome same = runGame("--replay '" + file + "' --data-dir '" + copy + "'");
+    EXPECT_EQ(same.code, 0) << joined(same.lines);
+    EXPECT_TRUE(same.lines.empty()) << joined(same.lines);
 
     const std::string freshFile = dir.file("fresh.txt");
     ASSERT_EQ(runGame("--headless --frames 60 --seed 2 --record '" + freshFile + "' --data-dir '" + dir.file("new") + "'").code, 0);
-    const Outcome noTmp = runGame("--replay '" + freshFile + "'", "TMPDIR=/no/such/folder");
-    EXPECT_EQ(noTmp.code, 0) << joined(noTmp.errors);
+    const testsupport::CommandOutcome noTmp = runGame("--replay '" + freshFile + "'", "TMPDIR=/no/such/folder");
+    EXPECT_EQ(noTmp.code, 0) << joined(noTmp.lines);
     constexpr const char* kMade = "replaying into the new profile folder ";
-    for (const std::string& line : noTmp.errors) {
+    for (const std::string& line : noTmp.lines) {
         if (const size_t at = line.find(kMade); at != std::string::npos) {
             const fs::path made = line.substr(at + std::strlen(kMade));
             EXPECT_EQ(made.parent_path(), "/tmp");
