@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -135,7 +136,12 @@ const tinyxml2::XMLElement* findElement(const tinyxml2::XMLElement* from, const 
 struct DocumentRead {
     std::string why;
     std::map<std::string, std::string> values;  // the first of a key wins, as the store has always read it
-    std::vector<std::string> oddities;
+    std::vector<std::string> oddities;  // each once, in the order met
+    std::set<std::string> noted;
+
+    void note(const std::string& oddity) {
+        if (noted.insert(oddity).second) oddities.push_back(oddity);
+    }
 };
 
 DocumentRead readSettings(const std::string& text, const char* rootName, const char* entryName, const char* keyName) {
@@ -151,25 +157,25 @@ DocumentRead readSettings(const std::string& text, const char* rootName, const c
         out.why = "not a settings file";
         return out;
     }
-    if (settings != root) out.oddities.push_back(std::string("<") + rootName + "> is inside <" + root->Name() + ">");
+    if (settings != root) out.note(std::string("<") + rootName + "> is inside <" + root->Name() + ">");
     std::map<std::string, int> seen;
     const auto readEntries = [&](const tinyxml2::XMLElement* parent, const auto& self) -> void {
         for (const auto* e = parent->FirstChildElement(); e; e = e->NextSiblingElement()) {
             if (std::strcmp(e->Name(), entryName) != 0) {
-                out.oddities.push_back(std::string("entries are inside <") + e->Name() + ">");
+                out.note(std::string("entries are inside <") + e->Name() + ">");
                 self(e, self);
                 continue;
             }
             const char* key = e->Attribute(keyName);
             if (!key) {
-                out.oddities.push_back("an entry has no key");
+                out.note("an entry has no key");
                 continue;
             }
             bool hasElements = false;
             std::string value = valueText(e, hasElements);
-            if (hasElements) out.oddities.push_back(std::string("the entry \"") + key + "\" holds elements");
+            if (hasElements) out.note(std::string("the entry \"") + key + "\" holds elements");
             if (++seen[key] == 2) {
-                out.oddities.push_back(std::string("\"") + key + "\" is there more than once; the first is used");
+                out.note(std::string("\"") + key + "\" is there more than once; the first is used");
             }
             if (seen[key] == 1) out.values.emplace(key, std::move(value));
         }
@@ -204,11 +210,11 @@ void SettingsStore::loadText(const std::string& text) const {
     // before it is written over, so nothing of it is lost on a guess.
     if (read.oddities.empty()) return;
     partlyUnread_ = true;
+    // A hostile file can hold thousands: the line names a few.
+    constexpr size_t kNamed = 4;
     std::string list;
-    for (const std::string& o : read.oddities) {
-        if (list.find(o) != std::string::npos) continue;
-        list += (list.empty() ? "" : ", ") + o;
-    }
+    for (size_t i = 0; i < std::min(read.oddities.size(), kNamed); ++i) list += (i ? ", " : "") + read.oddities[i];
+    if (read.oddities.size() > kNamed) list += " and " + std::to_string(read.oddities.size() - kNamed) + " more";
     log("SettingsStore: %s is not as this game writes it (%s); its values are read, and the file is kept aside "
         "before it is next written",
         path_.c_str(), list.c_str());

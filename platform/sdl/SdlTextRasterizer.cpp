@@ -140,9 +140,11 @@ bool SdlTextRasterizer::rasterize(const std::string& utf8, const std::string& fo
     if (!font) return false;
     if (utf8.empty()) return true;
     if (!fitsTheImageLimit(font, utf8)) {
-        log("Label: the text \"%.40s...\" (%zu bytes) would make a picture past the image limit (%u pixels a side, "
+        size_t shown = std::min<size_t>(utf8.size(), 40);
+        while (shown > 0 && shown < utf8.size() && (static_cast<unsigned char>(utf8[shown]) & 0xC0) == 0x80) --shown;
+        log("Label: the text \"%s...\" (%zu bytes) would make a picture past the image limit (%u pixels a side, "
             "%llu in all); it is not drawn",
-            utf8.c_str(), utf8.size(), kMaxImageSide, static_cast<unsigned long long>(kMaxImagePixels));
+            utf8.substr(0, shown).c_str(), utf8.size(), kMaxImageSide, static_cast<unsigned long long>(kMaxImagePixels));
         return true;
     }
     const SDL_Color white{255, 255, 255, 255};
