@@ -1,6 +1,6 @@
 #include "cli/AssetSearch.h"
 
-#include <fstream>
+#include "engine/storage/FileRead.h"
 
 namespace fs = std::filesystem;
 
@@ -42,9 +42,10 @@ AssetSearch::Result AssetSearch::find() const {
 
 fs::path AssetSearch::sourceTreeOfBuild(const fs::path& executableDir) {
     if (executableDir.empty()) return {};
-    std::ifstream in(executableDir / kBuildTreeFile);
-    std::string line;
-    if (!std::getline(in, line) || line.empty() || line[0] != '/') return {};
+    const eng::FileRead read = eng::readRegularFile((executableDir / kBuildTreeFile).string(), 64 * 1024);
+    const std::string text(read.bytes.begin(), read.bytes.end());
+    const std::string line = text.substr(0, text.find('\n'));
+    if (line.empty() || line[0] != '/') return {};
     return line;
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -67,10 +68,10 @@ void injectReadFault(const std::string& pathPart, ReadFault fault) {
     f.fault = fault;
 }
 
-FileRead readRegularFile(const std::string& path, size_t limit) {
+FileRead readRegularFile(const std::string& path, size_t limit, bool followLinks) {
     FileRead result;
     // Non-blocking, so a named pipe or a device put where a file belongs cannot hang the open.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (followLinks ? 0 : O_NOFOLLOW));
     if (fd < 0) {
         result.failure = unreadable(errno);
         return result;

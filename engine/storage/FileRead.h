@@ -15,8 +15,9 @@ struct FileRead {
 
 /// Reads a regular file whole, never throwing and never blocking on a pipe or a device. A
 /// folder, a device, a named pipe, a read error, a file past `limit` bytes or one that changes
-/// size while it is read gives a failure and no bytes.
-FileRead readRegularFile(const std::string& path, size_t limit);
+/// size while it is read gives a failure and no bytes. With `followLinks` false a link at
+/// `path` is refused too.
+FileRead readRegularFile(const std::string& path, size_t limit, bool followLinks = true);
 
 /// The largest file of an asset's format (by its extension), so a huge or endless file is
 /// refused before it is read: each is well past the largest the game ships in that format.
