@@ -10,6 +10,7 @@
 #include "engine/events/NotificationCenter.h"
 #include "engine/scene/Director.h"
 #include "rules/HeroMotion.h"
+#include "rules/HeroStates.h"
 
 namespace {
 
@@ -119,11 +120,6 @@ void BaseHero::update(float dt) {
     // State step; a throw hangs the hero until its frame event.
     testState();
 
-    // Flying keeps a constant climb: the next call's step starts from this speed.
-    if (CurrentState == JUMP3) {
-        g.setHeroFallSpeed(HeroMotion::flightSpeed(RightColliderCell));
-    }
-
     keepRoleOnScreen();
     // Horizontal step: a wall carries the hero back with the world.
     if (RightColliderCell) {
@@ -175,61 +171,51 @@ void BaseHero::playEffect(const std::string& movement) {
     if (TeXiao) TeXiao->getAnimation()->play(movement);
 }
 
-namespace {
+HeroStates::Body BaseHero::body() const {
+    const GameGlobal& g = global();
+    return {getPositionY(), g.getHeroFallSpeed(), g.getHeroJumpCount()};
+}
 
-/// One step under gravity, with the vertical speed kept in the game state.
-void fallStep(BaseHero& hero) {
+HeroStates::Surroundings BaseHero::surroundings() const {
+    const float ceiling = HeroMotion::flightCeiling(eng::Director::getInstance().getWinSize().height,
+                                                    getSize(kNominalSize, kNominalSize).height);
+    return {global().getGravity(), ceiling, RightColliderCell, AddSpeed};
+}
+
+HeroStates::State BaseHero::stepState(HeroStates::State state, bool entering) {
+    HeroStates::Body b = body();
+    const HeroStates::State next = HeroStates::step(state, entering, b, surroundings());
     GameGlobal& g = global();
-    float y = hero.getPositionY(), speed = g.getHeroFallSpeed();
-    HeroMotion::fallStep(y, speed, g.getGravity());
-    g.setHeroFallSpeed(speed);
-    hero.setPositionY(y);
+    setPositionY(b.y);
+    g.setHeroFallSpeed(b.vy);
+    g.setHeroJumpCount(b.jumps);
+    if (next == HeroStates::State::Falling && state != next) CurrentState = JIANGLUO;
+    return next;
 }
-
-/// Continuing step of both jumps: rise under gravity until the speed turns negative.
-void jumpStep(BaseHero& hero) {
-    fallStep(hero);
-    if (global().getHeroFallSpeed() < 0) hero.setCurrentState(BaseHero::JIANGLUO);
-}
-
-}  // namespace
 
 void BaseHero::jump1() {
-    if (enterState()) {
-        playRole("jump");
-        global().setHeroFallSpeed(RunRules::kJumpSpeed);
-        return;
-    }
-    jumpStep(*this);
+    const bool entering = enterState();
+    if (entering) playRole("jump");
+    stepState(HeroStates::State::Rising, entering);
 }
 
 void BaseHero::jump2() {
-    if (enterState()) {
-        playRole("jump2");
-        global().setHeroFallSpeed(RunRules::kJumpSpeed);
-        return;
-    }
-    jumpStep(*this);
+    const bool entering = enterState();
+    if (entering) playRole("jump2");
+    stepState(HeroStates::State::Rising, entering);
 }
 
 void BaseHero::jump3() {
-    if (enterState()) {
-        playRole("fei");
-        return;
-    }
-    if (AddSpeed) return;  // the dash's bob moves the hero
-    const float ceiling = HeroMotion::flightCeiling(eng::Director::getInstance().getWinSize().height,
-                                                    getSize(kNominalSize, kNominalSize).height);
-    if (getPositionY() > ceiling) return;
-    global().music->playYxMusic("fly1");
-    fallStep(*this);
+    const bool entering = enterState();
+    if (entering) playRole("fei");
+    else if (HeroStates::climbs(body(), surroundings())) global().music->playYxMusic("fly1");
+    stepState(HeroStates::State::Flying, entering);
 }
 
 void BaseHero::run() {
-    if (enterState()) {
-        playRole("run");
-        global().setHeroJumpCount(2);
-    }
+    const bool entering = enterState();
+    if (entering) playRole("run");
+    stepState(HeroStates::State::Running, entering);
 }
 
 void BaseHero::luodi() {
@@ -237,14 +223,9 @@ void BaseHero::luodi() {
 }
 
 void BaseHero::jiangluo() {
-    GameGlobal& g = global();
-    if (enterState()) {
-        playRole("jiangluo");
-        g.setHeroFallSpeed(RunRules::kFallEntrySpeed);
-        return;
-    }
-    if (AddSpeed) return;  // a dashing hero does not fall
-    fallStep(*this);
+    const bool entering = enterState();
+    if (entering) playRole("jiangluo");
+    stepState(HeroStates::State::Falling, entering);
 }
 
 void BaseHero::daoju() {
@@ -344,8 +325,10 @@ void BaseHero::diuDJ(BaseProp* prop) {
 
 void BaseHero::stopXiangJiang() {
     GameGlobal& g = global();
-    g.setHeroFallSpeed(g.getHeroFallSpeed() - g.getGravity());
-    setPositionY(getPositionY() + g.getHeroFallSpeed());
+    float y = getPositionY(), speed = g.getHeroFallSpeed();
+    HeroMotion::fallStep(y, speed, g.getGravity());
+    g.setHeroFallSpeed(speed);
+    setPositionY(y);
 }
 
 // Power-ups ------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "engine/anim/Armature.h"
 #include "engine/base/Geometry.h"
 #include "engine/render/Sprite.h"
+#include "rules/HeroStates.h"
 
 class BaseProp;
 class MyTiledMap;
@@ -168,6 +169,12 @@ private:
     void testState();
     /// Lowers the role's drawing by what of it would pass the screen's top.
     void keepRoleOnScreen();
+    /// The hero's motion as the shared state machine (rules/HeroStates.h) steps it.
+    HeroStates::Body body() const;
+    HeroStates::Surroundings surroundings() const;
+    /// One step of `state` with the hero's body, written back; a rise that turns into a fall
+    /// sets the falling state.
+    HeroStates::State stepState(HeroStates::State state, bool entering);
     void update_resume(float dt);
 
     eng::Armature* Role = nullptr;  // child of this node

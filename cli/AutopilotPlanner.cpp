@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "rules/HeroMotion.h"
-#include "rules/Landing.h"
+#include "rules/HeroStates.h"
 
 namespace {
 
@@ -42,6 +41,17 @@ std::vector<AutopilotPlanner::Plan> candidatePlans(bool flying) {
         }
     }
     return plans;
+}
+
+/// The shared state machine's state of a planner mode.
+HeroStates::State stateOf(Mode mode) {
+    switch (mode) {
+        case Mode::Ground: return HeroStates::State::Running;
+        case Mode::Rising: return HeroStates::State::Rising;
+        case Mode::Falling: return HeroStates::State::Falling;
+        case Mode::Flying: return HeroStates::State::Flying;
+    }
+    return HeroStates::State::Still;
 }
 
 /// Frames before which a press counts as now: pressing this late leaves no room for the
@@ -126,22 +136,16 @@ void AutopilotPlanner::move(HeroState& s) const {
     }
     const bool entry = s.entering;
     s.entering = false;
-    switch (s.mode) {
-        case Mode::Ground: return;
-        case Mode::Rising:
-            if (entry) { s.vy = RunRules::kJumpSpeed; return; }
-            HeroMotion::fallStep(s.y, s.vy, g);
-            if (s.vy < 0) { s.mode = Mode::Falling; s.entering = true; }
-            return;
-        case Mode::Falling:
-            if (entry) { s.vy = RunRules::kFallEntrySpeed; return; }
-            HeroMotion::fallStep(s.y, s.vy, g);
-            return;
-        case Mode::Flying:
-            if (entry) return;
-            HeroMotion::flightStep(s.y, s.vy, g, kCeiling, s.blocked);
-            return;
+    HeroStates::Body b{s.y, s.vy, s.jumps};
+    const HeroStates::Surroundings around{g, kCeiling, s.blocked, false};
+    const HeroStates::State state = stateOf(s.mode);
+    if (HeroStates::step(state, entry, b, around) != state) {
+        s.mode = Mode::Falling;  // a rise turns into a fall
+        s.entering = true;
     }
+    s.y = b.y;
+    s.vy = b.vy;
+    s.jumps = b.jumps;
 }
 
 bool AutopilotPlanner::scroll(HeroState& s, float& shift) const {
@@ -163,8 +167,10 @@ bool AutopilotPlanner::land(HeroState& s) const {
     const bool rising = s.mode == Mode::Rising || s.mode == Mode::Flying;
     if (rising) return false;
     if (const Box* floor = support(s)) {
-        s.y = Landing::restingY(floor->y1, RunRules::kHeroSize);
-        if (s.mode != Mode::Ground) s.jumps = 2;
+        HeroStates::Body b{s.y, s.vy, s.jumps};
+        HeroStates::land(b, floor->y1, RunRules::kHeroSize);
+        s.y = b.y;
+        if (s.mode != Mode::Ground) s.entering = true;  // its first step resets the jumps
         s.mode = Mode::Ground;
         return true;
     }
@@ -174,9 +180,10 @@ bool AutopilotPlanner::land(HeroState& s) const {
 
 const AutopilotPlanner::Box* AutopilotPlanner::support(const HeroState& s) const {
     const float bottom = s.y - kHeroHalf;
+    // The run's footing test, on a body kept a pad in from either side.
     for (const Box& f : terrain_.floors) {
-        if (f.x1 > s.x - kHeroHalf + kSafetyPad && f.x0 < s.x - kSafetyPad && bottom - RunRules::kLandingWindow <= f.y1 &&
-            bottom >= f.y0)
+        if (Landing::footing(f.x0, f.x1, f.y0, f.y1, s.x - kSafetyPad, kHeroHalf - 2 * kSafetyPad, bottom,
+                             RunRules::kLandingWindow) == Landing::Footing::Caught)
             return &f;
     }
     return nullptr;

@@ -14,6 +14,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
+#include "rules/HeroStates.h"
 #include "rules/RunRules.h"
 #include "run/GameScene.h"
 #include "ui/menu/BigGilfLayer.h"
@@ -179,7 +180,10 @@ void GameScene::closeFanQie(float) {
 void GameScene::heroBounce(const EnemyBounce& bounce) {
     GameGlobal* global = GameGlobal::getInstance();
     global->music->playYxMusic(bounce.sound);
-    global->setHeroFallSpeed(bounce.speed);
+    HeroStates::Body body{hero->getPositionY(), global->getHeroFallSpeed(), global->getHeroJumpCount()};
+    HeroStates::bounce(body, bounce.speed);
+    global->setHeroFallSpeed(body.vy);
+    global->setHeroJumpCount(body.jumps);
     global->setmoguSpeed(bounce.boost);
 }
 

@@ -101,8 +101,8 @@ void GameScene::collderEnemy(MyTiledMap* segment) {
         if (kind.counted) ++killCount;
 
         if (kind.touch == TouchEffect::Bounce) {
-            global->setHeroJumpCount(1);
             if (!grown || kind.bounce.whenGrown) heroBounce(kind.bounce);
+            else global->setHeroJumpCount(1);  // the stomp spends the jumps all the same
             continue;
         }
         if (!kind.harms() || grown) continue;

@@ -3,10 +3,9 @@
 #include "actors/BaseHero.h"
 #include "actors/EnemyKinds.h"
 #include "app/GameGlobal.h"
-#include "rules/Landing.h"
+#include "rules/HeroStates.h"
 #include "run/GameScene.h"
 
-using RunRules::kHeadButtSpeed;
 using RunRules::kLandingWindow;
 using RunRules::kStoneStrip;
 
@@ -35,12 +34,15 @@ void GameScene::colliderCell(MyTiledMap* segment) {
             case Landing::Footing::Above:
                 if (!jumping) hero->setCurrentState(BaseHero::JIANGLUO);
                 return;
-            case Landing::Footing::Caught:
+            case Landing::Footing::Caught: {
                 if (jumping) return;
-                hero->setPositionY(Landing::restingY(top, s.height));
+                HeroStates::Body body{hero->getPositionY(), global->getHeroFallSpeed(), global->getHeroJumpCount()};
+                HeroStates::land(body, top, s.height);
+                hero->setPositionY(body.y);
                 hero->setCurrentState(hero->getIsJiNeng() ? BaseHero::JINENG : BaseHero::RUN);
                 global->setmoguSpeed(0);
                 return;
+            }
             case Landing::Footing::Below: continue;
         }
     }
@@ -76,7 +78,9 @@ void GameScene::collderCellTop(MyTiledMap* segment) {
         enemy->dest();
         if (!hero->getAddSpeed() && !hero->getBianDa()) {
             global->setmoguSpeed(0);
-            global->setHeroFallSpeed(kHeadButtSpeed);
+            HeroStates::Body body{hero->getPositionY(), global->getHeroFallSpeed(), global->getHeroJumpCount()};
+            HeroStates::headButt(body);
+            global->setHeroFallSpeed(body.vy);
         }
     }
 }

@@ -6,7 +6,7 @@
 #include "actors/BaseEnemy.h"
 #include "actors/BaseHero.h"
 #include "actors/EnemyKinds.h"
-#include "rules/Landing.h"
+#include "rules/HeroStates.h"
 #include "world/Cell.h"
 
 namespace levelcheck {
@@ -18,6 +18,18 @@ constexpr int kBirdHoverFrames = stepsIn(kBirdHoverSeconds);
 constexpr int kBirdFlyFrames = stepsIn(kBirdFlightSeconds);
 constexpr float kBirdFlyDistance = kBirdFlightScreens * kScreenWidth;
 constexpr float kBirdWakeLeft = kScreenWidth - kBirdWakeBand;
+
+/// The shared state machine's state of the hero's state number.
+HeroStates::State stateOf(int heroState) {
+    switch (heroState) {
+        case BaseHero::JUMP1:
+        case BaseHero::JUMP2: return HeroStates::State::Rising;
+        case BaseHero::JUMP3: return HeroStates::State::Flying;
+        case BaseHero::RUN: return HeroStates::State::Running;
+        case BaseHero::JIANGLUO: return HeroStates::State::Falling;
+        default: return HeroStates::State::Still;
+    }
+}
 
 }  // namespace
 
@@ -86,31 +98,13 @@ void CheckedHero::heroUpdate(Node& s) const {
     }
     const bool entry = s.cur != s.pre;
     if (entry) s.pre = s.cur;
-    switch (s.cur) {
-        case BaseHero::JUMP1:
-        case BaseHero::JUMP2:
-            if (entry) {
-                s.vy = p_.jumpSpeed;
-            } else {
-                HeroMotion::fallStep(s.y, s.vy, p_.gravity);
-                if (s.vy < 0) s.cur = BaseHero::JIANGLUO;
-            }
-            break;
-        case BaseHero::JUMP3:
-            if (!entry) HeroMotion::flightStep(s.y, s.vy, p_.gravity, kFlightCeiling, false);
-            break;
-        case BaseHero::RUN:
-            if (entry) s.jumps = 2;
-            break;
-        case BaseHero::JIANGLUO:
-            if (entry) {
-                s.vy = p_.fallEntrySpeed;
-            } else {
-                HeroMotion::fallStep(s.y, s.vy, p_.gravity);
-            }
-            break;
-        default: break;
-    }
+    HeroStates::Body b{s.y, s.vy, s.jumps};
+    const HeroStates::State state = stateOf(s.cur);
+    const HeroStates::State next = HeroStates::step(state, entry, b, {p_.gravity, kFlightCeiling, false, false});
+    s.y = b.y;
+    s.vy = b.vy;
+    s.jumps = int8_t(b.jumps);
+    if (next != state && next == HeroStates::State::Falling) s.cur = BaseHero::JIANGLUO;
 }
 
 bool CheckedHero::jumping(const Node& s) {
@@ -182,7 +176,9 @@ bool CheckedHero::landPass(Node& s) {
                     fail(s, place("it would run inside the terrain", c.floor.getMinX()));
                     return false;
                 }
-                s.y = Landing::restingY(c.floor.getMaxY(), kHeroSize);
+                HeroStates::Body b{s.y, s.vy, s.jumps};
+                HeroStates::land(b, c.floor.getMaxY(), kHeroSize);
+                s.y = b.y;
                 s.cur = BaseHero::RUN;
                 s.boost = 0;
             }
@@ -256,8 +252,10 @@ bool CheckedHero::enemyPass(Node& s, const eng::Rect& body) {
             return false;
         }
         if (kind.touch != TouchEffect::Bounce) continue;
-        s.jumps = 1;
-        s.vy = kind.bounce.speed;
+        HeroStates::Body b{s.y, s.vy, s.jumps};
+        HeroStates::bounce(b, kind.bounce.speed);
+        s.vy = b.vy;
+        s.jumps = int8_t(b.jumps);
         s.boost = kind.bounce.boost;
     }
     return true;
@@ -272,7 +270,9 @@ void CheckedHero::stonePass(Node& s) {
         if (!overlaps(e.under, head)) continue;
         s.destroyed |= uint32_t(1) << i;
         s.boost = 0;
-        s.vy = kHeadButtSpeed;
+        HeroStates::Body b{s.y, s.vy, s.jumps};
+        HeroStates::headButt(b);
+        s.vy = b.vy;
     }
 }
 
