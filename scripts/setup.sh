@@ -29,11 +29,12 @@ set_fuzz=(@test clang libclang-rt-14-dev)
 # The mix check (scripts/sound-check.sh): sox and ffmpeg's loudness filter analyse the recorded session.
 set_sound=(@play sox ffmpeg)
 # The browser build (scripts/web.sh) and its test: the compiler, its optimiser's parser, the
-# font cutter, the site's compressor, the tools that unpack the libraries' source packages, the browser.
+# font cutter, the site's compressor, the tools that unpack the libraries' source packages, the
+# three browser engines and the virtual display two of them need.
 set_web=(
   cmake ninja-build fonts-wqy-microhei
   emscripten node-acorn python3-fonttools python3-pil python3-brotli dpkg-dev
-  chromium
+  chromium firefox-esr webkit2gtk-driver xvfb xauth
 )
 # node and npm may come from elsewhere than Debian; only a machine without them gets Debian's.
 command -v node >/dev/null || set_web+=(nodejs)

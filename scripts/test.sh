@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test.
 #   --sanitize   build into build-sanitize with AddressSanitizer and UndefinedBehaviorSanitizer
-#   --web        build the browser version (scripts/web.sh) and play it in headless Chromium
-#                (tests/web); screenshots land in build-web/web-test
+#   --web        build the browser version (scripts/web.sh) and play it in headless Chromium,
+#                Firefox ESR and WebKitGTK (tests/web; the last two under a virtual display
+#                unless DISPLAY names one); screenshots land in build-web/web-test
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${1:-}" = "--web" ]; then
@@ -10,7 +11,13 @@ if [ "${1:-}" = "--web" ]; then
   export RUNNER_WEB_SITE="$PWD/${BUILD_DIR:-build-web}/site" RUNNER_WEB_ARTIFACTS="$PWD/${BUILD_DIR:-build-web}/web-test"
   # The test's own packages, exactly as locked.
   (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
-  cd tests/web && exec node --test play.test.mjs
+  # The browser's sandbox sees an authority file in the build folder, not one under /tmp.
+  display=()
+  if [ -z "${DISPLAY:-}" ]; then
+    mkdir -p "${BUILD_DIR:-build-web}/display"
+    display=(xvfb-run -a -f "$PWD/${BUILD_DIR:-build-web}/display/Xauthority" -s "-screen 0 2700x1400x24")
+  fi
+  cd tests/web && exec "${display[@]}" node --test --test-concurrency=1 play.test.mjs engines.test.mjs
 fi
 ./scripts/setup.sh test
 
