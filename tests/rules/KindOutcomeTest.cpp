@@ -1,5 +1,5 @@
 // Every enemy and prop kind put on the hero in a real run and in the level checker: both must do
-// what the kind's row says. A kind that is only a row and a class (the crawler below, added the
+// what the kind's row says. A kind that is only a row and a class (tests/support/TestCrawler.h, added the
 // way docs/architecture.md says and never shipped) must be covered without a further step.
 #include "actors/BaseProp.h"
 #include "actors/EnemyKinds.h"
@@ -7,46 +7,14 @@
 #include "app/EventNames.h"
 #include "engine/events/NotificationCenter.h"
 #include "tests/run/RunFixture.h"
+#include "tests/support/TestCrawler.h"
 #include "world/LevelCheckHero.h"
 #include "world/LevelChecker.h"
 
 namespace {
 
-/// A slow crawler that bites on a side touch and can be stomped: its number, its class and its
-/// row; the fixture level places it by its object name.
-constexpr auto kCrawler = BaseEnemy::EnemyType(50);
-
-class TestCrawler final : public BaseEnemy {
-public:
-    static TestCrawler* create(const std::string& armatureName) {
-        return eng::createAutoreleased<TestCrawler>(armatureName);
-    }
-    void initEmemy() override { setCollider(false); }
-    void dest() override { setCollider(true); }
-    void resume() override {
-        setCollider(false);
-        setPosition(getStatrPoint());
-    }
-    /// A 30-high strip on its top edge.
-    eng::Rect getRectTop(const eng::Vec2& segmentPosition) const override {
-        const eng::Size s = getSize();
-        const eng::Vec2 c = getCurrentPoint(segmentPosition);
-        return eng::Rect(c.x - s.width / 2, c.y + s.height / 2, s.width, 30);
-    }
-};
-
-void registerCrawler() {
-    if (enemyKind(kCrawler).create) return;
-    EnemyKind k{kCrawler, "test_crawler", "crawler",
-                [](const std::string& armature) -> BaseEnemy* { return TestCrawler::create(armature); }, {60, 48}};
-    k.bites = true;
-    k.fromAbove = true;
-    k.touch = TouchEffect::Bounce;
-    k.bounce = {RunRules::kStompBounce, 0, "step", true};
-    k.counted = true;
-    k.motion = {EnemyMotion::Crawl, 90};
-    registerEnemyKind(k);
-}
+using testsupport::kCrawler;
+using testsupport::registerCrawler;
 
 enum class Situation { Body, Stomp, Shielded, Dashing };
 const char* name(Situation s) {

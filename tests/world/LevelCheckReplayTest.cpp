@@ -1,3 +1,4 @@
+#include "tests/support/TestCrawler.h"
 #include "tests/world/LevelCheckRunFixture.h"
 #include "world/LevelFiles.h"
 
@@ -52,6 +53,21 @@ TEST_F(LevelCheckRunFixture, ARunWithoutInputEndsWhereTheCheckerSays) {
     int frames = 1;
     for (; frames < 3000 && !hero->getRightColliderCell() && !hero->getSiWang(); ++frames) driver.runFrames(1);
     EXPECT_NEAR(float(frames), report.idleSeconds * 60, 1.0f) << report.idleEnd;
+}
+
+/// A kind that crawls towards the hero (a test's, given only its row's motion) meets a run without
+/// input on the frame the checker's walk says.
+TEST_F(LevelCheckRunFixture, ACrawlerMeetsARunWithoutInputWhereTheCheckerSays) {
+    testsupport::registerCrawler();
+    useAssets("tests/data/levels/crawler");
+    const LevelChecker::LevelReport report = LevelChecker::checkLevel(LevelFiles::path(0), physics);
+    ASSERT_NE(report.idleEnd.find("crawler"), std::string::npos) << LevelChecker::format(report);
+
+    ASSERT_NE(startRun(), nullptr);
+    const BaseHero* hero = run->getHero();
+    int frames = 1;
+    for (; frames < 3000 && !hero->getSiWang(); ++frames) driver.runFrames(1);
+    EXPECT_NEAR(float(frames), report.idleSeconds * 60, 1.01f) << report.idleEnd;  // a frame, as above
 }
 
 }  // namespace
