@@ -154,6 +154,11 @@ int main(int argc, char** argv) {
         files.setWritablePath(profile.path);
         eng::FolderLock profileLock;
         if (!holdProfile(profileLock)) return 1;
+        // A new folder starts as the recorded session did; a named one must hold that profile.
+        if (profile.temporary && !restoreStartingProfile(session, settingsFile(), stderr)) {
+            profile.removeIfTemporary();
+            return 1;
+        }
         useLanguage(options.language);
         if (!checkStartingProfile(session, options.replayFile, settingsFile(), stderr)) {
             profile.removeIfTemporary();
@@ -239,9 +244,12 @@ int main(int argc, char** argv) {
         // Headless play has nobody watching: it runs flat out until the bot quits.
         if (headless && loop.frames < 0) loop.frames = INT_MAX;
     }
-    if (recorder && !recorder->writeAsItGoes(options.recordFile, eng::fingerprintFiles(assets.root),
-                                             options.demo.empty() ? eng::fingerprintFile(settingsFile()) : ""))
-        return 1;
+    if (recorder) {
+        const StartingProfile startedOn = options.demo.empty() ? startingProfile(settingsFile()) : StartingProfile{};
+        if (!recorder->writeAsItGoes(options.recordFile, eng::fingerprintFiles(assets.root), startedOn.fingerprint,
+                                     startedOn.bytes))
+            return 1;
+    }
     if (!loop.screenshot.empty()) return finish(eng::runSdlOffscreen(*app, loop));
     if (headless) {
         const int code = eng::runHeadless(*app, loop);

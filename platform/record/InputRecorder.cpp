@@ -50,16 +50,18 @@ void InputRecorder::start() {
         frameCounter_, 0, false, kCounterKey, false);
 }
 
-bool InputRecorder::writeAsItGoes(const std::string& file, const std::string& assets, const std::string& profile) {
+bool InputRecorder::writeAsItGoes(const std::string& file, const std::string& assets, const std::string& profile,
+                                  const std::string& profileData) {
     session_.assets = assets;
     session_.profile = profile;
+    session_.profileData = profileData;
     file_ = file;
     out_ = std::fopen(file.c_str(), "w");
     if (!out_) {
         logError("InputRecorder: cannot write \"%s\" (%s)", file.c_str(), std::strerror(errno));
         return false;
     }
-    append(InputSession::headerText(session_.seed, assets, profile));
+    append(InputSession::headerText(session_.seed, assets, profile, profileData));
     for (const InputRecord& r : session_.inputs) append(InputSession::inputLine(r));
     flushFile();
     return !writeFailed_;

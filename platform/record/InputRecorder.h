@@ -26,8 +26,10 @@ public:
     /// what was noted so far at once, then every input as it comes, a mark of the steps reached
     /// every kFlushFrames steps, and everything flushed then and when the window goes to the
     /// background. `assets` is the fingerprint of the game's files, `profile` that of the profile
-    /// the session starts on. False (one log line) when the file cannot be written.
-    bool writeAsItGoes(const std::string& file, const std::string& assets, const std::string& profile = "");
+    /// the session starts on and `profileData` its bytes. False (one log line) when the file
+    /// cannot be written.
+    bool writeAsItGoes(const std::string& file, const std::string& assets, const std::string& profile = "",
+                       const std::string& profileData = "");
     /// Ends the file begun by writeAsItGoes with the end line; false (one log line) when any of
     /// it could not be written.
     bool finish();

@@ -65,10 +65,21 @@ bool parseCoordinate(const std::string& text, float& out) {
 
 }  // namespace
 
-std::string InputSession::headerText(long seed, const std::string& assets, const std::string& profile) {
+std::string InputSession::headerText(long seed, const std::string& assets, const std::string& profile,
+                                     const std::string& profileData) {
     std::string text = std::string(kMagic) + "\nseed " + std::to_string(seed) + "\n";
     if (!assets.empty()) text += "assets " + assets + "\n";
     if (!profile.empty()) text += "profile " + profile + "\n";
+    if (!profileData.empty()) {
+        // In hexadecimal: a profile is a few kilobytes, and the recording stays lines of words.
+        static constexpr char kDigits[] = "0123456789abcdef";
+        text += "profile-file ";
+        for (const unsigned char c : profileData) {
+            text += kDigits[c >> 4];
+            text += kDigits[c & 15];
+        }
+        text += "\n";
+    }
     return text;
 }
 
@@ -92,7 +103,7 @@ std::string InputSession::reachedLine(uint64_t frame) { return std::string(kReac
 std::string InputSession::endLine(uint64_t frame) { return "end " + std::to_string(frame) + "\n"; }
 
 bool InputSession::save(const std::string& file) const {
-    std::string text = headerText(seed, assets, profile);
+    std::string text = headerText(seed, assets, profile, profileData);
     for (const InputRecord& r : inputs) text += inputLine(r);
     text += endLine(endFrame);
     if (const std::string failure = writeWholeFile(file, text); !failure.empty()) {
@@ -165,6 +176,16 @@ bool InputSession::load(const std::string& file, InputSession& out, std::string&
                     second.find_first_not_of("0123456789abcdef") != std::string::npos)
                     return bad("bad profile line");
                 out.profile = second;
+                return true;
+            }
+            if (first == "profile-file") {
+                words >> rest;
+                if (!out.profileData.empty() || second.size() % 2 != 0 || !rest.empty() ||
+                    second.find_first_not_of("0123456789abcdef") != std::string::npos)
+                    return bad("bad profile-file line");
+                const auto digit = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
+                for (size_t i = 0; i < second.size(); i += 2)
+                    out.profileData += static_cast<char>(digit(second[i]) * 16 + digit(second[i + 1]));
                 return true;
             }
             if (first == "assets") {

@@ -34,6 +34,7 @@ struct InputSession {
     long seed = 0;
     std::string assets;  // fingerprint of the asset files; "" in recordings made before it existed
     std::string profile;  // fingerprint of the profile the session started on; "" in older recordings
+    std::string profileData;  // that profile's bytes, so a replay can start on a copy; "" when there was none
     std::vector<InputRecord> inputs;
     uint64_t endFrame = 0;
     /// Set by `load` for a recording whose writer died: it has no end line, and plays to the
@@ -47,7 +48,8 @@ struct InputSession {
     static bool load(const std::string& file, InputSession& out, std::string& error);
 
     /// The lines of the file format, for writers that append as the session goes.
-    static std::string headerText(long seed, const std::string& assets, const std::string& profile = "");
+    static std::string headerText(long seed, const std::string& assets, const std::string& profile = "",
+                                  const std::string& profileData = "");
     static std::string inputLine(const InputRecord& input);
     static std::string reachedLine(uint64_t frame);
     static std::string endLine(uint64_t frame);

@@ -17,10 +17,10 @@ namespace fs = std::filesystem;
 using testsupport::TempDir;
 
 /// Runs the game binary with `args` and `env` before it, its output sent to `output`; the lines
-/// are those of its error output.
+/// are those of its error output. The test's own profile folder is not passed on.
 testsupport::CommandOutcome runGame(const std::string& args, const std::string& env = "",
                                     const std::string& output = "/dev/null") {
-    return testsupport::runCommand("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + env + " '" RUNNER_BINARY "' " + args +
+    return testsupport::runCommand("unset RUNNER_DATA_DIR; SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + env + " '" RUNNER_BINARY "' " + args +
                                    " 2>&1 >'" + output + "'");
 }
 
@@ -69,37 +69,44 @@ TEST(HostileReplays, WhatIsNotARecordingFileIsRefusedAtOnce) {
     }
 }
 
-// A session played on a profile with progress ends elsewhere when replayed on a fresh one: the
-// replay is refused instead, and plays on a copy of the profile it started on. With no usable
-// temporary folder the replay's own profile goes to /tmp.
-TEST(HostileReplays, AReplayPlaysOnlyOnTheProfileItStartedOn) {
+// A session played on a profile with progress ends elsewhere when replayed on a fresh one. The
+// recording holds a copy of the profile it started on: a replay into a new folder (made in /tmp
+// when TMPDIR names nothing) starts on that copy and ends where the session did; a replay on a
+// named folder holding another profile is refused.
+TEST(HostileReplays, AReplayStartsOnTheProfileTheSessionStartedOn) {
     TempDir dir;
     const std::string played = dir.file("played"), copy = dir.file("copy"), file = dir.file("session.txt");
-    ASSERT_EQ(runGame("--headless --frames 30 --data-dir '" + played + "'").code, 0);  // the launch is saved
+    ASSERT_EQ(runGame("--headless --autoplay --runs 1 --seed 1 --data-dir '" + played + "'").code, 0);  // progress
     fs::copy(played, copy);
-    ASSERT_EQ(runGame("--headless --frames 60 --seed 2 --record '" + file + "' --data-dir '" + played + "'").code, 0);
+    const std::string recorded = dir.file("recorded.out"), replayed = dir.file("replayed.out");
+    ASSERT_EQ(runGame("--headless --frames 600 --seed 2 --record '" + file + "' --data-dir '" + played + "'", "",
+                      recorded)
+                  .code,
+              0);
 
-    const testsupport::CommandOutcome fresh = runGame("--replay '" + file + "'", "TMPDIR=/no/such/folder");
-    EXPECT_EQ(fresh.code, 2);
-    ASSERT_EQ(fresh.lines.size(), 1u) << joined(fresh.lines);
-    EXPECT_NE(fresh.lines[0].find("started on another profile"), std::string::npos) << fresh.lines[0];
-
-    const testsupport::CommandOutcome same = runGame("--replay '" + file + "' --data-dir '" + copy + "'");
-    EXPECT_EQ(same.code, 0) << joined(same.lines);
-    EXPECT_TRUE(same.lines.empty()) << joined(same.lines);
-
-    const std::string freshFile = dir.file("fresh.txt");
-    ASSERT_EQ(runGame("--headless --frames 60 --seed 2 --record '" + freshFile + "' --data-dir '" + dir.file("new") + "'").code, 0);
-    const testsupport::CommandOutcome noTmp = runGame("--replay '" + freshFile + "'", "TMPDIR=/no/such/folder");
-    EXPECT_EQ(noTmp.code, 0) << joined(noTmp.lines);
+    const testsupport::CommandOutcome fresh = runGame("--replay '" + file + "'", "TMPDIR=/no/such/folder", replayed);
+    EXPECT_EQ(fresh.code, 0) << joined(fresh.lines);
+    const std::string end = testsupport::readFile(recorded);
+    EXPECT_NE(end.find("session end:"), std::string::npos) << end;
+    EXPECT_EQ(testsupport::readFile(replayed), end);
     constexpr const char* kMade = "replaying into the new profile folder ";
-    for (const std::string& line : noTmp.lines) {
+    for (const std::string& line : fresh.lines) {
         if (const size_t at = line.find(kMade); at != std::string::npos) {
             const fs::path made = line.substr(at + std::strlen(kMade));
             EXPECT_EQ(made.parent_path(), "/tmp");
             fs::remove_all(made);
         }
     }
+
+    const testsupport::CommandOutcome other = runGame("--replay '" + file + "' --data-dir '" + dir.file("new") + "'");
+    EXPECT_EQ(other.code, 2);
+    ASSERT_EQ(other.lines.size(), 1u) << joined(other.lines);
+    EXPECT_NE(other.lines[0].find("started on another profile"), std::string::npos) << other.lines[0];
+
+    const testsupport::CommandOutcome same = runGame("--replay '" + file + "' --data-dir '" + copy + "'", "", replayed);
+    EXPECT_EQ(same.code, 0) << joined(same.lines);
+    EXPECT_TRUE(same.lines.empty()) << joined(same.lines);
+    EXPECT_EQ(testsupport::readFile(replayed), end);
 }
 
 }  // namespace
