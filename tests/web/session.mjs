@@ -110,6 +110,8 @@ export async function playSession(tab, { server, folder, url, shot, holdSound = 
   await game.waitFor('the loading screen', (s) => s.scene === 'loading' || s.scene === 'menu', 60);
   await shot('1-loading');
   assert.equal(await tab.evaluate(() => !!document.getElementById('status')), false, 'the progress display stays over the game');
+  const title = await tab.evaluate(() => document.title);
+  assert.ok(['Runner', '奔跑者'].includes(title), `the tab is titled ${title}, not the game's name`);
 
   const menu = await game.waitFor('the main menu with its first gift bag', (s) => s.scene === 'menu' && s.buttons.giftTake);
   if (holdSound) {
