@@ -25,8 +25,8 @@ std::string startVisibleVideo() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
         const char* driver = SDL_GetCurrentVideoDriver();
         if (driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0) return "";
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
+    SDL_Quit();  // nothing else of SDL runs yet; this also lets go of what a failed start held
     return std::string("the display in ") + (x11 && wayland ? "DISPLAY and WAYLAND_DISPLAY" : x11 ? "DISPLAY" : "WAYLAND_DISPLAY") +
            " cannot be reached";
 }

@@ -60,6 +60,7 @@ std::vector<SdlTextRasterizer::FontFace> SdlTextRasterizer::systemFonts() {
         }
         FcPatternDestroy(pattern);
     }
+    FcFini();  // asked once per rasteriser, so nothing is worth keeping loaded
 #endif
     return faces;
 }
