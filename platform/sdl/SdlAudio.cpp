@@ -81,24 +81,31 @@ bool SdlAudio::ensureDevice() {
     return true;
 }
 
-std::string SdlAudio::resolve(const std::string& file, const char* what) {
-    if (failed_.count(std::string(what) + ":" + file)) return {};
-    const std::string path = FileUtils::getInstance().fullPathForFilename(file);
-    if (path.empty()) {
+std::optional<std::vector<uint8_t>> SdlAudio::read(const std::string& file, const char* what) {
+    if (failed_.count(std::string(what) + ":" + file)) return std::nullopt;
+    // Read whole here rather than by the mixer from its path, so a failing disk is a missing sound.
+    const FileUtils& files = FileUtils::getInstance();
+    std::optional<std::vector<uint8_t>> bytes = files.getDataFromFile(file);
+    if (!bytes) {
         failed_.insert(std::string(what) + ":" + file);
-        log("SdlAudio: cannot find %s '%s'", what, file.c_str());
+        const std::string why = files.whyNotRead(file);
+        if (why == FileUtils::kNotFound) log("SdlAudio: cannot find %s '%s'", what, file.c_str());
+        else log("SdlAudio: %s '%s' %s", what, file.c_str(), why.c_str());
     }
-    return path;
+    return bytes;
 }
 
 Mix_Music* SdlAudio::music(const std::string& file) {
     if (!ensureDevice()) return nullptr;
     if (auto it = music_.find(file); it != music_.end()) return it->second;
-    const std::string path = resolve(file, "music");
-    if (path.empty()) return nullptr;
-    Mix_Music* m = Mix_LoadMUS(path.c_str());
+    std::optional<std::vector<uint8_t>> bytes = read(file, "music");
+    if (!bytes) return nullptr;
+    // A track is decoded as it plays: its bytes stay held as long as it does.
+    std::vector<uint8_t>& held = musicBytes_[file] = std::move(*bytes);
+    Mix_Music* m = Mix_LoadMUS_RW(SDL_RWFromConstMem(held.data(), int(held.size())), 1);
     if (!m) {
         failed_.insert("music:" + file);
+        musicBytes_.erase(file);
         log("SdlAudio: cannot decode music '%s': %s", file.c_str(), Mix_GetError());
         return nullptr;
     }
@@ -109,9 +116,9 @@ Mix_Music* SdlAudio::music(const std::string& file) {
 Mix_Chunk* SdlAudio::chunk(const std::string& file) {
     if (!ensureDevice()) return nullptr;
     if (auto it = chunks_.find(file); it != chunks_.end()) return it->second;
-    const std::string path = resolve(file, "effect");
-    if (path.empty()) return nullptr;
-    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+    const std::optional<std::vector<uint8_t>> bytes = read(file, "effect");
+    if (!bytes) return nullptr;
+    Mix_Chunk* c = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), int(bytes->size())), 1);
     if (!c) {
         failed_.insert("effect:" + file);
         log("SdlAudio: cannot decode effect '%s': %s", file.c_str(), Mix_GetError());
@@ -223,6 +230,7 @@ void SdlAudio::end() {
     }
     chunks_.clear();
     music_.clear();
+    musicBytes_.clear();
     bus_.reset();
     open_ = false;
     tried_ = false;

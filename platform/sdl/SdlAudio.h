@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -65,13 +66,15 @@ private:
     int deviceChannels() const;
     Mix_Music* music(const std::string& file);
     Mix_Chunk* chunk(const std::string& file);
-    /// Full path of `file`, or "" after logging (once per file) that it is missing.
-    std::string resolve(const std::string& file, const char* what);
+    /// The whole of `file`, read through the file service's checked path; nothing after logging
+    /// (once per file) that it is missing or cannot be read.
+    std::optional<std::vector<uint8_t>> read(const std::string& file, const char* what);
 
     bool tried_ = false;
     bool open_ = false;
     bool musicPausedByCaller_ = false;
     std::map<std::string, Mix_Music*> music_;
+    std::map<std::string, std::vector<uint8_t>> musicBytes_;  // what each track streams from, while it is held
     std::map<std::string, Mix_Chunk*> chunks_;
     std::set<std::string> failed_;   // "music:" or "effect:" + file, already logged as unplayable
     float musicVolume_ = 1.0f;
