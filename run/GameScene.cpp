@@ -35,6 +35,7 @@
 #include "ui/run/InfiniteLayer.h"
 #include "world/BgLayer.h"
 #include "world/LevelFiles.h"
+#include "world/LevelLook.h"
 #include "world/ParserMapXML.h"
 
 namespace {
@@ -93,13 +94,6 @@ bool GameScene::init() {
     user->setisWin(false);
     global->resetChaseSpeed();  // before the chaser below reads it
 
-    // Background.
-    if ((background = BgLayer::create())) {
-        background->initGK(BgLayer::BG_GK1);
-        background->setPosition(0, 0);
-        addChild(background, kBackgroundZ);
-    }
-
     // In-run gift bag, hidden until the first tomato splash.
     if ((giftBag = BigGilfLayer::create())) {
         giftBag->setPosition(0, 0);
@@ -108,8 +102,15 @@ bool GameScene::init() {
         addChild(giftBag, kGiftBagZ);
     }
 
-    // Level: one of the level files at random.
-    levelFile_ = LevelFiles::path(static_cast<int>(lrand48() % LevelFiles::kCount));
+    // Level: one of the level files at random, in its own look.
+    const int level = static_cast<int>(lrand48() % LevelFiles::kCount);
+    levelFile_ = LevelFiles::path(level);
+    LevelLook::enter(level);
+    if ((background = BgLayer::create())) {
+        background->initGK(BgLayer::BG_GK1);
+        background->setPosition(0, 0);
+        addChild(background, kBackgroundZ);
+    }
     segments = ParserMapXML::parserCJXML(levelFile_);
     bridgeSegments = segments;
 
@@ -258,6 +259,7 @@ void GameScene::onExit() {
     unschedule("update_addMapMoveSpeed");
     unschedule("notificate_saveData");
     eng::logDebug("selected_role = %d", GameGlobal::getInstance()->user->getSelect_Role());
+    LevelLook::leave();
     Layer::onExit();
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "actors/BaseHero.h"
 #include "app/GameGlobal.h"
@@ -29,7 +30,7 @@ namespace {
 
 constexpr float kRampSeconds = 600;  // ten minutes of play
 constexpr int kMinSegments = 6;
-constexpr int kMaxSegments = 12;
+constexpr int kMaxSegments = 40;
 constexpr float kMinLevelWidth = 3 * kScreenWidth;
 constexpr float kSampleStep = 4;     // units between terrain samples
 constexpr float kIdleLookSeconds = 30;  // how long the walk without input is followed
@@ -266,14 +267,24 @@ LevelChecker::LevelReport LevelChecker::checkLevel(const std::string& levelFile,
         report.problems.push_back(levelFile + ": " + std::to_string(names.size() - ring.size()) +
                                   " listed segments do not load (the log names them)");
     if (names.size() < size_t(kMinSegments) || names.size() > size_t(kMaxSegments))
-        report.problems.push_back(levelFile + ": " + std::to_string(names.size()) + " segments, not 6 to 12");
+        report.problems.push_back(levelFile + ": " + std::to_string(names.size()) + " segments, not " +
+                                  std::to_string(kMinSegments) + " to " + std::to_string(kMaxSegments));
 
     eng::RefPtr<BaseHero> probe(BaseHero::create());
     std::vector<Model> models;
     float total = 0;
+    // A segment the ring lists again is the same segment: checked once, reported at each place.
+    std::map<std::string, size_t> checked;
     for (size_t i = 0; i < names.size(); ++i) {
         Model m;
-        report.segments.push_back(checkSegment(levelFile, i, names[i], physics, probe.get(), m));
+        if (const auto seen = checked.find(names[i]); seen != checked.end()) {
+            report.segments.push_back(report.segments[seen->second]);
+            report.segments.back().problems.clear();  // said at its first place
+            m = models[seen->second];
+        } else {
+            checked.emplace(names[i], i);
+            report.segments.push_back(checkSegment(levelFile, i, names[i], physics, probe.get(), m));
+        }
         total += m.width;
         models.push_back(std::move(m));
     }

@@ -58,7 +58,7 @@ TEST_F(LevelCheckTest, EveryLevelIsPassableAndTheChaserFollows) {
         const LevelChecker::LevelReport report = LevelChecker::checkLevel(file, physics);
         EXPECT_TRUE(report.ok()) << LevelChecker::format(report);
         EXPECT_GE(report.segments.size(), 6u) << file;
-        EXPECT_LE(report.segments.size(), 12u) << file;
+        EXPECT_LE(report.segments.size(), 40u) << file;
         float width = 0;
         for (const LevelChecker::SegmentReport& s : report.segments) {
             EXPECT_TRUE(s.passableStart && s.passableRamped && s.chaserFollows) << file << " " << s.file;

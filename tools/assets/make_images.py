@@ -19,6 +19,7 @@ import icons as I
 import options_art
 from art import OUTLINE, PALETTE, WHITE, Pen, darker, fitted, lighter, rgba, save_jpg, save_png, star_points, text_size
 from atlas import Frame, write_atlas, write_bmfont, write_plist_dict
+import level_looks
 import texts
 from texts import t
 from widgets import bar, box, button, caption, panel, round_button
@@ -466,13 +467,14 @@ def load_frames():
 
 
 # ---------------------------------------------------------------- pictures
-def sky_picture(w, h, seed, hills=True, wrap=False):
-    """A sky with clouds and hills; with `wrap` its left and right edges continue each other.
-    A wrapped sky has no sun: it repeats every screen width, so a sun at one edge of the screen
-    would show at the other as well."""
+def sky_picture(w, h, seed, hills=True, wrap=False, look=level_looks.MEADOW):
+    """A sky with clouds and hills in `look`'s colours; with `wrap` its left and right edges
+    continue each other. A wrapped sky has no sun: it repeats every screen width, so a sun at one
+    edge of the screen would show at the other as well."""
     rnd = random.Random(seed)
     p = Pen(w, h)
-    p.gradient((0, 0, w, h), (110, 196, 255, 255), (206, 240, 255, 255), r=0, width=0)
+    top, bottom = look["sky"]
+    p.gradient((0, 0, w, h), (*top, 255), (*bottom, 255), r=0, width=0)
     if not wrap:
         p.circle(w * 0.82, h * 0.2, 46, fill=(255, 240, 150, 255), width=0)
         p.circle(w * 0.82, h * 0.2, 36, fill=(255, 226, 90, 255), width=0)
@@ -480,10 +482,10 @@ def sky_picture(w, h, seed, hills=True, wrap=False):
         x, y, s = rnd.uniform(0, w), rnd.uniform(30, h * 0.4), rnd.uniform(0.7, 1.3)
         for shift in ((-w, 0, w) if wrap else (0,)):
             for k in range(-1, 2):
-                p.circle(x + shift + k * 28 * s, y - (6 if k == 0 else 0) * s, 26 * s, fill=(255, 255, 255, 235),
-                         width=0)
+                p.circle(x + shift + k * 28 * s, y - (6 if k == 0 else 0) * s, 26 * s, fill=look["cloud"], width=0)
     if hills:
-        for col, base, amp, period in (((150, 214, 140, 255), 0.62, 40, 1), ((100, 186, 90, 255), 0.74, 30, 2)):
+        far, near = look["hills"]
+        for col, base, amp, period in (((*far, 255), 0.62, 40, 1), ((*near, 255), 0.74, 30, 2)):
             pts = [(0, h)]
             for i in range(0, w + 1, 10):
                 pts.append((i, h * base - amp * math.sin(i / w * 2 * math.pi * period) ** 2))
@@ -492,8 +494,8 @@ def sky_picture(w, h, seed, hills=True, wrap=False):
         for i in range(8):
             x = (i + 0.5) * w / 8
             y = h * 0.76
-            p.rect((x - 4, y - 6, x + 4, y + 18), (130, 80, 40, 255))
-            p.circle(x, y - 16, 20, fill=(70, 160, 70, 255), width=0)
+            p.rect((x - 4, y - 6, x + 4, y + 18), (*look["trunk"], 255))
+            p.circle(x, y - 16, 20, fill=(*look["leaves"], 255), width=0)
     return p
 
 
@@ -501,12 +503,13 @@ def pictures():
     # run background: drawn 800 wide and squeezed to 400, the run stretches it twice horizontally.
     # Everything in it repeats with the picture's width, and it is resampled as one of three copies
     # in a row, so the two copies the run lays side by side join without a seam.
-    img = sky_picture(800, 480, 7, wrap=True).done()
-    row = Image.new("RGBA", (2400, 480))
-    for k in range(3):
-        row.paste(img, (800 * k, 0))
-    img = row.resize((1200, 480), Image.LANCZOS).crop((400, 0, 800, 480))
-    save_jpg(img, f"{ROOT}/bg/BG.jpg")
+    for level, look in enumerate(level_looks.LOOKS):
+        img = sky_picture(800, 480, 7 + level, wrap=True, look=look).done()
+        row = Image.new("RGBA", (2400, 480))
+        for k in range(3):
+            row.paste(img, (800 * k, 0))
+        img = row.resize((1200, 480), Image.LANCZOS).crop((400, 0, 800, 480))
+        save_jpg(img, f"{ROOT}/{level_looks.folder(level)}bg/BG.jpg")
     # menu background
     p = sky_picture(800, 480, 11)
     # a knoll under the main menu's hero (drawn at 1.5 × around (520, 240), feet 63 lower); the
@@ -622,14 +625,29 @@ def with_edges_repeated(tile, m):
     return out
 
 
-def tileset():
+def tilesets():
+    for level, look in enumerate(level_looks.LOOKS):
+        tileset(look, f"{ROOT}/{level_looks.folder(level)}map/tiles.png")
+    tileset_file()
+
+
+def sheet_layout():
+    """Columns, the step from one tile to the next, and the sheet's width and height."""
     cols = 8
     rows = (len(TILE_NAMES) + cols - 1) // cols
     pitch = TILE + TILE_SPACING
-    sheet_w, sheet_h = cols * pitch, rows * pitch
+    return cols, pitch, cols * pitch, rows * pitch
+
+
+def tileset(look, path):
+    """The tile sheet in `look`'s colours."""
+    cols, pitch, sheet_w, sheet_h = sheet_layout()
     sheet = Image.new("RGBA", (sheet_w, sheet_h), (0, 0, 0, 0))
     # soil is one flat colour so stacked tiles read as one bank of earth, not as bricks
-    soil = (178, 112, 58, 255)
+    soil, pebble = ((*c, 255) for c in look["soil"])
+    grass, grass_dark = ((*c, 255) for c in look["grass"])
+    block_light, block_dark, block_line, block_shine = ((*c, 255) for c in look["block"])
+    stem, bush, tuft = ((*c, 255) for c in look["plant"])
     pebbles = ((5, 17, 2.2), (15, 25, 1.8), (24, 15, 2.4), (28, 27, 1.6), (10, 5, 1.6))
     for i, name in enumerate(TILE_NAMES):
         # each tile is drawn and scaled down on its own, so no neighbour bleeds into its edges
@@ -640,13 +658,12 @@ def tileset():
             p.rect((x, y, x + t, y + t), soil)
             for dx, dy, r in pebbles:
                 if not name.startswith("grass") or dy > 12:
-                    p.circle(x + dx, y + dy, r, fill=(130, 78, 38, 255), width=0)
+                    p.circle(x + dx, y + dy, r, fill=pebble, width=0)
             if name.startswith("grass"):
-                p.rect((x, y, x + t, y + 10), (110, 200, 70, 255))
-                p.rect((x, y + 10, x + t, y + 12), (70, 150, 40, 255))
+                p.rect((x, y, x + t, y + 10), grass)
+                p.rect((x, y + 10, x + t, y + 12), grass_dark)
                 for k in range(4):
-                    p.poly([(x + k * 8, y + 10), (x + k * 8 + 4, y + 15), (x + k * 8 + 8, y + 10)],
-                           fill=(110, 200, 70, 255), width=0)
+                    p.poly([(x + k * 8, y + 10), (x + k * 8 + 4, y + 15), (x + k * 8 + 8, y + 10)], fill=grass, width=0)
             if name.endswith("left"):
                 p.rect((x, y, x + 2.5, y + t), OUTLINE)
             if name.endswith("right"):
@@ -654,11 +671,10 @@ def tileset():
             if name.startswith("grass"):
                 p.rect((x, y, x + t, y + 2), OUTLINE)
         elif name.startswith("block"):
-            p.gradient((x + 0.5, y + 0.5, x + t - 0.5, y + t - 0.5), (250, 200, 90, 255), (214, 140, 40, 255),
-                       r=3, width=2)
-            p.rrect((x + 5, y + 5, x + t - 5, y + t - 5), 2, fill=None, outline=(170, 100, 30, 255), width=1.4)
+            p.gradient((x + 0.5, y + 0.5, x + t - 0.5, y + t - 0.5), block_light, block_dark, r=3, width=2)
+            p.rrect((x + 5, y + 5, x + t - 5, y + t - 5), 2, fill=None, outline=block_line, width=1.4)
             if name == "block_top":
-                p.rect((x + 2, y + 2, x + t - 2, y + 6), (255, 236, 160, 255))
+                p.rect((x + 2, y + 2, x + t - 2, y + 6), block_shine)
         elif name == "plank":
             p.gradient((x, y + 4, x + t, y + 18), (200, 140, 80, 255), (150, 96, 50, 255), r=2, width=2)
             p.line([(x + 10, y + 6), (x + 10, y + 16)], fill=(110, 64, 30, 255), width=1.2)
@@ -667,14 +683,14 @@ def tileset():
             p.line([(x, y + 6), (x + t, y + 6)], fill=(120, 80, 40, 255), width=2)
             p.rrect((x + 12, y, x + 20, y + t), 2, fill=(170, 110, 60, 255), width=1.6)
         elif name == "flower":
-            p.line([(x + 16, y + 30), (x + 16, y + 14)], fill=(60, 140, 40, 255), width=2)
+            p.line([(x + 16, y + 30), (x + 16, y + 14)], fill=stem, width=2)
             for a in range(0, 360, 72):
                 p.circle(x + 16 + 6 * math.cos(math.radians(a)), y + 12 + 6 * math.sin(math.radians(a)), 4.5,
                          fill=(255, 120, 160, 255), width=1.2)
             p.circle(x + 16, y + 12, 3.5, fill=(255, 220, 60, 255), width=1)
         elif name == "bush":
             for dx, r in ((9, 9), (23, 9), (16, 12)):
-                p.circle(x + dx, y + 32 - r, r, fill=(80, 180, 70, 255), width=1.8)
+                p.circle(x + dx, y + 32 - r, r, fill=bush, width=1.8)
         elif name == "rock":
             p.ellipse((x + 4, y + 16, x + 28, y + 31), fill=(170, 176, 186, 255), width=1.8)
         elif name == "sign":
@@ -683,15 +699,19 @@ def tileset():
             p.line([(x + 9, y + 11), (x + 23, y + 11)], fill=OUTLINE, width=1.4)
         elif name == "grass_tuft":
             for k in range(5):
-                p.line([(x + 8 + k * 4, y + 31), (x + 6 + k * 5, y + 20 + (k % 2) * 4)], fill=(70, 160, 50, 255),
-                       width=2)
+                p.line([(x + 8 + k * 4, y + 31), (x + 6 + k * 5, y + 20 + (k % 2) * 4)], fill=tuft, width=2)
         elif name == "mushroom_deco":
             p.rect((x + 13, y + 20, x + 19, y + 31), (250, 240, 220, 255))
             p.ellipse((x + 5, y + 10, x + 27, y + 24), fill=(240, 70, 60, 255), width=1.6)
             p.circle(x + 12, y + 15, 2, fill=WHITE, width=0)
         sheet.paste(with_edges_repeated(p.done(), TILE_MARGIN),
                     ((i % cols) * pitch, (i // cols) * pitch))
-    save_png(sheet, f"{ROOT}/map/tiles.png")
+    save_png(sheet, path)
+
+
+def tileset_file():
+    """The tile set every segment names; its picture is found per level (level_looks)."""
+    cols, _, sheet_w, sheet_h = sheet_layout()
     lines = ['<?xml version="1.0" encoding="UTF-8"?>',
              f'<tileset version="1.10" tiledversion="1.10.1" name="tiles" tilewidth="{TILE}" tileheight="{TILE}" '
              f'spacing="{TILE_SPACING}" margin="{TILE_MARGIN}" tilecount="{len(TILE_NAMES)}" columns="{cols}">',
@@ -756,7 +776,7 @@ def build(root):
     hud_files()
     pictures()
     fonts()
-    tileset()
+    tilesets()
     sparkle()
     options_art.draw(ROOT)
     texts.write_strings(ROOT)

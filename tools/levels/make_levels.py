@@ -144,18 +144,71 @@ def segments():
     a.arc(680).enemy("wawa", 1400).arc(1050, double=True).prop("sj", 1450).victory(1500)
     a.hint("fei1", 1100, GT, 64, 64)
     s[a.name] = a
+
+    # ------------------------------------------------------------ later families: hazards in pairs
+    # From about half a minute in: two hazards close together, each one the player has met alone.
+    a = seg("twin_pits", 40).ground(0, 8).ground(13, 22).ground(27, 40)
+    a.arc(130).arc(580).coins(940, 1000).coins(1100, 1240)
+    s[a.name] = a
+
+    a = seg("spike_pit", 40).ground(0, 16).ground(22, 40)
+    a.enemy("dici", 320).arc(170).arc(400).enemy("dici", 900).arc(760).coins(1050, 1240)
+    s[a.name] = a
+
+    a = seg("stone_steps", 40).ground(0, 40).block(26, 29, G, G + 2)
+    a.enemy("dici", 400).arc(260).coins(500, 700).coins(860, 940, GT + 64 + 42.5).arc(720).enemy("dici", 1080).arc(960)
+    s[a.name] = a
+
+    a = seg("flower_pit", 40).ground(0, 14).ground(22, 40)
+    a.enemy("shirenhua", 250).arc(120, double=True).enemy("fanqie", 1000).arc(870).coins(1150, 1240)
+    s[a.name] = a
+
+    # ------------------------------------------------------------ later families: gauntlets
+    # From about 40 s in: three hazards in a row, a long flight, high ledges over pits.
+    a = seg("gauntlet", 50).ground(0, 10).ground(15, 30).ground(35, 50)
+    a.arc(210).enemy("dici", 640).enemy("shirenhua", 860).arc(740, double=True)
+    a.enemy("dici", 1300).arc(1170).coins(1400, 1560)
+    s[a.name] = a
+
+    a = seg("long_flight", 48).ground(0, 8).ground(32, 48)
+    a.enemy("brid", 700, GT + 260).coins(300, 950, 330).coins(1100, 1450).mark(150, "fei")
+    s[a.name] = a
+
+    a = seg("high_ledges", 48).ground(0, 8).ground(12, 18, G + 2).ground(22, 28, G + 4).ground(33, 48)
+    a.arc(160).arc(560).coins(720, 860, (G + 4) * T + HERO_HALF).arc(850).enemy("dici", 1300)
+    a.arc(1180)
+    s[a.name] = a
+
+    a = seg("mush_gap", 48).ground(0, 12).ground(24, 48)
+    a.enemy("mogu", 280).coins(420, 700, 360).enemy("shitou", 1000).arc(880).enemy("wawa", 1300).arc(1180)
+    s[a.name] = a
     return s
 
 
-# Level rings: the shared opening, rising difficulty, a rest before the hardest stretch.
+# Level rings: the shared opening, then the level's own segments and, further along, the later
+# families: pairs of hazards from 24 to 33 s in, gauntlets from 37 to 45 s in (at the start
+# speed). The ring comes round to the opening again after 64 to 73 s. Each segment of a ring is loaded when a run
+# starts, so a longer ring makes that frame longer.
 OPENING = ["start", "first_jump", "first_double", "first_flight"]
+PAIRS = ["twin_pits", "spike_pit", "stone_steps", "flower_pit"]
+GAUNTLETS = ["gauntlet", "long_flight", "high_ledges", "mush_gap"]
+
+
+def later(k):
+    """The later families, each begun at its k-th segment, so the levels take them in turns."""
+    pairs = PAIRS[k:] + PAIRS[:k]
+    gauntlets = GAUNTLETS[k:] + GAUNTLETS[:k]
+    return [*pairs, "rest", *gauntlets, "rest", *gauntlets[::-1]]
+
+
 LEVELS = [
-    [*OPENING, "meadow_pits", "meadow_spikes", "rest", "meadow_hill", "meadow_spikes"],
-    [*OPENING, "stairs_up", "stone_row", "rest", "towers", "ledges", "meadow_pits"],
-    [*OPENING, "birds_low", "flowers", "rest", "big_gap", "bird_flowers"],
-    [*OPENING, "traps", "bridge_short", "stone_row", "rest", "bridge_long", "meadow_spikes"],
-    [*OPENING, "mushroom_wall", "stone_sky", "rest", "ledges", "mush_pits", "towers"],
-    [*OPENING, "meadow_spikes", "flowers", "stairs_up", "rest", "big_gap", "bridge_long", "mush_pits", "finale"],
+    [*OPENING, "meadow_pits", "meadow_spikes", "rest", "meadow_hill", "meadow_spikes", "meadow_pits", *later(0)],
+    [*OPENING, "stairs_up", "stone_row", "rest", "towers", "ledges", "meadow_pits", *later(1)],
+    [*OPENING, "birds_low", "flowers", "rest", "big_gap", "bird_flowers", "birds_low", *later(2)],
+    [*OPENING, "traps", "bridge_short", "stone_row", "rest", "bridge_long", "meadow_spikes", *later(3)],
+    [*OPENING, "mushroom_wall", "stone_sky", "rest", "ledges", "mush_pits", "towers", *later(0)],
+    [*OPENING, "meadow_spikes", "flowers", "stairs_up", "rest", "big_gap", "bridge_long", "mush_pits", "finale",
+     *later(2)],
 ]
 
 

@@ -1,0 +1,36 @@
+#include "world/LevelLook.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/storage/FileUtils.h"
+
+namespace LevelLook {
+namespace {
+
+constexpr const char* kPrefix = "looks/";
+
+/// The overlays without any level's folder: the language's.
+std::vector<std::string> othersThanLooks() {
+    std::vector<std::string> kept = eng::FileUtils::getInstance().getOverlays();
+    std::erase_if(kept, [](const std::string& o) { return o.starts_with(kPrefix); });
+    return kept;
+}
+
+}  // namespace
+
+std::string folder(int level) { return kPrefix + std::string("gk") + std::to_string(level); }
+
+void enter(int level) {
+    std::vector<std::string> overlays = othersThanLooks();
+    overlays.push_back(folder(level));
+    eng::FileUtils::getInstance().setOverlays(overlays);
+}
+
+void leave() {
+    eng::FileUtils& files = eng::FileUtils::getInstance();
+    const std::vector<std::string> kept = othersThanLooks();
+    if (kept.size() != files.getOverlays().size()) files.setOverlays(kept);
+}
+
+}  // namespace LevelLook

@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+
+/// Each level's own pictures: its sky ("BG.jpg") and its ground tiles ("map/tiles.png") lie in
+/// the folder "looks/gk<n>" under the same names, and while a run plays level n that folder is
+/// the first place the file service looks (after a language's own copies), so the run's
+/// background and segments load that level's pictures. Level 0 is the tree's own look.
+namespace LevelLook {
+
+/// The folder of level `level`'s pictures below the asset root.
+std::string folder(int level);
+/// Makes level `level`'s pictures the ones their names find, until `leave`.
+void enter(int level);
+/// Back to the tree's own pictures.
+void leave();
+
+}  // namespace LevelLook
