@@ -160,18 +160,19 @@ def segments():
     s[a.name] = a
 
     a = seg("flower_pit", 40).ground(0, 14).ground(22, 40)
-    a.enemy("shirenhua", 250).arc(120, double=True).enemy("fanqie", 1000).arc(870).coins(1150, 1240)
+    a.enemy("shirenhua", 250).arc(120, double=True).enemy("dici", 1000).arc(870).coins(1150, 1240)
     s[a.name] = a
 
     # ------------------------------------------------------------ later families: gauntlets
-    # From about 40 s in: three hazards in a row, a long flight, high ledges over pits.
+    # From about 40 s in: three hazards in a row, a low bird between pits, high ledges over pits. None
+    # needs flight: a segment that does costs the autopilot's planner many times more.
     a = seg("gauntlet", 50).ground(0, 10).ground(15, 30).ground(35, 50)
     a.arc(210).enemy("dici", 640).enemy("shirenhua", 860).arc(740, double=True)
     a.enemy("dici", 1300).arc(1170).coins(1400, 1560)
     s[a.name] = a
 
-    a = seg("long_flight", 48).ground(0, 8).ground(32, 48)
-    a.enemy("brid", 700, GT + 260).coins(300, 950, 330).coins(1100, 1450).mark(150, "fei")
+    a = seg("bird_pits", 48).ground(0, 10).ground(15, 26).ground(31, 48)
+    a.arc(200).enemy("brid", 640, GT + 40).coins(540, 760).arc(700).enemy("dici", 1250).arc(1120).coins(1350, 1500)
     s[a.name] = a
 
     a = seg("high_ledges", 48).ground(0, 8).ground(12, 18, G + 2).ground(22, 28, G + 4).ground(33, 48)
@@ -191,7 +192,7 @@ def segments():
 # starts, so a longer ring makes that frame longer.
 OPENING = ["start", "first_jump", "first_double", "first_flight"]
 PAIRS = ["twin_pits", "spike_pit", "stone_steps", "flower_pit"]
-GAUNTLETS = ["gauntlet", "long_flight", "high_ledges", "mush_gap"]
+GAUNTLETS = ["gauntlet", "bird_pits", "high_ledges", "mush_gap"]
 
 
 def later(k):
