@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/Language.h"
+#include "app/PlayerOptions.h"
 #include "engine/platform/Platform.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/render/TextureCache.h"
@@ -26,6 +27,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* runner_probe() {
     static std::string last;
     last = describeGameForProbe();
     return last.c_str();
+}
+
+/// Whether the player leaves vibration on (the page vibrates at a death).
+extern "C" EMSCRIPTEN_KEEPALIVE int runner_page_vibration() {
+    return PlayerOptions::vibration(eng::SettingsStore::getInstance()) ? 1 : 0;
 }
 
 namespace {

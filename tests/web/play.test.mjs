@@ -257,6 +257,46 @@ test('a download cut on a first visit is said in the game\'s language and carrie
   }
 });
 
+test('the manifest names its id and icons of 192 and 512 pixels, one maskable, each served at its size', { timeout: 30000 }, async () => {
+  const manifest = await (await fetch(`${url}manifest.webmanifest`)).json();
+  assert.equal(manifest.id, './');
+  const sizes = manifest.icons.map((i) => `${i.sizes}${i.purpose === 'maskable' ? ' maskable' : ''}`);
+  for (const wanted of ['192x192', '512x512', '512x512 maskable']) assert.ok(sizes.includes(wanted), `no ${wanted} icon`);
+  for (const icon of manifest.icons) {
+    const png = Buffer.from(await (await fetch(`${url}${icon.src}`)).arrayBuffer());
+    assert.equal(`${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`, icon.sizes, icon.src);  // the PNG header's width and height
+  }
+});
+
+test('a run keeps the screen on, and leaving the page lets it go', { timeout: 60000 }, async () => {
+  await page.evaluateOnNewDocument(() => {
+    window.__screenLocks = 0;
+    if (!navigator.wakeLock) return;  // none in a page that is not the game's (not a secure context)
+    const request = navigator.wakeLock.request.bind(navigator.wakeLock);
+    navigator.wakeLock.request = (type) => request(type).then((lock) => {
+      window.__screenLocks += 1;
+      lock.addEventListener('release', () => { window.__screenLocks -= 1; });
+      return lock;
+    });
+  });
+  await page.reload();
+  const game = new Game(await puppeteerTab(page, { touch: true }));
+  await game.waitFor('the main menu', (s) => s.scene === 'menu', 30);
+  await game.waitFor('the gift bag every start opens', (s) => s.buttons.giftClose);
+  await game.tap('giftClose');
+  await game.waitFor('the start button', (s) => s.buttons.start);
+  assert.equal(await page.evaluate(() => window.__screenLocks), 0, 'the screen kept on in the menu');
+  await game.tap('start');
+  await game.waitFor('the run', (s) => s.scene === 'run' && s.hero, 20);
+  await page.waitForFunction(() => window.__screenLocks === 1, { timeout: 5000, polling: 100 });
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await page.waitForFunction(() => window.__screenLocks === 0, { timeout: 5000, polling: 100 });
+  await page.reload();  // a visible page for the tests after this one
+});
+
 // Last: Chromium keeps the service worker offline after the page goes back online.
 test('after the first visit the game plays offline', { timeout: 60000 }, async () => {
   await page.evaluate(() => navigator.serviceWorker.ready);

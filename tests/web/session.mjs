@@ -45,8 +45,7 @@ export class Game {
 
   /// A design position (units, origin bottom-left) as a point in the page (CSS pixels).
   async onScreen([x, y]) {
-    this.view ??= await this.tab.evaluate(() => [innerWidth, innerHeight]);
-    const [w, h] = this.view;
+    const [w, h] = await this.tab.evaluate(() => [innerWidth, innerHeight]);
     return { x: (x / DESIGN.width) * w, y: (1 - y / DESIGN.height) * h };
   }
 

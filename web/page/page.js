@@ -153,6 +153,7 @@ var Module = {
   },
   onGameStarted: function () {
     watchOrientation();
+    setInterval(watchGame, 250);
     startWorker();
   },
   print: function (line) { console.log(line); },
@@ -193,13 +194,24 @@ function unlockAudio() {
   document.addEventListener(type, unlockAudio, true);
 });
 
+// In a browser tab (not the installed app, which opens on the whole screen) the first tap
+// asks for the whole screen: a phone's address bar would take a sixth of the picture.
+function wholeScreenOnce() {
+  document.removeEventListener('touchend', wholeScreenOnce, true);
+  var installed = matchMedia('(display-mode: fullscreen), (display-mode: standalone)').matches;
+  var root = document.documentElement;
+  if (installed || document.fullscreenElement || !root.requestFullscreen) return;
+  root.requestFullscreen({ navigationUI: 'hide' }).catch(function () { /* refused: the tab stays as it is */ });
+}
+document.addEventListener('touchend', wholeScreenOnce, true);
+
 // Offline play and updates ------------------------------------------------------------------
 // Registered once the game runs, so the first visit's files are in the worker's cache by
 // then (keepForOffline) and its installing fetches nothing twice. A newer build it finds
 // downloads what changed in the background; the page says so between runs and changes over
 // when the player next comes to the main menu, never in a run.
 var updateNotice = document.getElementById('update');
-var update = { waiting: null, scene: null, watch: null };
+var update = { waiting: null };
 
 function startWorker() {
   if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
@@ -225,23 +237,46 @@ function startWorker() {
 
 function offerUpdate(worker) {
   update.waiting = worker;
-  clearInterval(update.watch);
-  update.watch = setInterval(watchScene, 250);
-  watchScene();
 }
 
-// Shown outside runs; taken on the way into the menu, or at once by a tap on the notice.
-function watchScene() {
-  if (!window.runner.ready) return;
-  var scene = window.runner.probe().scene;
-  updateNotice.hidden = scene === 'run';
-  if (scene === 'menu' && update.scene !== null && update.scene !== 'menu') applyUpdate();
-  update.scene = scene;
+// The page follows the game's screens (read four times a second): the update notice shows
+// outside runs and the update is taken on the way into the menu (or at once by a tap on the
+// notice); the screen stays on during a run; a death vibrates, if the player leaves that on;
+// after the first results, with progress worth keeping, the browser is asked not to evict the
+// profile.
+var watched = { scene: null, over: false, wakeLock: null, persistAsked: false };
+
+function watchGame() {
+  var state = window.runner.probe();
+  var scene = state.scene;
+  if (update.waiting) {
+    updateNotice.hidden = scene === 'run';
+    if (scene === 'menu' && watched.scene !== null && watched.scene !== 'menu') applyUpdate();
+  }
+  keepScreenOn(scene === 'run' && document.visibilityState === 'visible');
+  if (state.over && !watched.over && Module._runner_page_vibration() && navigator.vibrate) navigator.vibrate(200);
+  if (scene === 'results' && !watched.persistAsked) {
+    watched.persistAsked = true;
+    if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
+  }
+  watched.scene = scene;
+  watched.over = state.over;
 }
+
+function keepScreenOn(on) {
+  if (!('wakeLock' in navigator)) return;
+  if (on && !watched.wakeLock) {
+    watched.wakeLock = navigator.wakeLock.request('screen').catch(function () { return null; });
+  } else if (!on && watched.wakeLock) {
+    watched.wakeLock.then(function (lock) { if (lock) lock.release(); });
+    watched.wakeLock = null;
+  }
+}
+// A hidden page loses its lock; the next look asks again.
+document.addEventListener('visibilitychange', function () { keepScreenOn(false); });
 
 function applyUpdate() {
   if (!update.waiting) return;
-  clearInterval(update.watch);
   update.waiting.postMessage('take-over');
   update.waiting = null;
 }
