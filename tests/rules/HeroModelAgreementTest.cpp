@@ -89,6 +89,35 @@ TEST_F(HeroModelAgreement, PlannerImaginesAFlightAndItsLandingAsTheGameMakesThem
     playAndCompare(plan(-1, -1, 1, 50), 110);
 }
 
+TEST_F(HeroModelAgreement, PlannerImaginesAFlightAgainstAWallAsTheGameMakesIt) {
+    // A block ahead, taller than the flight reaches: the hero climbs faster while it holds it.
+    // Its centre is where the planner's padded front and the run's meet it on the same frame.
+    constexpr float kAhead = 152;
+    BaseHero* hero = run->getHero();
+    MyTiledMap* segment = run->getSegments().at(0);
+    for (MyTiledMap* s : run->getSegments())
+        if (s->getPositionX() <= hero->getPositionX() + kAhead && hero->getPositionX() + kAhead < s->getPositionX() + s->getContentSize().width)
+            segment = s;
+    const eng::Vec2 centre(hero->getPositionX() + kAhead - segment->getPositionX(), 400);
+    segment->getCells().pushBack(Cell::create(centre, eng::Size(64, 600), Cell::CELL_STEP));
+    Planner::Terrain terrain = groundNow();
+    const eng::Rect wall = segment->getCells().back()->getRect(segment->getPosition());
+    terrain.walls.push_back({wall.getMinX(), wall.getMinY(), wall.getMaxX(), wall.getMaxY()});
+    const GameGlobal& g = *GameGlobal::getInstance();
+    const Planner planner(terrain, g.getSpeed() / 60, -std::numeric_limits<float>::max(), g.getGravity());
+    const Planner::Plan p = plan(-1, -1, 1, 36);
+    const std::vector<Planner::HeroState> imagined = planner.imagine(heroNow(), p, 36);
+    ASSERT_EQ(imagined.size(), 36u);
+    bool blocked = false;
+    for (int k = 0; k < 36; ++k) {  // below the ceiling
+        if (k == p.flyFrom) press(LevelChecker::Input::FlyPress);
+        driver.runFrames(1);
+        blocked = blocked || hero->getRightColliderCell();
+        ASSERT_NEAR(hero->getPositionY(), imagined[size_t(k)].y, 0.01f) << "height on frame " << k;
+    }
+    EXPECT_TRUE(blocked) << "the flight never reached the block";
+}
+
 TEST_F(HeroModelAgreement, CheckerPlansAJumpAsTheGameMakesIt) {
     // The checker's path from a hero just sent into a jump, then replayed on the real hero.
     BaseHero* hero = run->getHero();
