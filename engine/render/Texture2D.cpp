@@ -61,6 +61,10 @@ Texture2D* Texture2D::createWithImage(Image image, AlphaMap alpha) {
     return createAutoreleased<Texture2D>(std::move(image), std::move(alpha));
 }
 
+Texture2D* Texture2D::createOpaque(int width, int height, std::function<bool(Image& out)> source) {
+    return createAutoreleased<Texture2D>(width, height, std::move(source));
+}
+
 Texture2D::~Texture2D() {
     if (deviceOwner_) deviceOwner_->releaseDeviceTexture(this);
 }
@@ -82,6 +86,15 @@ bool Texture2D::init(Image image, AlphaMap alpha) {
     width_ = image_.width;
     height_ = image_.height;
     if (alpha_.oneColour) keepOnePixel();
+    return true;
+}
+
+bool Texture2D::init(int width, int height, std::function<bool(Image& out)> source) {
+    if (width <= 0 || height <= 0 || !source) return false;
+    width_ = image_.width = width;
+    height_ = image_.height = height;
+    alpha_.anyVisible = true;  // and nothing see-through: the answers need no map
+    source_ = std::move(source);
     return true;
 }
 

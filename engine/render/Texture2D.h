@@ -44,10 +44,15 @@ public:
     static Texture2D* createWithImage(Image image);
     /// The same with the image's alpha map found already.
     static Texture2D* createWithImage(Image image, AlphaMap alpha);
+    /// A fully opaque `width` × `height` texture whose pixels `source` makes when an upload
+    /// first needs them (a picture put together from others): nothing is held until then.
+    /// nullptr for an empty size or no source. Autoreleased.
+    static Texture2D* createOpaque(int width, int height, std::function<bool(Image& out)> source);
     ~Texture2D() override;
 
     bool init(Image image);
     bool init(Image image, AlphaMap alpha);
+    bool init(int width, int height, std::function<bool(Image& out)> source);
     /// The image's size as decoded, whatever is stored.
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }

@@ -130,11 +130,12 @@ void TMXLayer::mergeOpaqueTiles() {
     blocks->tileHeight = th;
     std::vector<bool> taken;
     blocks->findBlocks(mergeable, width_, height_, taken);
-    Image picture;
-    if (blocks->blocks.empty() || !blocks->compose(picture)) return;  // the tiles are then drawn one by one
-    Texture2D* texture = Texture2D::createWithImage(std::move(picture));
+    if (blocks->blocks.empty()) return;
+    // Put together when an upload first needs it: a run lays all its segments at once, and the
+    // ones off screen need no picture yet (headless runs never do).
+    Texture2D* texture = Texture2D::createOpaque(blocks->pictureWidth, blocks->pictureHeight,
+                                                 [blocks](Image& out) { return blocks->compose(out); });
     if (!texture) return;
-    texture->setPixelSource([blocks](Image& out) { return blocks->compose(out); });
     merged_ = texture;
     mergedCells_ = std::move(taken);
     Batch batch{texture, {}, {}};

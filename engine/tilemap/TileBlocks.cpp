@@ -68,6 +68,7 @@ bool TileBlocks::compose(Image& out) const {
     out.width = pictureWidth;
     out.height = pictureHeight;
     out.rgba.assign(size_t(pictureWidth) * size_t(pictureHeight) * 4, 0);
+    for (size_t alpha = 3; alpha < out.rgba.size(); alpha += 4) out.rgba[alpha] = 255;
     const size_t rowBytes = size_t(tileWidth) * 4;
     auto at = [&](int x, int y) { return out.rgba.data() + (size_t(y) * size_t(pictureWidth) + size_t(x)) * 4; };
     for (const Block& b : blocks) {

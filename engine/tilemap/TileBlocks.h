@@ -32,8 +32,9 @@ struct TileBlocks {
     /// each as wide and then as tall as it goes, row by row; cells a rectangle of two or more
     /// cells cannot take stay unmarked in `taken`. Lays the rectangles out in the picture.
     void findBlocks(const std::vector<bool>& mergeable, int width, int height, std::vector<bool>& taken);
-    /// The picture: every block's tiles and its ring. False when the tile set's pixels cannot
-    /// be read (they are read from its file again when they were released, then released again).
+    /// The picture: every block's tiles and its ring, opaque black between them (so all of it
+    /// is opaque). False when the tile set's pixels cannot be read (they are read from its file
+    /// again when they were released, then released again).
     bool compose(Image& out) const;
 };
 
