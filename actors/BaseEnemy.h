@@ -14,7 +14,8 @@ class Cell;
 /// its looks, destruction and reset.
 class BaseEnemy : public eng::Armature {
 public:
-    enum EnemyType {
+    // A fixed base type: a kind added at run time (a test's, say) may take any number.
+    enum EnemyType : int {
         DICI = 1,       ///< spikes
         BRID = 2,       ///< bird
         FANQIE = 3,     ///< tomato
