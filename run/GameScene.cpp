@@ -105,7 +105,7 @@ bool GameScene::init() {
     // Level: one of the level files at random, in its own look.
     const int level = static_cast<int>(lrand48() % LevelFiles::kCount);
     levelFile_ = LevelFiles::path(level);
-    LevelLook::enter(level);
+    look_ = LevelLook::enter(level);
     if ((background = BgLayer::create())) {
         background->initGK(BgLayer::BG_GK1);
         background->setPosition(0, 0);
@@ -259,7 +259,7 @@ void GameScene::onExit() {
     unschedule("update_addMapMoveSpeed");
     unschedule("notificate_saveData");
     eng::logDebug("selected_role = %d", GameGlobal::getInstance()->user->getSelect_Role());
-    LevelLook::leave();
+    LevelLook::leave(look_);
     Layer::onExit();
 }
 

@@ -178,6 +178,7 @@ private:
     BigGilfLayer* giftBag = nullptr;
     eng::EventListenerKeyboard* backKeyListener = nullptr;  // retained
     std::string levelFile_;
+    int look_ = 0;  // what LevelLook::enter returned for this run's level
     // Glints, made once and reused in turn and stepped by the run: a pickup allocates nothing.
     struct Glint {
         eng::RefPtr<eng::Sprite> sprite;  // a child of the segment of its last coin

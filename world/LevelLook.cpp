@@ -9,6 +9,7 @@ namespace LevelLook {
 namespace {
 
 constexpr const char* kPrefix = "looks/";
+int latest = 0;  // the number the last enter returned
 
 /// The overlays without any level's folder: the language's.
 std::vector<std::string> othersThanLooks() {
@@ -21,13 +22,15 @@ std::vector<std::string> othersThanLooks() {
 
 std::string folder(int level) { return kPrefix + std::string("gk") + std::to_string(level); }
 
-void enter(int level) {
+int enter(int level) {
     std::vector<std::string> overlays = othersThanLooks();
     overlays.push_back(folder(level));
     eng::FileUtils::getInstance().setOverlays(overlays);
+    return ++latest;
 }
 
-void leave() {
+void leave(int entered) {
+    if (entered != latest) return;
     eng::FileUtils& files = eng::FileUtils::getInstance();
     const std::vector<std::string> kept = othersThanLooks();
     if (kept.size() != files.getOverlays().size()) files.setOverlays(kept);

@@ -9,9 +9,11 @@ namespace LevelLook {
 
 /// The folder of level `level`'s pictures below the asset root.
 std::string folder(int level);
-/// Makes level `level`'s pictures the ones their names find, until `leave`.
-void enter(int level);
-/// Back to the tree's own pictures.
-void leave();
+/// Makes level `level`'s pictures the ones their names find, until `leave` is handed the number
+/// this returns.
+int enter(int level);
+/// Back to the tree's own pictures, unless another `enter` came after the one that returned
+/// `entered`: a run that goes after the next run was built leaves that run's look in place.
+void leave(int entered);
 
 }  // namespace LevelLook

@@ -19,10 +19,7 @@ protected:
         files.setSearchPaths({"bg", "map"});
         files.setOverlays({"en"});
     }
-    void TearDown() override {
-        LevelLook::leave();
-        files.setOverlays({});
-    }
+    void TearDown() override { files.setOverlays({}); }
 
     eng::FileUtils& files = eng::FileUtils::getInstance();
 };
@@ -31,8 +28,9 @@ TEST_F(LevelLookTest, EveryLevelFindsItsOwnSkyAndTilesAndLeavingKeepsTheLanguage
     for (const char* name : {"BG.jpg", "map/tiles.png"}) {
         std::set<std::string> found;
         std::set<std::vector<uint8_t>> pictures;
+        int entered = 0;
         for (int level = 0; level < LevelFiles::kCount; ++level) {
-            LevelLook::enter(level);
+            entered = LevelLook::enter(level);
             EXPECT_EQ(files.getOverlays(), (std::vector<std::string>{"en", LevelLook::folder(level)}));
             const std::string path = files.fullPathForFilename(name);
             ASSERT_FALSE(path.empty()) << name << " of level " << level;
@@ -41,9 +39,19 @@ TEST_F(LevelLookTest, EveryLevelFindsItsOwnSkyAndTilesAndLeavingKeepsTheLanguage
         }
         EXPECT_EQ(found.size(), size_t(LevelFiles::kCount)) << name;
         EXPECT_EQ(pictures.size(), size_t(LevelFiles::kCount)) << name << ": two levels share a picture";
-        LevelLook::leave();
+        LevelLook::leave(entered);
         EXPECT_EQ(files.getOverlays(), std::vector<std::string>{"en"});
     }
+}
+
+// A run built before the last one went keeps the new run's look when it goes.
+TEST_F(LevelLookTest, LeavingAnEarlierLookKeepsTheLaterOne) {
+    const int first = LevelLook::enter(2);
+    const int second = LevelLook::enter(3);
+    LevelLook::leave(first);
+    EXPECT_EQ(files.getOverlays(), (std::vector<std::string>{"en", LevelLook::folder(3)}));
+    LevelLook::leave(second);
+    EXPECT_EQ(files.getOverlays(), std::vector<std::string>{"en"});
 }
 
 // The run puts its level's folder in front while it plays and takes it away when it goes.
