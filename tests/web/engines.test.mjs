@@ -8,10 +8,9 @@ import { test } from 'node:test';
 import { cpSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import puppeteer from 'puppeteer-core';
 import { serveSite } from './serve.mjs';
 import { playSession } from './session.mjs';
-import { puppeteerTab, webkitTab } from './tabs.mjs';
+import { launchFirefox, puppeteerTab, webkitTab } from './tabs.mjs';
 
 const root = resolve(import.meta.dirname, '../..');
 const site = process.env.RUNNER_WEB_SITE || join(root, 'build-web/site');
@@ -37,8 +36,7 @@ async function withSite(engine, work) {
 test('Firefox ESR plays the phone session with the mouse and keys', { timeout: 300000 }, async () => {
   await withSite('firefox', async (session) => {
     const profile = mkdtempSync(join(tmpdir(), 'runner-web-firefox-profile-'));
-    const browser = await puppeteer.launch({ browser: 'firefox', executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
-      headless: false, userDataDir: profile, extraPrefsFirefox: { 'webgl.force-enabled': true } });
+    const browser = await launchFirefox(profile);
     try {
       const page = await browser.newPage();
       page.on('pageerror', (e) => console.log(`firefox page error: ${e.message}`));

@@ -1,7 +1,8 @@
-// Measures the browser build in headless Chromium on a phone-sized screen and prints one JSON
+// Measures the browser build in Chromium, Firefox ESR and WebKitGTK on a phone-sized screen and prints one JSON
 // report: what a first (cold) and a second (warm) visit cost in bytes sent, counted at the
 // server, and the time from navigation to the main menu's first frame, on an unthrottled link
-// and on a slow 4G one made at the server (1.6 Mbit/s, 150 ms) with the CPU slowed 4x; the
+// and on a slow 4G one made at the server (1.6 Mbit/s, 150 ms) with the CPU slowed 4x, in
+// Chromium and (under an X display; no CPU slowing there) Firefox ESR and WebKitGTK; the
 // files' sizes; and over `--minutes` (default 2) of runs the script time of each run frame and
 // the long tasks (over 50 ms) of Chromium's performance trace. Run by scripts/web-measure.sh.
 import { existsSync, statSync } from 'node:fs';
@@ -10,6 +11,7 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import puppeteer from 'puppeteer-core';
 import { serveSite } from './serve.mjs';
+import { launchFirefox, puppeteerTab, webkitTab } from './tabs.mjs';
 
 const root = resolve(import.meta.dirname, '../..');
 const site = process.env.RUNNER_WEB_SITE || join(root, 'build-web/site');
@@ -81,6 +83,56 @@ async function coldAndWarm(link) {
       const warm = await visit(await phonePage(browser, link.cpu), server, url);
       return { cold, warm };
     });
+  } finally {
+    server.close();
+  }
+}
+
+/// The same visit in another engine through tabs.mjs, the menu's first frame found by
+/// polling every 50 ms (no script can be put in before the page there).
+async function visitTab(tab, server, url) {
+  const before = server.sent;
+  await tab.goto(url);
+  let menuMs = null;
+  for (const end = Date.now() + 120000; menuMs === null && Date.now() < end; await sleep(50)) {
+    menuMs = await tab.evaluate(() => (window.runner && window.runner.ready && window.runner.probe().scene === 'menu'
+      ? performance.now() : null)).catch(() => null);
+  }
+  const atMenu = server.sent - before;
+  for (const end = Date.now() + 120000; Date.now() < end; await sleep(200)) {
+    if (await tab.evaluate(async () => !!(await navigator.serviceWorker.ready).active).catch(() => false)) break;
+  }
+  await sleep(2000);
+  return { menuMs: Math.round(menuMs), bytesToMenu: atMenu, bytesSent: server.sent - before };
+}
+
+/// Cold and warm visits in Firefox (a new tab for the second) and WebKit (the same window
+/// sent away and back); neither can slow its CPU, so the throttled link is the server's alone.
+async function coldAndWarmIn(engine, link) {
+  const server = await serveSite(site, link);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  try {
+    if (engine === 'webkit') {
+      const tab = await webkitTab();
+      try {
+        const cold = await visitTab(tab, server, url);
+        await tab.goto('about:blank');
+        return { cold, warm: await visitTab(tab, server, url) };
+      } finally {
+        await tab.close();
+      }
+    }
+    const profile = mkdtempSync(join(tmpdir(), 'runner-web-measure-firefox-'));
+    const browser = await launchFirefox(profile);
+    try {
+      const first = await browser.newPage();
+      const cold = await visitTab(await puppeteerTab(first), server, url);
+      await first.close();
+      return { cold, warm: await visitTab(await puppeteerTab(await browser.newPage()), server, url) };
+    } finally {
+      await browser.close();
+      rmSync(profile, { recursive: true, force: true });
+    }
   } finally {
     server.close();
   }
@@ -171,6 +223,11 @@ async function runFrames() {
 const sizes = (name) => ({ raw: statSync(join(site, name)).size,
   br: existsSync(join(site, `${name}.br`)) ? statSync(join(site, `${name}.br`)).size : null });
 const report = { files: Object.fromEntries(['runner.js', 'runner.wasm', 'runner.data'].map((n) => [n, sizes(n)])) };
-for (const [name, link] of Object.entries(LINKS)) report[name] = await coldAndWarm(link);
+for (const engine of ['chromium', 'firefox', 'webkit']) {
+  report[engine] = {};
+  for (const [name, link] of Object.entries(LINKS)) {
+    report[engine][name] = engine === 'chromium' ? await coldAndWarm(link) : await coldAndWarmIn(engine, link);
+  }
+}
 if (minutes > 0) Object.assign(report, await runFrames());
 console.log(JSON.stringify(report, null, 2));

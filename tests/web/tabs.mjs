@@ -10,6 +10,7 @@ import { spawn } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
 import { request } from 'node:http';
 import { createServer } from 'node:net';
+import puppeteer from 'puppeteer-core';
 import { PHONE } from './session.mjs';
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -53,6 +54,13 @@ export async function puppeteerTab(page, { touch = false } = {}) {
       },
     },
   };
+}
+
+/// Firefox ESR over WebDriver BiDi on the profile folder `profile`: headful (it has WebGL only
+/// so, on the display the caller gives), WebGL forced on for the software renderer.
+export function launchFirefox(profile) {
+  return puppeteer.launch({ browser: 'firefox', executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
+    headless: false, userDataDir: profile, extraPrefsFirefox: { 'webgl.force-enabled': true } });
 }
 
 function freePort() {
