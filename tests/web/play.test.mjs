@@ -129,6 +129,33 @@ test('a second tab of the game waits with a notice while the first plays, then t
   await waitFor('the sound as it was', (s) => s.muted === muted, 5);
 });
 
+test('without the browser\'s locks a tab whose claim loses to another page\'s at the same moment shows the notice', { timeout: 60000 }, async () => {
+  const tab = await phonePage();
+  try {
+    // Another page's claim lands just after this tab's own, as when two tabs open together.
+    await tab.evaluateOnNewDocument(() => {
+      Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined });
+      const set = Storage.prototype.setItem;
+      let raced = false;
+      Storage.prototype.setItem = function (key, value) {
+        set.call(this, key, value);
+        if (key === 'runner.profileLease' && !raced) {
+          raced = true;
+          set.call(this, key, JSON.stringify({ id: 'other', at: Date.now() }));
+        }
+      };
+    });
+    await tab.goto(url);
+    await tab.waitForFunction(() => getComputedStyle(document.getElementById('elsewhere')).display !== 'none',
+      { timeout: 5000, polling: 100 });
+    assert.equal(await probe(tab), null, 'a game started under the other page\'s claim');
+  } finally {
+    await tab.evaluate(() => localStorage.removeItem('runner.profileLease')).catch(() => {});
+    await tab.close();
+    await page.bringToFront();
+  }
+});
+
 test('without the browser\'s locks a lease keeps to one tab; a tab whose lease is taken stops and comes back', { timeout: 120000 }, async () => {
   // Browsers without navigator.locks, and pages served over plain http, have no locks.
   const lockless = async () => {
