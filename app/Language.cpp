@@ -6,7 +6,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
-#include "engine/storage/RememberedChoice.h"
 #include "engine/storage/SettingsStore.h"
 
 namespace Language {
@@ -21,7 +20,8 @@ bool isKnown(const std::string& code) {
 
 std::string choose(const std::optional<std::string>& requested, eng::SettingsStore& store,
                    const std::optional<std::string>& system) {
-    const std::string remembered = eng::rememberChoice(store, kSettingKey, requested);
+    if (requested && isKnown(*requested)) return *requested;  // for this session; the kept choice stays
+    const std::string remembered = store.getStringForKey(kSettingKey);
     if (remembered.empty()) return system && isKnown(*system) ? *system : kDefault;
     if (isKnown(remembered)) return remembered;
     eng::log("Language: remembered language \"%s\" is not one the game carries; using %s", remembered.c_str(),

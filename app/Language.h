@@ -19,9 +19,9 @@ inline constexpr const char* kSettingKey = "runner.language";
 /// True for the codes the game carries: "zh" and "en".
 bool isKnown(const std::string& code);
 
-/// The language to use: `requested` when given (and then remembered in `store`, flushed), else
-/// the remembered one, else `system` (not remembered, so the game follows the system until the
-/// player chooses), else the default. A remembered code the game does not carry (a file from a
+/// The language to use: `requested` when given (for the session: `store` is left as it is),
+/// else the one the player chose on the options screen, else `system` (so the game follows the
+/// system until the player chooses), else the default. A remembered code the game does not carry (a file from a
 /// later version, an edit) falls back to the default and is left in the store.
 std::string choose(const std::optional<std::string>& requested, eng::SettingsStore& store,
                    const std::optional<std::string>& system = std::nullopt);

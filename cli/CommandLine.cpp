@@ -82,7 +82,7 @@ const Option kOptions[] = {
          return std::string();
      }},
     {"fit", "exact|letterbox",
-     "stretch the picture to the window, or keep its shape between bars;\nremembered for the next start (default: exact)",
+     "stretch the picture to the window, or keep its shape between bars,\nfor this session (default: the options screen's choice, else exact)",
      [](CommandLine& c, const char* v) {
          c.fit = WindowFit::parse(v);
          return c.fit ? std::string() : badValue("fit", "exact or letterbox", v);
@@ -106,7 +106,7 @@ const Option kOptions[] = {
          c.assetsDir = v;
          return std::string();
      }},
-    {"lang", "en|zh", "language of the game's words, remembered for the next start (default: zh)",
+    {"lang", "en|zh", "language of the game's words for this session (default: the options\nscreen's choice, else the system's)",
      [](CommandLine& c, const char* v) {
          if (!Language::isKnown(v)) return badValue("lang", "a language the game has (en, zh)", v);
          c.language = v;

@@ -10,7 +10,7 @@ class SettingsStore;
 }
 
 /// How the window fits the picture: the game's exact fit unless the player asked for
-/// letterboxing, which is remembered beside the profile for the next start.
+/// letterboxing, on the command line for one session or on the options screen for good.
 namespace WindowFit {
 
 /// Where the choice is remembered: a key of our own beside the profile's keys.
@@ -19,8 +19,8 @@ inline constexpr const char* kSettingKey = PlayerOptions::kFit;
 /// "exact" or "letterbox" as a mode; nullopt for any other word.
 std::optional<eng::FitMode> parse(const std::string& word);
 
-/// `requested` when given (and then remembered in `store`, flushed), else the remembered mode,
-/// else exact fit. A remembered word the game does not know is left alone and gives exact fit.
-eng::FitMode choose(std::optional<eng::FitMode> requested, eng::SettingsStore& store);
+/// `requested` when given (`store` is left as it is), else the kept mode, else exact fit. A kept
+/// word the game does not know is left alone and gives exact fit.
+eng::FitMode choose(std::optional<eng::FitMode> requested, const eng::SettingsStore& store);
 
 }  // namespace WindowFit

@@ -15,7 +15,7 @@
 namespace {
 using testsupport::TempDir;
 
-TEST(Language, ChosenByTheOptionThenTheRememberedChoiceThenTheSystem) {
+TEST(Language, ChosenByTheOptionThenThePlayersChoiceThenTheSystem) {
     const struct {
         const char* remembered;  // "" = never chosen
         std::optional<std::string> requested;
@@ -26,9 +26,9 @@ TEST(Language, ChosenByTheOptionThenTheRememberedChoiceThenTheSystem) {
         {"", std::nullopt, std::nullopt, "zh", ""},  // no locale at all: the game's own language
         {"", std::nullopt, "en", "en", ""},          // a first start follows the system, remembering nothing...
         {"zh", std::nullopt, "en", "zh", "zh"},      // ...until the player has chosen
-        {"", "en", "zh", "en", "en"},                // an option is remembered...
-        {"en", std::nullopt, std::nullopt, "en", "en"},  // ...and holds on the next start
-        {"en", "zh", std::nullopt, "zh", "zh"},      // the option beats the remembered choice
+        {"", "en", "zh", "en", ""},                  // an option holds for its session only...
+        {"en", std::nullopt, std::nullopt, "en", "en"},  // ...the player's choice on the next start
+        {"en", "zh", std::nullopt, "zh", "en"},      // the option beats the kept choice, which stays
         {"fr", std::nullopt, "en", "zh", "fr"},      // a code the game does not carry: the default, the file untouched
     };
     for (const auto& c : cases) {
@@ -97,7 +97,7 @@ TEST(Language, TheRememberedChoiceIsNotAProfileKey) {
     TempDir dir;
     eng::SettingsStore store;
     store.open(dir.file("settings.xml"));
-    Language::choose("en", store);
+    Language::remember("en", store);
     for (const char* key : {"LsScore", "roleLevel", "goldenNumber", "isGet_lb", "selectedPet_id", "load",
                             "propNumber_0", "petLevel_0"}) {
         EXPECT_FALSE(store.hasKey(key)) << key;

@@ -10,7 +10,7 @@
 namespace {
 using eng::FitMode;
 
-TEST(WindowFit, ChosenByTheOptionThenTheRememberedChoiceElseExact) {
+TEST(WindowFit, ChosenByTheOptionThenTheKeptChoiceElseExact) {
     const struct {
         const char* remembered;  // "" = never chosen
         std::optional<FitMode> requested;
@@ -18,9 +18,9 @@ TEST(WindowFit, ChosenByTheOptionThenTheRememberedChoiceElseExact) {
         const char* storedAfter;
     } cases[] = {
         {"", std::nullopt, FitMode::Exact, ""},                     // the game's own fit by default
-        {"", FitMode::Letterbox, FitMode::Letterbox, "letterbox"},  // an option is remembered...
-        {"letterbox", std::nullopt, FitMode::Letterbox, "letterbox"},  // ...and holds on the next start
-        {"letterbox", FitMode::Exact, FitMode::Exact, "exact"},     // the option beats the remembered one
+        {"", FitMode::Letterbox, FitMode::Letterbox, ""},           // an option holds for its session only
+        {"letterbox", std::nullopt, FitMode::Letterbox, "letterbox"},  // the kept choice on the next start
+        {"letterbox", FitMode::Exact, FitMode::Exact, "letterbox"}, // the option beats the kept one, which stays
         {"wide", std::nullopt, FitMode::Exact, "wide"},             // a word the game does not know: exact, untouched
     };
     for (const auto& c : cases) {

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "app/Language.h"
 #include "cli/CommandLine.h"
 #include "engine/app/FrameStepper.h"
 #include "engine/platform/Platform.h"
+#include "engine/storage/SettingsStore.h"
 #include "tests/engine/StorageTestSupport.h"
 
 namespace {
@@ -161,8 +163,15 @@ TEST(RunnerScreenshot, TheLabelsDemoFollowsTheChosenLanguageAndRemembersNone) {
         std::ifstream in(out, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     };
-    // The game remembers English in one profile.
-    ASSERT_EQ(std::system((runner + " --headless --frames 1 --lang en" + profile("en")).c_str()), 0);
+    // The player chose English in one profile (the options screen keeps it so); the game's own
+    // --lang holds for its session and leaves the choice as it is.
+    std::filesystem::create_directories(dir.path / "en");
+    {
+        eng::SettingsStore chosen;
+        chosen.open((dir.path / "en" / eng::SettingsStore::kFileName).string());
+        ASSERT_TRUE(Language::remember("en", chosen));
+    }
+    ASSERT_EQ(std::system((runner + " --headless --frames 1 --lang zh" + profile("en")).c_str()), 0);
     const std::string remembered = shot(profile("en"));
     ASSERT_FALSE(remembered.empty());
     EXPECT_EQ(remembered, shot(" --lang en" + profile("fresh")));
