@@ -50,9 +50,10 @@ int main(int argc, char** argv) {
             "Without options the game opens a window; with no display it says how to play headless.\n";
     page += ".SH OPTIONS\n";
     for (const CommandLine::OptionDoc& option : CommandLine::optionDocs()) {
-        page += ".TP\n\\fB" + roff(std::string("--") + option.name) + "\\fR";
-        if (option.value) page += " \\fI" + roff(option.value) + "\\fR";
-        page += "\n" + roff(joined(option.help)) + "\n";
+        // Appended piece by piece: GCC 12 at -O3 warns falsely of a literal added to a temporary.
+        page.append(".TP\n\\fB").append(roff(std::string("--") + option.name)).append("\\fR");
+        if (option.value) page.append(" \\fI").append(roff(option.value)).append("\\fR");
+        page.append("\n").append(roff(joined(option.help))).append("\n");
     }
     page += ".SH KEYS\n" + preformatted(CommandLine::keysNote());
     page += ".SH EXIT STATUS\n" + preformatted(CommandLine::exitStatusNote());
