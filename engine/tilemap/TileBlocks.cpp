@@ -14,19 +14,19 @@ constexpr int kShelfWidth = 2048;  // pixels; a wider block gets a shelf of its 
 void TileBlocks::findBlocks(const std::vector<bool>& mergeable, int width, int height, std::vector<bool>& taken) {
     taken.assign(mergeable.size(), false);
     blocks.clear();
-    auto free = [&](int col, int row) {
+    auto untaken = [&](int col, int row) {
         const size_t i = size_t(row) * size_t(width) + size_t(col);
         return mergeable[i] && !taken[i];
     };
     for (int row = 0; row < height; ++row) {
         for (int col = 0; col < width; ++col) {
-            if (!free(col, row)) continue;
+            if (!untaken(col, row)) continue;
             int col1 = col + 1;
-            while (col1 < width && free(col1, row)) ++col1;
+            while (col1 < width && untaken(col1, row)) ++col1;
             int row1 = row + 1;
             while (row1 < height) {
                 bool whole = true;
-                for (int c = col; c < col1 && whole; ++c) whole = free(c, row1);
+                for (int c = col; c < col1 && whole; ++c) whole = untaken(c, row1);
                 if (!whole) break;
                 ++row1;
             }
