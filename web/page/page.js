@@ -220,7 +220,9 @@ function startWorker() {
     registration.addEventListener('updatefound', function () {
       var worker = registration.installing;
       worker.addEventListener('statechange', function () {
-        if (worker.state === 'installed' && navigator.serviceWorker.controller) offerUpdate(worker);
+        // A first install is no update: nothing older is in charge of this page.
+        if (worker.state === 'installed' && navigator.serviceWorker.controller && registration.active
+            && registration.active !== worker) offerUpdate(worker);
       });
     });
     registration.update().catch(function () {});  // a newer build is looked for on every visit
