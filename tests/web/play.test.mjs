@@ -85,9 +85,17 @@ async function shot(name, tab = page) {
   await tab.screenshot({ path: join(artifacts, `${name}.png`) });
 }
 
-test('Chromium plays the phone session with touch', { timeout: 300000 }, async () => {
+test('Chromium plays the phone session with touch; its death vibrates and its results ask to keep the profile', { timeout: 300000 }, async () => {
+  // What the page asks of the phone, noted where the session's reload into the new build keeps it.
+  const spy = await page.evaluateOnNewDocument(() => {
+    const note = (what) => sessionStorage.setItem('asked', `${sessionStorage.getItem('asked') || ''}${what} `);
+    navigator.vibrate = () => { note('vibrate'); return true; };
+    navigator.storage.persist = () => { note('persist'); return Promise.resolve(true); };
+  });
   // Headless Chromium does not hold sound back until a gesture: the session holds it as a phone would.
   await playSession(await puppeteerTab(page, { touch: true }), { server, folder: served, url, shot: (name) => shot(name), holdSound: true });
+  assert.deepEqual((await page.evaluate(() => sessionStorage.getItem('asked'))).trim().split(' '), ['vibrate', 'persist']);
+  await page.removeScriptToEvaluateOnNewDocument(spy.identifier);
 });
 
 test('M mutes the sound and unmutes it, and the choice is kept over a reload', { timeout: 60000 }, async () => {
