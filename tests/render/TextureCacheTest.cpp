@@ -8,6 +8,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "platform/headless/HeadlessDriver.h"
+#include "tests/engine/StorageTestSupport.h"
 #include "tests/render/RenderTestSupport.h"
 #include "tests/support/AsyncImages.h"
 
@@ -274,7 +275,9 @@ TEST_F(TextureLoading, APictureWhoseFileCannotBeReadAgainDrawsNothingAndSaysSoOn
          [](const fs::path& file) { fs::copy_file(fs::path(RUNNER_TEST_DATA) / "render/font.png", file, fs::copy_options::overwrite_existing); }},
         {"removed", [](const fs::path& file) { fs::remove(file); }},
     };
-    const fs::path folder = fs::path(::testing::TempDir()) / "unload-spoiled";
+    // A folder of its own: the suite runs this test in two processes at once.
+    const testsupport::TempDir temp;
+    const fs::path folder = temp.path / "unload-spoiled";
     canvas.renderer().setReleasePixelsAfterUpload(true);
     canvas.renderer().setUnloadIdleTextures(kIdleFrames);
     for (const Case& c : cases) {
