@@ -66,14 +66,16 @@ for expected in "zh 奔跑者" "en Runner"; do
   env -u RUNNER_ASSETS -u RUNNER_FONT -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy RUNNER_DATA_DIR="$root/profile-$lang" \
     "$root/usr/bin/runner" --lang "$lang" --frames 1200 >/dev/null 2>&1 &
   game=$!
-  window=
+  # The window found may be replaced or not yet titled while it starts (a renderer can make it
+  # anew), so the look is tried again until the title is there or the time is up.
+  window= shown=
   for _ in $(seq 200); do
     window=$(xwininfo -root -tree 2>/dev/null | grep -F "(\"$id\" \"$id\")" | awk '{print $1; exit}' || true)
-    [ -n "$window" ] && break
+    [ -n "$window" ] && shown=$(LC_ALL=C.UTF-8 xprop -id "$window" _NET_WM_NAME 2>/dev/null) &&
+      [ "$shown" = "_NET_WM_NAME(UTF8_STRING) = \"$title\"" ] && break
     sleep 0.1
   done
   [ -n "$window" ] || { kill $game; echo "no window with the WM class $id came up ($lang)"; exit 1; }
-  shown=$(LC_ALL=C.UTF-8 xprop -id "$window" _NET_WM_NAME)
   kill $game; wait $game 2>/dev/null || true
   [ "$shown" = "_NET_WM_NAME(UTF8_STRING) = \"$title\"" ] || { echo "the $lang window is titled: $shown"; exit 1; }
 done
