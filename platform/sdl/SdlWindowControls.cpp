@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlWindowControls.h"
 
+#include <SDL.h>
+
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindowMode.h"
@@ -27,6 +29,11 @@ bool SdlWindowControls::isFullscreen() const { return mode_.isFullscreen(); }
 
 void SdlWindowControls::setFullscreen(bool on) {
     if (canGoFullscreen() && on != mode_.isFullscreen()) mode_.setFullscreen(on);
+}
+
+void SdlWindowControls::setTitle(const std::string& title) {
+    WindowControls::setTitle(title);
+    SDL_SetWindowTitle(mode_.window(), title.c_str());
 }
 
 }  // namespace eng

@@ -17,6 +17,7 @@ public:
     bool canGoFullscreen() const override;
     bool isFullscreen() const override;
     void setFullscreen(bool on) override;
+    void setTitle(const std::string& title) override;
 
 private:
     SdlRenderer& renderer_;

@@ -18,6 +18,7 @@ public:
     bool handle(const SDL_Event& event);
     void setFullscreen(bool on);
     bool isFullscreen() const;
+    SDL_Window* window() const { return window_; }
 
 private:
     SDL_Window* window_;

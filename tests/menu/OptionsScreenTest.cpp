@@ -195,6 +195,7 @@ TEST_F(OptionsScreenTest, TheLanguageSwitchBuildsTheScreensAgainInTheOtherLangua
     driver.runFrames(2);
     EXPECT_EQ(Language::current(), "en");
     EXPECT_EQ(store().getStringForKey(Language::kSettingKey), "en");
+    EXPECT_EQ(eng::Platform::windowControls().title(), "Runner");
     // The loading screen comes next, as at a start, and reads the English pictures.
     EXPECT_NE(eng::Director::getInstance().getRunningScene()->getChildren().front(), menu);
     EXPECT_EQ(eng::FileUtils::getInstance().fullPathForFilename("gamelayer/pause/pause.png"),

@@ -367,6 +367,7 @@ void OptionsLayer::changeLanguage() {
     const std::string next = Language::current() == Language::kDefault ? "en" : Language::kDefault;
     Language::remember(next, store());
     Language::apply(next);
+    eng::Platform::windowControls().setTitle(eng::text("game.name"));
     showNewLanguage();
 }
 
