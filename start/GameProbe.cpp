@@ -6,12 +6,14 @@
 #include "actors/BaseHero.h"
 #include "app/GameGlobal.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/ui/CaptionButton.h"
 #include "start/LoadResourceLayer.h"
 #include "engine/scene/Director.h"
 #include "profile/User.h"
 #include "run/GameScene.h"
 #include "ui/menu/BigGilfLayer.h"
 #include "ui/menu/MainScene.h"
+#include "ui/menu/OptionsLayer.h"
 #include "ui/run/GameOver.h"
 #include "ui/run/InfiniteLayer.h"
 #include "ui/run/JieSuan.h"
@@ -89,7 +91,19 @@ std::string describeGameForProbe() {
     } else if (auto* menu = dynamic_cast<MainScene*>(screen)) {
         name = "menu";
         w.giftBag(menu->getGiftBag());
-        if (w.buttons_.empty()) w.button("start", findTag(menu, MainScene::kStartTag));
+        OptionsLayer* options = nullptr;
+        for (eng::Node* child : menu->getChildren())
+            if (auto* found = dynamic_cast<OptionsLayer*>(child)) options = found;
+        if (!w.buttons_.empty()) {
+            // The gift bag is modal.
+        } else if (options && options->isOpen() && shown(options)) {
+            w.button("export", options->button(OptionsLayer::kExportTag));
+            w.button("import", options->button(OptionsLayer::kImportTag));
+            w.button("optionsBack", options->button(OptionsLayer::kBackTag));
+        } else {
+            w.button("start", findTag(menu, MainScene::kStartTag));
+            w.button("options", findTag(menu, MainScene::kOptionsTag));
+        }
     } else if (auto* run = dynamic_cast<GameScene*>(screen)) {
         name = "run";
         if (const BaseHero* h = run->getHero()) {

@@ -5,6 +5,7 @@
 /// browser test reads it through the page): the screen ("loading", "menu", "run", "results" or
 /// "other"), the profile's coins and best score, whether the sound is muted, the hero's state
 /// during a run, whether the run is over, and the design position (units, origin bottom-left) of
-/// each button a player would press next that is on screen now: start, giftTake, giftClose, jump,
-/// fly, pause, continue, gameOverClose, resultsClose.
+/// each button a player would press next that is on screen now: start, options, giftTake, giftClose,
+/// export, import, optionsBack (the options screen), jump, fly, pause, continue, gameOverClose,
+/// resultsClose.
 std::string describeGameForProbe();

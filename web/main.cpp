@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/web/WebMainLoop.h"
+#include "platform/web/WebProfileTransfer.h"
 #include "start/AppDelegate.h"
 #include "start/GameProbe.h"
 
@@ -54,6 +56,7 @@ int main() {
     eng::installDefaultPlatformServices();
     // The options screen offers vibration only where the browser has it.
     eng::Platform::setCanVibrate(emscripten_run_script_int("'vibrate' in navigator ? 1 : 0") != 0);
+    eng::Platform::setProfileTransfer(std::make_shared<eng::WebProfileTransfer>());
     eng::FileUtils& files = eng::FileUtils::getInstance();
     files.setAssetRoot("/assets");
     files.setWritablePath("/data");

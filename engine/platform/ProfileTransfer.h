@@ -13,6 +13,8 @@ public:
     /// The document as it came in; "" on failure (nothing to read, too large, unreadable).
     using Imported = std::function<void(bool ok, const std::string& document)>;
 
+    /// The name the profile goes out under and is looked for (a file, a download).
+    static constexpr const char* kFileName = "runner-profile.xml";
     /// The most a profile document may hold; larger ones are refused unread.
     static constexpr size_t kMaxDocumentBytes = 256 * 1024;
 

@@ -11,8 +11,6 @@ namespace eng {
 /// takes a regular file only, at most kMaxDocumentBytes.
 class FileProfileTransfer final : public ProfileTransfer {
 public:
-    static constexpr const char* kFileName = "runner-profile.xml";
-
     explicit FileProfileTransfer(std::string folder) : folder_(std::move(folder)) {}
     void exportDocument(const std::string& document, Exported done) override;
     void importDocument(Imported done) override;

@@ -11,4 +11,58 @@ mergeInto(LibraryManager.library, {
   runner_page_language: function (code) {
     try { localStorage.setItem('runner.language', UTF8ToString(code)); } catch (e) { /* storage refused */ }
   },
+  // Offers `size` bytes at `bytes` as a download named `fileName`; 0 when the page cannot.
+  runner_page_download: function (bytes, size, fileName) {
+    try {
+      var blob = new Blob([HEAPU8.slice(bytes, bytes + size)], { type: 'application/xml' });
+      var link = document.createElement('a');
+      link.href = URL.createObjectURL(blob);
+      link.download = UTF8ToString(fileName);
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      // Some engines read the address only after the click returns.
+      setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
+      return 1;
+    } catch (e) {
+      err('profile: cannot offer the profile as a download (' + e + ')');
+      return 0;
+    }
+  },
+  // Opens the file picker; the chosen file's bytes (or none: size -1) go to runner_profile_chosen.
+  runner_page_choose_file__deps: ['malloc', 'free'],
+  runner_page_choose_file: function (maxBytes) {
+    var answered = false;
+    function answer(data) {
+      if (answered) return;
+      answered = true;
+      input.remove();
+      if (!data) { _runner_profile_chosen(0, -1); return; }
+      var at = _malloc(Math.max(data.length, 1));
+      HEAPU8.set(data, at);
+      _runner_profile_chosen(at, data.length);
+      _free(at);
+    }
+    var input = document.createElement('input');
+    input.type = 'file';
+    input.accept = '.xml,application/xml,text/xml';
+    input.style.display = 'none';
+    input.addEventListener('cancel', function () { answer(null); });
+    input.addEventListener('change', function () {
+      var file = input.files && input.files[0];
+      if (!file) { answer(null); return; }
+      // Refused unread, as on the desktop.
+      if (file.size > maxBytes) {
+        err('profile: ' + file.name + ' is larger than a profile can be (' + file.size + ' bytes)');
+        answer(null);
+        return;
+      }
+      file.arrayBuffer().then(function (buffer) { answer(new Uint8Array(buffer)); }, function (e) {
+        err('profile: cannot read ' + file.name + ' (' + e + ')');
+        answer(null);
+      });
+    });
+    document.body.appendChild(input);
+    input.click();
+  },
 });

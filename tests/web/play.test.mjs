@@ -2,13 +2,14 @@
 // session.mjs with touch (as engines.test.mjs plays it in Firefox and WebKit), then M switches
 // the sound, a second tab of the game waits until the first is closed, a lease stands in for
 // missing locks, a hidden page stops, a refused save is one line, the back key, a cut download
-// is said and carried on, and a second visit plays offline. The game's state is read through
-// the page's probe (window.runner.probe()); screenshots go to $RUNNER_WEB_ARTIFACTS.
+// is said and carried on, the profile exported and imported, and a second visit plays offline.
+// The game's state is read through the page's probe (window.runner.probe()); screenshots go to
+// $RUNNER_WEB_ARTIFACTS.
 //   RUNNER_WEB_SITE        the built site (default: build-web/site)
 //   RUNNER_WEB_ARTIFACTS   where screenshots go (default: build-web/web-test)
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { cpSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import puppeteer from 'puppeteer-core';
@@ -330,6 +331,52 @@ test('a run keeps the screen on, and leaving the page lets it go', { timeout: 60
   });
   await page.waitForFunction(() => window.__screenLocks === 0, { timeout: 5000, polling: 100 });
   await page.reload();  // a visible page for the tests after this one
+});
+
+test('the options screen exports the profile as a download that imports back; a document that is no profile changes nothing', { timeout: 90000 }, async () => {
+  const downloads = mkdtempSync(join(tmpdir(), 'runner-web-downloads-'));
+  const cdp = await page.createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  try {
+    await page.goto(url);
+    const game = new Game(await puppeteerTab(page, { touch: true }));
+    await game.waitFor('the gift bag every start opens', (s) => s.buttons.giftClose, 30);
+    await game.tap('giftClose');
+    const before = await game.tap('options');
+    await game.tap('export');
+    const file = join(downloads, 'runner-profile.xml');
+    for (let i = 0; i < 100 && !existsSync(file); ++i) await new Promise((r) => setTimeout(r, 100));
+    const exported = readFileSync(file, 'utf8');
+    assert.match(exported, new RegExp(`key="goldenNumber">${before.coins}<`));
+
+    // The file picker hands over a file; the menu comes back built from it, and it is what a reload reads.
+    const importFile = async (name, text) => {
+      writeFileSync(join(downloads, name), text);
+      const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 10000 }), game.tap('import')]);
+      await chooser.accept([join(downloads, name)]);
+    };
+    const coins = before.coins + 4321;
+    await importFile('changed.xml', exported.replace(/(key="goldenNumber">)\d+</, `$1${coins}<`));
+    await game.waitFor('the menu built from the imported profile', (s) => s.scene === 'menu' && s.coins === coins, 30);
+    await page.reload();
+    await game.waitFor('the imported profile after a reload', (s) => s.scene === 'menu' && s.coins === coins, 30);
+
+    await game.waitFor('the gift bag every start opens', (s) => s.buttons.giftClose, 30);
+    await game.tap('giftClose');
+    await game.tap('options');
+    const refused = new Promise((done) => {
+      const listen = (m) => { if (/the profile offered is not taken/.test(m.text())) { page.off('console', listen); done(); } };
+      page.on('console', listen);
+    });
+    await importFile('strange.xml', exported.replace(/key="goldenNumber">\d+</, 'key="goldenNumber">lots<'));
+    await refused;
+    const after = await game.waitFor('the options screen still open', (s) => s.buttons.export, 5);
+    assert.equal(after.coins, coins);
+    await game.tap('optionsBack');
+  } finally {
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'default' });
+    rmSync(downloads, { recursive: true, force: true });
+  }
 });
 
 // Last: Chromium keeps the service worker offline after the page goes back online.
