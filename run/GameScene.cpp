@@ -111,7 +111,7 @@ bool GameScene::init() {
         background->setPosition(0, 0);
         addChild(background, kBackgroundZ);
     }
-    segments = ParserMapXML::parserCJXML(levelFile_);
+    segments = ParserMapXML::parserCJXML(levelFile_, &opening_);
     bridgeSegments = segments;
 
     if ((hud = InfiniteLayer::create())) {
@@ -286,6 +286,7 @@ void GameScene::moveMap(float dt) {
     MyTiledMap* first = segments.empty() ? nullptr : segments.front();
     const bool chaserWaits = first && aheadOfRingSeam(first, &GameScene::chaserStandsIn);
     const bool heroWaits = first && aheadOfRingSeam(first, &GameScene::heroStandsIn);
+    bool openingPassed = false;
     for (MyTiledMap* segment : segments) {
         const float right = segment->getPositionX() + segment->getContentSize().width;
         if (chaserStandsIn(segment) && !(chaserWaits && segment == first)) {
@@ -293,6 +294,7 @@ void GameScene::moveMap(float dt) {
             if (chaserWaits && segment == first->getPreMap()) chase_collider(first);
         }
         if (right < kRecycleEdge) {
+            openingPassed = openingPassed || (opening_ > 0 && segment == segments.at(opening_ - 1));
             const MyTiledMap* previous = segment->getPreMap();
             if (previous) segment->setPositionX(previous->getPositionX() + previous->getContentSize().width);
             segment->releaseMergedTiles();  // its ground's picture is made again when it comes back on screen
@@ -303,6 +305,20 @@ void GameScene::moveMap(float dt) {
             heroPasses(segment, dt);
             if (heroWaits && segment == first->getPreMap()) heroPasses(first, dt);
         }
+    }
+    if (openingPassed) leaveOpeningBehind();
+}
+
+void GameScene::leaveOpeningBehind() {
+    // Later laps go from the hardest stretch straight back to the level's own segments; the
+    // opening, already queued behind the last segment off screen, is cut out of the ring there.
+    MyTiledMap* afterOpening = segments.at(opening_);
+    MyTiledMap* last = segments.back();
+    last->setNextMap(afterOpening);
+    afterOpening->setPreMap(last);
+    for (; opening_ > 0; --opening_) {
+        segments.front()->removeFromParent();
+        segments.eraseAt(0);
     }
 }
 

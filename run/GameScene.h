@@ -146,11 +146,17 @@ private:
     void heroPasses(MyTiledMap* segment, float dt);
     /// Moves the segments `distance` to the left, each one against the one before it in the ring.
     void scrollSegments(float distance);
+    /// Closes the ring from its last segment to the first after the opening and takes the
+    /// opening's segments out of the run, once its last one has gone off screen.
+    void leaveOpeningBehind();
     /// Uses the first shop record with one of the two ids and a count above 0; returns its id or 0.
     int takeShopItem(int idA, int idB);
 
     eng::RefVector<MyTiledMap> segments;        // the level's ring, in file order
-    eng::RefVector<MyTiledMap> bridgeSegments;  // the same segments, walked by the bridge effect
+    // Every segment of the level, walked by the bridge effect; it keeps the left opening alive
+    // too, as pointers into it (the hero's last segment, a pet's prop) may outlast its leaving.
+    eng::RefVector<MyTiledMap> bridgeSegments;
+    size_t opening_ = 0;  // first segments played only on the first lap; 0 once they are left
     BgLayer* background = nullptr;              // children of this layer from here on
     InfiniteLayer* hud = nullptr;
     ControlPrompts* prompts = nullptr;

@@ -262,7 +262,8 @@ LevelChecker::LevelReport LevelChecker::checkLevel(const std::string& levelFile,
         report.problems.push_back(levelFile + " " + error);
         return report;
     }
-    const eng::RefVector<MyTiledMap> ring = ParserMapXML::parserCJXML(levelFile);
+    size_t opening = 0;
+    const eng::RefVector<MyTiledMap> ring = ParserMapXML::parserCJXML(levelFile, &opening);
     if (ring.size() != names.size())
         report.problems.push_back(levelFile + ": " + std::to_string(names.size() - ring.size()) +
                                   " listed segments do not load (the log names them)");
@@ -301,10 +302,11 @@ LevelChecker::LevelReport LevelChecker::checkLevel(const std::string& levelFile,
     if (total < kMinLevelWidth)
         report.problems.push_back(levelFile + ": " + std::to_string(int(total)) + " units long, less than three screens");
 
-    // Seams: the ground at the end of each segment meets the ground at the start of the next.
+    // Seams: the ground at the end of each segment meets the ground at the start of the next;
+    // the last one's next is the first after the opening, which the run plays only once.
     for (size_t i = 0; i < models.size() && models.size() > 1; ++i) {
         const Model& a = models[i];
-        const Model& b = models[(i + 1) % models.size()];
+        const Model& b = models[i + 1 < models.size() ? i + 1 : std::min(opening, models.size() - 1)];
         if (a.width <= 0 || b.width <= 0) continue;
         const float end = surfaceAt(a, a.width - 1), start = surfaceAt(b, 0);
         if (end >= 0 && end == start) continue;

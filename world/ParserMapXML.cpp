@@ -6,9 +6,11 @@
 #include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
 
-eng::RefVector<MyTiledMap> ParserMapXML::parserCJXML(const std::string& fileName) {
+eng::RefVector<MyTiledMap> ParserMapXML::parserCJXML(const std::string& fileName, size_t* opening) {
     eng::RefVector<MyTiledMap> segments;
-    std::string why = readSegments(fileName, segments);
+    size_t once = 0;
+    std::string why = readSegments(fileName, segments, once);
+    if (opening) *opening = segments.empty() ? 0 : once;
     if (why.empty() && segments.empty()) why = "names no map that loads";
     if (!why.empty()) {
         // A run on it would have no ground at all: the player must hear of it.
@@ -25,7 +27,8 @@ eng::RefVector<MyTiledMap> ParserMapXML::parserCJXML(const std::string& fileName
     return segments;
 }
 
-std::string ParserMapXML::readSegments(const std::string& fileName, eng::RefVector<MyTiledMap>& segments) {
+std::string ParserMapXML::readSegments(const std::string& fileName, eng::RefVector<MyTiledMap>& segments,
+                                       size_t& opening) {
     size_t size = 0;
     const std::optional<std::string> content = getXMLContent(fileName, size);
     if (!content) return eng::FileUtils::getInstance().whyNotRead(fileName);
@@ -48,6 +51,13 @@ std::string ParserMapXML::readSegments(const std::string& fileName, eng::RefVect
         }
         segments.pushBack(segment);
     }
+    // Counted in loaded segments: the later laps need at least one of their own.
+    unsigned once = 0;
+    const tinyxml2::XMLError read = root->QueryUnsignedAttribute("opening", &once);
+    if (read == tinyxml2::XML_SUCCESS && once < segments.size()) opening = once;
+    else if (read != tinyxml2::XML_NO_ATTRIBUTE && !segments.empty())
+        eng::log("level %s: opening \"%s\" is not a count below its %zu segments; every lap plays it", fileName.c_str(),
+                 root->Attribute("opening"), segments.size());
     return "";
 }
 

@@ -79,3 +79,26 @@ TEST_F(RunRing, SegmentsStillMeetAfterMinutesOfScrolling) {
     }
     EXPECT_EQ(widestGap, 0.0f);
 }
+
+// The opening fixture's ring is four flat segments whose first two are the opening: the first
+// lap passes all four, every later one only the last two.
+TEST_F(RunRing, LaterLapsLeaveTheOpeningOut) {
+    startRun("opening");
+    std::vector<const MyTiledMap*> listed(run->getSegments().begin(), run->getSegments().end());
+    ASSERT_EQ(listed.size(), 4u);
+    auto indexOf = [&](const MyTiledMap* s) { return int(std::find(listed.begin(), listed.end(), s) - listed.begin()); };
+
+    std::vector<int> passed;  // segments in the order the hero enters them
+    for (int frame = 0; frame < 60 * 60 && passed.size() < 8; ++frame) {
+        stepHoldingTheChaserBack();
+        const int at = indexOf(run->getHero()->currentMap);
+        if (passed.empty() || passed.back() != at) passed.push_back(at);
+    }
+    EXPECT_EQ(passed, (std::vector<int>{0, 1, 2, 3, 2, 3, 2, 3}));
+    // The run keeps only the later laps' ring, closed on itself.
+    const eng::RefVector<MyTiledMap>& ring = run->getSegments();
+    ASSERT_EQ(ring.size(), 2u);
+    EXPECT_EQ(ring.at(1)->getNextMap(), ring.at(0));
+    EXPECT_EQ(ring.at(0)->getPreMap(), ring.at(1));
+    EXPECT_FALSE(run->getHero()->getSiWang());
+}

@@ -112,6 +112,7 @@ TEST_F(LevelCheckTest, BrokenLevelsFailNamingTheFileAndThePlace) {
           "hero cannot pass at 636 units/s"}},
         {"levels/stone.xml", {"segment 1 levels/stone.tmx: the chaser runs into an enemy at x"}},
         {"levels/seam.xml", {"seam after segment 1 levels/high_end.tmx: ground ends at 160", "starts at 96"}},
+        {"levels/lap_seam.xml", {"seam after segment 6 levels/flat.tmx: ground ends at 96", "next levels/high_start.tmx starts at 160"}},
         {"levels/stray.xml", {"segment 1 levels/stray_tile.tmx: layer \"dimian\": 1 tiles disagree"}},
         {"levels/missing.xml", {"1 listed segments do not load", "segment 1 levels/nothing.tmx: cannot be loaded"}},
         {"levels/hasty.xml",

@@ -26,6 +26,29 @@ TEST_F(ParserMapXMLTest, RingLinksOfZeroOneAndManySegments) {
     EXPECT_EQ(ring.at(1)->getProps().size(), 6u);
 }
 
+// The opening is counted in segments and must leave the later laps one of their own; the ring
+// links are the whole ring's either way (the run closes the later laps' ring itself).
+TEST_F(ParserMapXMLTest, OpeningCountOrNoneWithALogLine) {
+    struct Case {
+        const char* level;
+        size_t opening;
+        int logLines;
+    };
+    const Case cases[] = {
+        {"map/level_ring.xml", 0, 0}, {"map/level_opening_2.xml", 2, 0},
+        {"map/level_opening_3.xml", 0, 1}, {"map/level_opening_x.xml", 0, 1},
+    };
+    for (const Case& c : cases) {
+        size_t opening = 99;
+        const eng::RefVector<MyTiledMap> ring = ParserMapXML::parserCJXML(c.level, &opening);
+        ASSERT_EQ(ring.size(), 3u) << c.level;
+        EXPECT_EQ(opening, c.opening) << c.level;
+        EXPECT_EQ(ring.at(2)->getNextMap(), ring.at(0)) << c.level;
+        const std::string file = std::string(c.level).substr(4);
+        EXPECT_EQ(countLogLines({file, "opening", "every lap plays it"}), c.logLines) << c.level;
+    }
+}
+
 TEST_F(ParserMapXMLTest, UnreadableOrBrokenLevelGivesNoSegments) {
     EXPECT_TRUE(ParserMapXML::parserCJXML("map/no_such_level.xml").empty());
     EXPECT_TRUE(ParserMapXML::parserCJXML("map/level_broken.xml").empty());

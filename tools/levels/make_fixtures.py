@@ -27,6 +27,8 @@ def main():
         "stone": Segment("stone", 25).ground(0, 25).enemy("shitou", 500),
         # Ground two tiles higher at the right edge than the next segment's start.
         "high_end": Segment("high_end", 25).ground(0, 15).ground(15, 25, G + 2),
+        # Ground two tiles higher at the left edge, after a segment that ends as high.
+        "high_start": Segment("high_start", 25).ground(0, 10, G + 2).ground(10, 25),
         # A tile drawn where no cell is.
         "stray_tile": Segment("stray_tile", 25).ground(0, 25),
         # Spikes a second into the run: a player who presses nothing dies before looking around.
@@ -49,9 +51,13 @@ def main():
         "flowers": "flowers", "stone": "stone", "seam": "high_end",
         "stray": "stray_tile", "missing": "nothing", "hasty": "hasty", "early": "early_prompt",
     }
-    for level, broken in levels.items():
-        ring = [broken] + ["flat"] * 5
-        lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<level>"]
+    rings = {level: [broken] + ["flat"] * 5 for level, broken in levels.items()}
+    # Every seam of the first lap meets; the later laps' seam, from the last segment to the
+    # first after the opening, does not.
+    rings["lap_seam"] = ["flat", "flat", "flat", "high_end", "high_start", "flat"]
+    for level, ring in rings.items():
+        opening = ' opening="4"' if level == "lap_seam" else ""
+        lines = ['<?xml version="1.0" encoding="UTF-8"?>', f"<level{opening}>"]
         lines += [f"    <map>levels/{n}.tmx</map>" for n in ring]
         lines.append("</level>")
         with open(os.path.join(out, level + ".xml"), "w", encoding="utf-8") as f:

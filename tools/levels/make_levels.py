@@ -188,8 +188,9 @@ def segments():
 
 # Level rings: the shared opening, then the level's own segments and, further along, the later
 # families: pairs of hazards from 24 to 33 s in, gauntlets from 37 to 45 s in (at the start
-# speed). The ring comes round to the opening again after 64 to 73 s. Each segment of a ring is loaded when a run
-# starts, so a longer ring makes that frame longer.
+# speed). After 64 to 73 s the ring comes round to the level's own segments: the level file's
+# `opening` says how many first segments a run plays only once. Each segment of a ring is loaded
+# when a run starts, so a longer ring makes that frame longer.
 OPENING = ["start", "first_jump", "first_double", "first_flight"]
 PAIRS = ["twin_pits", "spike_pit", "stone_steps", "flower_pit"]
 GAUNTLETS = ["gauntlet", "bird_pits", "high_ledges", "mush_gap"]
@@ -222,7 +223,8 @@ def main():
         # Seeded by name, so adding a segment leaves the others' decoration as it was.
         sg.write(os.path.join(map_dir, name + ".tmx"), seed=zlib.crc32(name.encode()))
     for n, ring in enumerate(LEVELS):
-        lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<level>"]
+        assert ring[: len(OPENING)] == OPENING
+        lines = ['<?xml version="1.0" encoding="UTF-8"?>', f'<level opening="{len(OPENING)}">']
         lines += [f"    <map>map/{name}.tmx</map>" for name in ring]
         lines.append("</level>")
         with open(os.path.join(map_dir, "config", f"gk{n}.xml"), "w", encoding="utf-8") as f:
