@@ -80,6 +80,7 @@ TEST_F(LevelCheckPlayTest, EveryLevelIsPlayedAroundItsRingWithoutADeath) {
 
         std::vector<LevelChecker::Step> plan;
         size_t at = 0;
+        float plannedSpeed = 0;
         int planned = -1, replans = 0, unplanned = 0, caught = 0, shown = 0, lastShot = -1;
         bool offPlan = false;
         for (int f = 0; f < frames; ++f) {
@@ -87,10 +88,16 @@ TEST_F(LevelCheckPlayTest, EveryLevelIsPlayedAroundItsRingWithoutADeath) {
             const int here = segmentUnderHero();
             ASSERT_GE(here, 0) << file << " frame " << f;
             MyTiledMap* segment = run->getSegments().at(size_t(here));
+            // Once the opening is left behind the run's list starts after it.
+            const std::string& segmentName = names[size_t(here) + names.size() - run->getSegments().size()];
             const bool dashing = hero->getAddSpeed();  // a dash flies the hero by itself
-            if (!dashing && (here != planned || at >= plan.size() || offPlan)) {
+            // A step of the speed ramp leaves the plan's x behind while its heights still agree:
+            // plan again from the ground, where a search from the hero's state finds a way.
+            const bool rampedOnGround = g.getSpeed() != plannedSpeed && hero->getCurrentState() == BaseHero::RUN;
+            if (!dashing && (here != planned || at >= plan.size() || offPlan || rampedOnGround)) {
                 // From a state the checker finds hopeless the run itself decides: only a death fails.
-                plan = LevelChecker::planPath(names[size_t(here)], physics, g.getSpeed(), heroIn(segment));
+                plannedSpeed = g.getSpeed();
+                plan = LevelChecker::planPath(segmentName, physics, plannedSpeed, heroIn(segment));
                 unplanned += plan.empty() ? 1 : 0;
                 at = 0;
                 planned = here;
@@ -110,14 +117,14 @@ TEST_F(LevelCheckPlayTest, EveryLevelIsPlayedAroundItsRingWithoutADeath) {
                 planned = -1;
                 continue;
             }
-            ASSERT_FALSE(hero->getSiWang()) << file << ": the hero dies in " << names[size_t(here)] << " at x "
+            ASSERT_FALSE(hero->getSiWang()) << file << ": the hero dies in " << segmentName << " at x "
                                             << hero->getPositionX() - segment->getPositionX() << " (frame " << f << ")";
             const float into = hero->getPositionX() - segment->getPositionX();
             if (canvas && here % 2 == 1 && here != lastShot && shown < 3 && into > segment->getContentSize().width / 3) {
                 canvas->renderRunningScene();
                 char name[96];
                 std::snprintf(name, sizeof name, "/level%d-%d-%s.png", level, here,
-                              names[size_t(here)].substr(4, names[size_t(here)].size() - 8).c_str());
+                              segmentName.substr(4, segmentName.size() - 8).c_str());
                 canvas->savePng(shots + std::string(name));
                 lastShot = here;
                 ++shown;
