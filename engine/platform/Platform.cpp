@@ -18,7 +18,11 @@ public:
 };
 class NoRasterizer final : public TextRasterizer {
 public:
-    bool rasterize(const std::string&, const std::string&, float, Image&) override {
+    bool rasterize(const std::string&, const std::string&, float, Image&) override { return refuse(); }
+    bool measure(const std::string&, const std::string&, float, int&, int&) override { return refuse(); }
+
+private:
+    static bool refuse() {
         static std::once_flag said;
         std::call_once(said, [] { log("Platform: no text rasterizer installed"); });
         return false;

@@ -102,17 +102,18 @@ float Label::getRasterScale() { return gRasterScale; }
 
 bool Label::rasterizeSystemText() {
     const float scale = gRasterScale;
-    Image image, unscaled;
+    Image image;
+    int width = 0, height = 0;
     TextRasterizer& rasterizer = Platform::textRasterizer();
-    // At scale 1 the picture gives the size; else the text is rasterised at 1 for its size too.
+    // At scale 1 the picture gives the size; else the size at 1 is measured, not drawn.
     if (!rasterizer.rasterize(text_, systemFont_, systemFontSize_ * scale, image) ||
-        (scale != 1 && !rasterizer.rasterize(text_, systemFont_, systemFontSize_, unscaled))) {
+        (scale != 1 && !rasterizer.measure(text_, systemFont_, systemFontSize_, width, height))) {
         log("Label: no font for \"%s\" (font \"%s\")", text_.c_str(), systemFont_.c_str());
         rendered_.reset();
         setContentSize(Size());
         return false;
     }
-    const Size size(float(scale != 1 ? unscaled.width : image.width), float(scale != 1 ? unscaled.height : image.height));
+    const Size size = scale != 1 ? Size(float(width), float(height)) : Size(float(image.width), float(image.height));
     rendered_ = Texture2D::createWithImage(std::move(image));
     renderedScale_ = scale;
     renderedSize_ = rendered_ ? size : Size();

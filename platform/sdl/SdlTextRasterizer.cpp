@@ -114,33 +114,60 @@ TTF_Font* SdlTextRasterizer::openFont(const std::string& fontName, int pixelSize
 
 namespace {
 
-// The picture `utf8` would make, measured line by line before any pixel is made: a text table
-// of long strings must not make labels of gigabytes.
-bool fitsTheImageLimit(TTF_Font* font, const std::string& utf8) {
-    int width = 0, height = 0;
-    const int lineHeight = std::max(TTF_FontLineSkip(font), TTF_FontHeight(font));
-    for (size_t at = 0; at <= utf8.size();) {
+/// The size of the picture TTF_RenderUTF8_Blended_Wrapped (wrap length 0) makes of `utf8`,
+/// worked out as it does: the widest line ('\n' breaks, a final one starts no line), and the
+/// whole text's height or the line skip, whichever is more, plus a line skip a further line.
+/// False where it would refuse the text (no width at all).
+bool pictureSize(TTF_Font* font, const std::string& utf8, int& width, int& height) {
+    int lineHeight = 0;
+    if (TTF_SizeUTF8(font, utf8.c_str(), &width, &lineHeight) != 0 || width == 0) return false;
+    const int skip = TTF_FontLineSkip(font);
+    int lines = 0, widest = 0;
+    for (size_t at = 0; at < utf8.size(); ++lines) {
         const size_t end = std::min(utf8.find('\n', at), utf8.size());
         int w = 0, h = 0;
-        if (end > at && TTF_SizeUTF8(font, utf8.substr(at, end - at).c_str(), &w, &h) != 0) return false;
-        width = std::max(width, w);
-        height += lineHeight;
-        if (uint64_t(height) > kMaxImageSide || uint64_t(width) > kMaxImageSide) return false;
+        if (TTF_SizeUTF8(font, utf8.substr(at, end - at).c_str(), &w, &h) == 0) widest = std::max(widest, w);
         at = end + 1;
     }
-    return uint64_t(width) * uint64_t(height) <= kMaxImagePixels;
+    if (lines > 1) width = widest;
+    height = std::max(lineHeight, skip) + skip * (lines - 1);
+    return true;
+}
+
+// Measured before any pixel is made: a text table of long strings must not make labels of gigabytes.
+bool fitsTheImageLimit(int width, int height) {
+    return uint64_t(height) <= kMaxImageSide && uint64_t(width) <= kMaxImageSide &&
+           uint64_t(width) * uint64_t(height) <= kMaxImagePixels;
 }
 
 }  // namespace
 
-bool SdlTextRasterizer::rasterize(const std::string& utf8, const std::string& fontName, float fontSize, Image& out) {
-    out = Image();
+TTF_Font* SdlTextRasterizer::fontFor(const std::string& fontName, float fontSize) {
     if (!(fontSize >= 1)) fontSize = 1;  // also catches NaN
-    const int pixelSize = int(std::lround(std::min(fontSize, kMaxFontPixels)));
-    TTF_Font* font = openFont(fontName, pixelSize);
+    return openFont(fontName, int(std::lround(std::min(fontSize, kMaxFontPixels))));
+}
+
+bool SdlTextRasterizer::measure(const std::string& utf8, const std::string& fontName, float fontSize, int& width,
+                                int& height) {
+    width = height = 0;
+    TTF_Font* font = fontFor(fontName, fontSize);
     if (!font) return false;
     if (utf8.empty()) return true;
-    if (!fitsTheImageLimit(font, utf8)) {
+    int w = 0, h = 0;
+    if (!pictureSize(font, utf8, w, h)) return false;
+    // What rasterize would draw: nothing for a text past the image limit.
+    if (fitsTheImageLimit(w, h)) width = w, height = h;
+    return true;
+}
+
+bool SdlTextRasterizer::rasterize(const std::string& utf8, const std::string& fontName, float fontSize, Image& out) {
+    out = Image();
+    TTF_Font* font = fontFor(fontName, fontSize);
+    if (!font) return false;
+    if (utf8.empty()) return true;
+    int width = 0, height = 0;
+    if (!pictureSize(font, utf8, width, height)) return false;
+    if (!fitsTheImageLimit(width, height)) {
         size_t shown = std::min<size_t>(utf8.size(), 40);
         while (shown > 0 && shown < utf8.size() && (static_cast<unsigned char>(utf8[shown]) & 0xC0) == 0x80) --shown;
         log("Label: the text \"%s...\" (%zu bytes) would make a picture past the image limit (%u pixels a side, "

@@ -20,6 +20,8 @@ public:
     SdlTextRasterizer();
     ~SdlTextRasterizer() override;
     bool rasterize(const std::string& utf8, const std::string& fontName, float fontSize, Image& out) override;
+    bool measure(const std::string& utf8, const std::string& fontName, float fontSize, int& width,
+                 int& height) override;
 
     /// A face in a font file (a collection holds several).
     struct FontFace {
@@ -31,6 +33,8 @@ public:
     static std::vector<FontFace> systemFonts();
 
 private:
+    /// The font at `fontSize` rounded to whole pixels (1 to kMaxFontPixels).
+    TTF_Font* fontFor(const std::string& fontName, float fontSize);
     TTF_Font* openFont(const std::string& fontName, int pixelSize);
     TTF_Font* openFace(const FontFace& face, int pixelSize);
     /// The file's bytes, read once per path; empty when it cannot be read.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/platform/Platform.h"
 #include "engine/render/LabelAtlas.h"
+#include "platform/sdl/SdlTextRasterizer.h"
 #include "tests/render/RenderTestSupport.h"
 
 using namespace eng;
@@ -95,7 +97,7 @@ TEST_F(Labels, ChineseSystemFontTextIsDrawnInsideItsBox) {
     EXPECT_LT(label->getContentSize().width, before);
 }
 
-TEST_F(Labels, SystemFontTextIsRasterisedAtTheOutputScaleWithItsSizeKept) {
+TEST_F(Labels, SystemFontTextIsRasterisedOnceAtTheOutputScaleWithItsSizeKept) {
     // What a label hands the renderer: its texture and where its quad lands.
     struct Capture final : Renderer {
         Texture2D* texture = nullptr;
@@ -111,14 +113,36 @@ TEST_F(Labels, SystemFontTextIsRasterisedAtTheOutputScaleWithItsSizeKept) {
         int getDrawCallCount() const override { return 0; }
         void resetDrawCallCount() override {}
     };
-    Label* label = Label::createWithSystemFont("您已经满级", "Arial", 32);
+    // The platform's rasteriser, counting the pictures it makes.
+    struct Counting final : TextRasterizer {
+        SdlTextRasterizer real;
+        int rasterized = 0;
+        bool rasterize(const std::string& t, const std::string& f, float size, Image& out) override {
+            ++rasterized;
+            return real.rasterize(t, f, size, out);
+        }
+        bool measure(const std::string& t, const std::string& f, float size, int& w, int& h) override {
+            return real.measure(t, f, size, w, h);
+        }
+    };
+    auto counting = std::make_shared<Counting>();
+    Platform::setTextRasterizer(counting);
+    struct Restore {
+        ~Restore() { Platform::setTextRasterizer(std::make_shared<SdlTextRasterizer>()); }
+    } restore;
+
+    Label* label = Label::createWithSystemFont("您已经满级 Lv.3\nMax", "Arial", 32);
     ASSERT_NE(label, nullptr);
+    EXPECT_EQ(counting->rasterized, 1);
     const Size size = label->getContentSize();
-    for (float scale : {3.0f, 2.25f, 1.0f}) {
+    for (float scale : {3.0f, 2.0f, 2.25f, 1.0f}) {
         SCOPED_TRACE(scale);
         Label::setRasterScale(scale);
+        counting->rasterized = 0;
         Capture drawn;
         label->draw(drawn, AffineTransform::identity(), 255);
+        label->draw(drawn, AffineTransform::identity(), 255);  // the same scale: nothing again
+        EXPECT_EQ(counting->rasterized, 1);
         ASSERT_NE(drawn.texture, nullptr);
         EXPECT_EQ(label->getContentSize(), size);  // layout never moves
         EXPECT_NEAR(float(drawn.texture->getPixelsWide()), size.width * scale, 2 * scale);
