@@ -64,6 +64,7 @@ public:
         files.setAssetRoot("assets");
         files.setSearchPaths({});
         files.setOverlays({});
+        files.setScaledArt("", 1);
         files.setWritablePath("");
         if (!root_.empty()) {
             const std::filesystem::path folder = std::filesystem::path(root_) / std::to_string(++tests_);

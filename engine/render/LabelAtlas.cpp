@@ -39,8 +39,8 @@ void LabelAtlas::setString(const std::string& text) {
 }
 
 void LabelAtlas::draw(Renderer& renderer, const AffineTransform& transform, uint8_t opacity) {
-    const int columns = texture_->getPixelsWide() / itemWidth_;
-    const int rows = texture_->getPixelsHigh() / itemHeight_;
+    const int columns = int(texture_->getContentSize().width) / itemWidth_;  // cells are in design units
+    const int rows = int(texture_->getContentSize().height) / itemHeight_;
     const Color3B& c = getColor();
     const Color4B color{c.r, c.g, c.b, opacity};
     for (size_t i = 0; i < text_.size(); ++i) {

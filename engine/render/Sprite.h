@@ -18,7 +18,7 @@ public:
     static Sprite* create();
     /// The whole image file.
     static Sprite* create(const std::string& file);
-    /// The rectangle `rect` (texture pixels, origin top-left) of an image file.
+    /// The rectangle `rect` (design units, origin top-left) of an image file.
     static Sprite* create(const std::string& file, const Rect& rect);
     static Sprite* createWithSpriteFrameName(const std::string& name);
     static Sprite* createWithSpriteFrame(SpriteFrame* frame);

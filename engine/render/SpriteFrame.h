@@ -5,7 +5,7 @@
 
 namespace eng {
 
-/// A picture inside a texture: the trimmed rectangle in texture pixels (origin top-left, size
+/// A picture inside a texture: the trimmed rectangle in design units (origin top-left, size
 /// as the picture stands, i.e. before a 90° rotation in the atlas), whether it is stored rotated
 /// 90° clockwise, the offset of the trimmed centre from the untrimmed centre (y up), and the
 /// untrimmed size. Retains its texture.

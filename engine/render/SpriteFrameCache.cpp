@@ -60,7 +60,11 @@ SpriteFrame* frameFrom(const PlistValue& entry, Texture2D* texture, FrameFault& 
     fault = FrameFault::OutsideTexture;
     if (!liesWithin(*rect, rotated, *texture)) return nullptr;
     fault = FrameFault::None;
-    return SpriteFrame::create(texture, *rect, rotated, offset, source);
+    // The file counts texture pixels; frames are in design units, whatever the art's scale.
+    const float scale = texture->getContentScale();
+    const Rect design(rect->origin.x / scale, rect->origin.y / scale, rect->size.width / scale, rect->size.height / scale);
+    return SpriteFrame::create(texture, design, rotated, Vec2(offset.x / scale, offset.y / scale),
+                               Size(source.width / scale, source.height / scale));
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ struct AlphaMap {
 };
 
 /// A decoded image plus, once a renderer has drawn it, that renderer's device copy.
-/// One pixel is one design unit. The pixels stay in memory so any renderer (including the
+/// One pixel is one design unit, or 1/contentScale of one for art drawn finer. The pixels stay in memory so any renderer (including the
 /// offscreen ones tests use) can upload it, unless the one renderer that will ever draw it
 /// releases them once it holds its copy (the window does, so a texture is not held twice).
 class Texture2D final : public Ref {
@@ -56,8 +56,12 @@ public:
     /// The image's size as decoded, whatever is stored.
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
-    /// Size in design units (equal to the pixel size).
-    Size getContentSize() const { return {float(width_), float(height_)}; }
+    /// Size in design units: the pixel size over the content scale.
+    Size getContentSize() const { return {float(width_) / contentScale_, float(height_) / contentScale_}; }
+    /// Pixels per design unit (1, or 2 for art drawn at twice the design size): what places,
+    /// sizes and collides in design units never sees which art is loaded.
+    float getContentScale() const { return contentScale_; }
+    void setContentScale(float scale) { contentScale_ = scale > 0 ? scale : 1; }  // also catches NaN
     /// The stored pixels, which is what a renderer uploads and samples with coordinates from 0 to
     /// 1: the image, or one pixel of its colour when every pixel has the same (a full-screen
     /// shade then costs four bytes, and stretched it samples the same everywhere); none (the
@@ -107,6 +111,7 @@ private:
 
     Image image_;
     int width_ = 0, height_ = 0;
+    float contentScale_ = 1;
     AlphaMap alpha_;
     mutable std::unordered_map<uint64_t, bool> opaqueRegions_;
     mutable std::unordered_map<uint64_t, uint64_t> visibleRegions_;  // packed bounds, kNoneVisible for none

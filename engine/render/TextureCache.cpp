@@ -58,6 +58,7 @@ void logFailure(const std::string& file, const std::string& why) {
 Texture2D* readableAgain(DecodedFile&& decoded, const std::string& path) {
     Texture2D* texture = Texture2D::createWithImage(std::move(decoded.image), std::move(decoded.alpha));
     if (texture) {
+        texture->setContentScale(FileUtils::getInstance().contentScaleOf(path));
         texture->setPixelSource([path](Image& out) {
             const std::string failure = decodeFile(path, Platform::imageDecoder().get(), out);
             if (!failure.empty()) logFailure(path, failure);

@@ -8,8 +8,8 @@ namespace eng {
 
 void buildTexturedQuad(Vertex out[4], const AffineTransform& transform, const Rect& dest, const Texture2D& texture,
                        const Rect& source, bool rotated, bool flipX, bool flipY, Color4B color) {
-    const float w = float(texture.getPixelsWide());
-    const float h = float(texture.getPixelsHigh());
+    const Size size = texture.getContentSize();  // `source` is in design units
+    const float w = size.width, h = size.height;
     const float spanX = rotated ? source.size.height : source.size.width;
     const float spanY = rotated ? source.size.width : source.size.height;
     float left = source.origin.x / w, right = (source.origin.x + spanX) / w;

@@ -72,6 +72,19 @@ void FileUtils::setOverlays(const std::vector<std::string>& overlays) {
     found_.clear();
 }
 
+void FileUtils::setScaledArt(const std::string& folder, float scale) {
+    const std::vector<std::string> kept = folder.empty() ? std::vector<std::string>() : confinedFolders({folder}, "scaled art folder");
+    scaledArt_ = kept.empty() ? "" : kept.front();
+    scaledArtScale_ = scale > 0 ? scale : 1;  // also catches NaN
+    found_.clear();
+}
+
+float FileUtils::contentScaleOf(const std::string& fullPath) const {
+    if (scaledArt_.empty()) return 1;
+    const std::string prefix = (fs::path(root_) / scaledArt_).string() + "/";
+    return fullPath.starts_with(prefix) ? scaledArtScale_ : 1;
+}
+
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (const auto it = found_.find(name); it != found_.end()) return it->second;
     std::string path = lookUp(name);
@@ -95,7 +108,11 @@ std::string FileUtils::lookUp(const std::string& name) const {
     if (!hasFolder(name)) places.push_back(name);
     std::vector<fs::path> candidates;
     for (const auto& place : places) {
-        for (const auto& overlay : overlays_) candidates.push_back(root / overlay / place);
+        for (const auto& overlay : overlays_) {
+            if (!scaledArt_.empty()) candidates.push_back(root / scaledArt_ / overlay / place);
+            candidates.push_back(root / overlay / place);
+        }
+        if (!scaledArt_.empty()) candidates.push_back(root / scaledArt_ / place);
         candidates.push_back(root / place);
     }
 

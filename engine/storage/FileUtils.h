@@ -26,6 +26,15 @@ public:
     /// Overlay folders below the root, first one first; refused ones are dropped with a log line.
     void setOverlays(const std::vector<std::string>& overlays);
     const std::vector<std::string>& getOverlays() const { return overlays_; }
+    /// A folder below the root that mirrors the tree, its overlays included, with art drawn at
+    /// `scale` pixels a design unit: at each place its copy of a file is tried just before the
+    /// file it stands in for ("2x/en/a.png" before "en/a.png", "2x/a.png" before "a.png"), so a
+    /// language's pictures still win over the finer art of another. "" (the default) for none.
+    void setScaledArt(const std::string& folder, float scale);
+    const std::string& getScaledArt() const { return scaledArt_; }
+    /// Pixels per design unit of the image at `fullPath` (as fullPathForFilename gives it): the
+    /// scaled art's scale below its folder, 1 elsewhere.
+    float contentScaleOf(const std::string& fullPath) const;
 
     /// Full path of an existing asset, or "" when not found or refused. A name once found is
     /// remembered until the root, the search paths or the overlays change: screens ask for the
@@ -60,6 +69,8 @@ private:
     mutable std::unordered_map<std::string, std::string> unread_;  // name → why its last read failed
     std::vector<std::string> searchPaths_;
     std::vector<std::string> overlays_;
+    std::string scaledArt_;
+    float scaledArtScale_ = 1;
     std::string writablePath_;
 };
 

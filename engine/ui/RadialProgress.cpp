@@ -27,11 +27,11 @@ void RadialProgress::setPercentage(float percent) { percent_ = std::clamp(percen
 void RadialProgress::textureCoords(const Vec2& p, float& u, float& v) const {
     const Rect& r = sprite_->getTextureRect();
     const Texture2D& tex = *sprite_->getTexture();
-    // atlas pixels, origin top-left; a picture stored turned clockwise has its x running down
+    // the atlas in design units, origin top-left; a picture stored turned clockwise has its x running down
     const float ax = sprite_->isTextureRectRotated() ? r.getMinX() + p.y : r.getMinX() + p.x;
     const float ay = sprite_->isTextureRectRotated() ? r.getMinY() + p.x : r.getMinY() + (r.size.height - p.y);
-    u = ax / static_cast<float>(tex.getPixelsWide());
-    v = ay / static_cast<float>(tex.getPixelsHigh());
+    u = ax / tex.getContentSize().width;
+    v = ay / tex.getContentSize().height;
 }
 
 void RadialProgress::draw(Renderer& renderer, const AffineTransform& transform, uint8_t opacity) {

@@ -95,6 +95,39 @@ TEST_F(FileUtilsFixture, OverlaysAreTriedFirstAtEachPlace) {
     EXPECT_EQ(files.getStringFromFile("a.txt"), "root a");
 }
 
+// Finer art stands in for the file at its own place, a language's copy included, and only there.
+TEST_F(FileUtilsFixture, ScaledArtIsTriedJustBeforeTheFileItStandsIn) {
+    dir.write("assets/en/a.txt", "en a");
+    dir.write("assets/2x/en/a.txt", "2x en a");
+    dir.write("assets/2x/d.txt", "2x d");  // the search path's d.txt comes first: no stand-in
+    dir.write("assets/2x/sp2/d.txt", "2x sp2 d");
+    dir.write("assets/2x/sub/b.txt", "2x sub b");
+    dir.write("assets/2x/x/e.txt", "2x x/e");
+    files.setOverlays({"en"});
+    files.setScaledArt("2x", 2);
+    const struct {
+        const char* name;
+        const char* expected;  // below the root
+    } cases[] = {
+        {"a.txt", "2x/en/a.txt"},
+        {"d.txt", "2x/sp2/d.txt"},
+        {"sub/b.txt", "2x/sub/b.txt"},  // finer Chinese art where the language has no copy
+        {"x/e.txt", "2x/x/e.txt"},
+        {"c.txt", "sp1/c.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(files.fullPathForFilename(c.name), under(c.expected));
+        EXPECT_EQ(files.contentScaleOf(files.fullPathForFilename(c.name)), c.expected[0] == '2' ? 2.0f : 1.0f);
+    }
+    fs::remove(dir.path / "assets/2x/en/a.txt");
+    files.setScaledArt("2x", 2);
+    EXPECT_EQ(files.fullPathForFilename("a.txt"), under("en/a.txt"));  // the language's words win over finer art
+    files.setScaledArt("", 1);
+    EXPECT_EQ(files.fullPathForFilename("sub/b.txt"), under("sub/b.txt"));
+    EXPECT_EQ(files.contentScaleOf(under("2x/sub/b.txt")), 1.0f);
+}
+
 // Look-ups are remembered; a file that goes or comes later is still seen as it is now.
 TEST_F(FileUtilsFixture, FilesThatComeOrGoAfterALookUpAreSeen) {
     EXPECT_EQ(files.getStringFromFile("c.txt"), "sp1 c");

@@ -1,6 +1,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/storage/FileUtils.h"
 #include "tests/render/RenderTestSupport.h"
 
 using namespace eng;
@@ -10,7 +11,22 @@ namespace {
 
 using Atlas = CanvasTest;
 
-TEST_F(Atlas, ReadsBothPlistLayouts) {
+// The same atlas as art of 1 and of 2 pixels a design unit (tests/data/2x): frames, sizes and
+// the picture come out in the same design units either way.
+class AtlasAtScale : public CanvasTest, public ::testing::WithParamInterface<float> {
+protected:
+    void SetUp() override {
+        CanvasTest::SetUp();
+        FileUtils::getInstance().setScaledArt(GetParam() == 1 ? "" : "2x", GetParam());
+    }
+    void TearDown() override {
+        FileUtils::getInstance().setScaledArt("", 1);
+        CanvasTest::TearDown();
+    }
+};
+INSTANTIATE_TEST_SUITE_P(Scales, AtlasAtScale, ::testing::Values(1.0f, 2.0f));
+
+TEST_P(AtlasAtScale, ReadsBothPlistLayouts) {
     SpriteFrameCache& frames = SpriteFrameCache::getInstance();
     ASSERT_TRUE(frames.addSpriteFramesWithFile("render/atlas.plist"));
     Texture2D* texture = TextureCache::getInstance().addImage("render/atlas.png");
@@ -42,11 +58,12 @@ TEST_F(Atlas, ReadsBothPlistLayouts) {
         EXPECT_EQ(f->getOffset(), c.offset);
         EXPECT_EQ(f->getOriginalSize(), c.original);
     }
-    EXPECT_EQ(texture->getPixelsWide(), 64);
-    EXPECT_EQ(texture->getPixelsHigh(), 32);
+    EXPECT_EQ(texture->getPixelsWide(), 64 * GetParam());
+    EXPECT_EQ(texture->getPixelsHigh(), 32 * GetParam());
+    EXPECT_EQ(texture->getContentSize(), Size(64, 32));
 }
 
-TEST_F(Atlas, FramesDrawTheirPixelsTurnedAndTrimmedBack) {
+TEST_P(AtlasAtScale, FramesDrawTheirPixelsTurnedAndTrimmedBack) {
     ASSERT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithFile("render/atlas.plist"));
     RefPtr<Node> root = Node::create();
     Sprite* red = Sprite::createWithSpriteFrameName("red.png");
@@ -73,7 +90,7 @@ TEST_F(Atlas, FramesDrawTheirPixelsTurnedAndTrimmedBack) {
     EXPECT_TRUE(near(canvas.pixelAt({296, 104}), kBlack));
 }
 
-TEST_F(Atlas, SpritesChangeFrameAndRectangle) {
+TEST_P(AtlasAtScale, SpritesChangeFrameAndRectangle) {
     ASSERT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithFile("render/atlas.plist"));
     RefPtr<Node> root = Node::create();
     Sprite* s = Sprite::createWithSpriteFrameName("red.png");

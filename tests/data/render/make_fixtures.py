@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
 """Writes the small pictures the render tests probe. Run from this folder; the output is committed."""
+import os
+import re
 import struct
 import zlib
 
@@ -51,3 +53,21 @@ write_png("font.png", 16, 16, font)
 write_png("digits.png", 40, 8, digits)
 with open("broken.png", "wb") as f:
     f.write(b"\x89PNG\r\n\x1a\nthis is not a picture")
+
+
+def twice_as_fine(name):
+    """The atlas drawn at 2 pixels a design unit, as the finer art is: each pixel doubled, every
+    rectangle, offset and size of its property lists counted in those pixels."""
+    os.makedirs("../2x/render", exist_ok=True)
+    write_png(f"../2x/render/{name}.png", 128, 64, lambda x, y: atlas(x // 2, y // 2))
+    for plist in (f"{name}.plist", "atlas3.plist"):
+        with open(plist, encoding="utf-8") as f:
+            text = f.read()
+        doubled = re.sub(r"<string>(\{[-0-9,{} ]*\})</string>",
+                         lambda m: "<string>" + re.sub(r"-?\d+", lambda n: str(2 * int(n.group())), m.group(1)) + "</string>",
+                         text)
+        with open(f"../2x/render/{plist}", "w", encoding="utf-8") as f:
+            f.write(doubled)
+
+
+twice_as_fine("atlas")
