@@ -1,6 +1,7 @@
 #include "start/AppDelegate.h"
 
 #include "start/LoadResourceLayer.h"
+#include "start/ScaledArt.h"
 #include "app/MuteSwitch.h"
 #include "app/PlayerOptions.h"
 #include "app/EventNames.h"
@@ -30,6 +31,8 @@ const std::vector<std::string>& AppDelegate::searchPaths() {
 std::string AppDelegate::windowTitle() const { return eng::text("game.name"); }
 
 void AppDelegate::applicationWillOpenWindow() { eng::TextureCache::getInstance().prefetch(LoadResourceLayer::launchImages()); }
+
+void AppDelegate::applicationWillDrawAt(float outputScale) { ScaledArt::follow(outputScale); }
 
 bool AppDelegate::applicationDidFinishLaunching() {
     eng::Director& director = eng::Director::getInstance();

@@ -11,6 +11,7 @@ class AppDelegate final : public eng::Application {
 public:
     /// Decodes the loading screen's and the first menu's images while the window opens.
     void applicationWillOpenWindow() override;
+    void applicationWillDrawAt(float outputScale) override;
     /// The game's name in its language.
     std::string windowTitle() const override;
     bool applicationDidFinishLaunching() override;

@@ -20,6 +20,10 @@ public:
     virtual void applicationWillOpenWindow() {}
     /// The window's title (a browser tab's too), asked when the window opens.
     virtual std::string windowTitle() const { return "runner"; }
+    /// Output pixels a design unit the picture is drawn at (the larger of the two axes): once
+    /// before launching, and again whenever it changes (the window resized), so the art can
+    /// follow the output.
+    virtual void applicationWillDrawAt(float outputScale) { (void)outputScale; }
     /// Once, after the view exists and before the first frame. False makes the platform quit.
     virtual bool applicationDidFinishLaunching() = 0;
     /// Each time the window is hidden or minimised (the frame loop has already stopped).

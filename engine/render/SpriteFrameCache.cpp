@@ -37,33 +37,32 @@ bool flagOf(const PlistValue& dict, const char* key) {
 
 enum class FrameFault { None, Malformed, OutsideTexture };
 
-/// Whether the pixels a frame takes (turned a quarter when rotated) lie within its texture: a
-/// frame outside it would draw from pixels that are not there.
+/// Whether the rectangle a frame takes (turned a quarter when rotated; design units) lies within
+/// its texture: a frame outside it would draw from pixels that are not there.
 bool liesWithin(const Rect& rect, bool rotated, const Texture2D& texture) {
     const float w = rotated ? rect.size.height : rect.size.width;
     const float h = rotated ? rect.size.width : rect.size.height;
-    return rect.origin.x >= 0 && rect.origin.y >= 0 && w >= 0 && h >= 0 &&
-           rect.origin.x + w <= static_cast<float>(texture.getPixelsWide()) &&
-           rect.origin.y + h <= static_cast<float>(texture.getPixelsHigh());
+    const Size size = texture.getContentSize();
+    return rect.origin.x >= 0 && rect.origin.y >= 0 && w >= 0 && h >= 0 && rect.origin.x + w <= size.width &&
+           rect.origin.y + h <= size.height;
 }
 
-/// One frame entry in either layout; nullptr (and why in `fault`) when its rectangle is missing,
-/// malformed or outside the texture.
-SpriteFrame* frameFrom(const PlistValue& entry, Texture2D* texture, FrameFault& fault) {
+/// One frame entry in either layout, its numbers counted in pixels of `scale` a design unit;
+/// nullptr (and why in `fault`) when its rectangle is missing, malformed or outside the texture.
+SpriteFrame* frameFrom(const PlistValue& entry, Texture2D* texture, float scale, FrameFault& fault) {
     const bool packerLayout = entry.find("frame") != nullptr;
-    auto rect = parsePlistRect(textOf(entry, packerLayout ? "frame" : "textureRect"));
+    auto pixels = parsePlistRect(textOf(entry, packerLayout ? "frame" : "textureRect"));
     fault = FrameFault::Malformed;
-    if (!rect) return nullptr;
+    if (!pixels) return nullptr;
+    const Rect rect(pixels->origin.x / scale, pixels->origin.y / scale, pixels->size.width / scale,
+                    pixels->size.height / scale);
     const Vec2 offset = parsePlistPoint(textOf(entry, packerLayout ? "offset" : "spriteOffset")).value_or(Vec2());
-    const Size source = parsePlistSize(textOf(entry, packerLayout ? "sourceSize" : "spriteSourceSize")).value_or(rect->size);
+    const Size source = parsePlistSize(textOf(entry, packerLayout ? "sourceSize" : "spriteSourceSize")).value_or(pixels->size);
     const bool rotated = flagOf(entry, packerLayout ? "rotated" : "textureRotated");
     fault = FrameFault::OutsideTexture;
-    if (!liesWithin(*rect, rotated, *texture)) return nullptr;
+    if (!liesWithin(rect, rotated, *texture)) return nullptr;
     fault = FrameFault::None;
-    // The file counts texture pixels; frames are in design units, whatever the art's scale.
-    const float scale = texture->getContentScale();
-    const Rect design(rect->origin.x / scale, rect->origin.y / scale, rect->size.width / scale, rect->size.height / scale);
-    return SpriteFrame::create(texture, design, rotated, Vec2(offset.x / scale, offset.y / scale),
+    return SpriteFrame::create(texture, rect, rotated, Vec2(offset.x / scale, offset.y / scale),
                                Size(source.width / scale, source.height / scale));
 }
 
@@ -126,10 +125,14 @@ bool SpriteFrameCache::addFrames(const std::string& plist, const std::string& xm
             frames->dict.size(), kMaxFrames);
         return false;
     }
+    // The description counts the pixels of the art it was found with; frames are in design units,
+    // so a finer description cuts a design-size picture right too (and the other way round).
+    const FileUtils& files = FileUtils::getInstance();
+    const float scale = files.contentScaleOf(files.fullPathForFilename(plist));
     int malformed = 0, outside = 0;
     for (const auto& [name, entry] : frames->dict) {
         FrameFault fault = FrameFault::None;
-        if (SpriteFrame* frame = frameFrom(entry, texture, fault)) addSpriteFrame(frame, name);
+        if (SpriteFrame* frame = frameFrom(entry, texture, scale, fault)) addSpriteFrame(frame, name);
         else if (fault == FrameFault::OutsideTexture) ++outside;
         else ++malformed;
     }

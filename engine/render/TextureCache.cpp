@@ -371,6 +371,14 @@ size_t TextureCache::unloadIdle(uint64_t idleFrames) {
     return unloaded;
 }
 
+size_t TextureCache::residentBytes() const {
+    size_t bytes = 0;
+    for (const auto& [key, texture] : textures_)
+        if (texture->isResident())
+            bytes += texture->isOneColour() ? 4 : size_t(texture->getPixelsWide()) * size_t(texture->getPixelsHigh()) * 4;
+    return bytes;
+}
+
 void TextureCache::removeTexture(Texture2D* texture) {
     for (auto it = textures_.begin(); it != textures_.end(); ++it) {
         if (it->second != texture) continue;

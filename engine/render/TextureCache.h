@@ -45,6 +45,10 @@ public:
     size_t prefetchedCount() const;
     /// Textures in the cache.
     size_t textureCount() const { return textures_.size(); }
+    /// Bytes of pixels the cached textures hold, in memory or as a device copy (four a pixel, one
+    /// pixel for a texture of one colour), each counted once: what a budget for the art is
+    /// measured against.
+    size_t residentBytes() const;
     /// The cached texture of `file`, or nullptr; never loads.
     Texture2D* getTextureForKey(const std::string& file) const;
 

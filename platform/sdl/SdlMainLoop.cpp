@@ -4,8 +4,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <memory>
 
+#include "engine/render/Label.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "platform/sdl/HeapRelease.h"
@@ -67,6 +69,10 @@ int runSdlOffscreen(Application& app, const LoopOptions& options) {
     if (!canvas.isValid()) return 1;
     // Steps here outrun real time: images must arrive at fixed frames, not when a thread is done.
     TextureCache::getInstance().setDecodeInline(true);
+    const float scale = std::max(float(options.windowWidth) / director.getWinSize().width,
+                                 float(options.windowHeight) / director.getWinSize().height);
+    app.applicationWillDrawAt(scale);
+    Label::setRasterScale(scale);  // as the window draws its text
     if (!app.applicationDidFinishLaunching()) return 1;
     const float dt = float(director.getAnimationInterval());
     const int frames = options.frames < 0 ? 1 : options.frames;

@@ -87,7 +87,14 @@ SdlWindowSession::~SdlWindowSession() {
     SDL_Quit();
 }
 
-bool SdlWindowSession::launch() { return isOpen() && app_.applicationDidFinishLaunching(); }
+float SdlWindowSession::outputScale() const { return std::max(renderer_->getFit().scaleX, renderer_->getFit().scaleY); }
+
+bool SdlWindowSession::launch() {
+    if (!isOpen()) return false;
+    drawnAt_ = outputScale();
+    app_.applicationWillDrawAt(drawnAt_);
+    return app_.applicationDidFinishLaunching();
+}
 
 void SdlWindowSession::toBackground() {
     if (background_) return;
@@ -152,7 +159,11 @@ bool SdlWindowSession::frame(double now) {
     Node::setDrawBlend(float(stepper_.getBlend()));
     renderer_->beginFrame(kClearColor);
     // Text is rasterised for the scale the picture is drawn at, so it is sharp in a large window.
-    Label::setRasterScale(std::max(renderer_->getFit().scaleX, renderer_->getFit().scaleY));
+    if (const float scale = outputScale(); scale != drawnAt_) {
+        drawnAt_ = scale;
+        app_.applicationWillDrawAt(scale);
+    }
+    Label::setRasterScale(drawnAt_);
     director.drawScene(*renderer_);
     renderer_->flush();
     SDL_RenderPresent(sdl_);

@@ -54,8 +54,11 @@ private:
     void toForeground();
     void focusLost();
     bool handleWindowEvent(const SDL_Event& e);
+    /// Output pixels a design unit, the larger axis.
+    float outputScale() const;
 
     Application& app_;
+    float drawnAt_ = 1;  // the output scale the application was last told
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;

@@ -118,6 +118,24 @@ TEST_P(AtlasAtScale, SpritesChangeFrameAndRectangle) {
     EXPECT_TRUE(near(canvas.pixelAt({310, 100}), kGreen));
 }
 
+// A window resized across the finer art's threshold while the loading screen's pictures are on
+// their way pairs a description found with one art with a picture of the other.
+TEST_F(Atlas, ADescriptionOfEitherArtCutsAPictureOfTheOtherRight) {
+    Texture2D* design = TextureCache::getInstance().addImage("render/atlas.png");
+    FileUtils::getInstance().setScaledArt("2x", 2);
+    Texture2D* finer = TextureCache::getInstance().addImage("render/atlas.png");
+    ASSERT_TRUE(design && finer && design != finer);
+    SpriteFrameCache& frames = SpriteFrameCache::getInstance();
+    ASSERT_TRUE(frames.addSpriteFramesWithFile("render/atlas3.plist", design));  // the finer description
+    FileUtils::getInstance().setScaledArt("", 1);
+    ASSERT_TRUE(frames.addSpriteFramesWithFile("render/atlas.plist", finer));
+    EXPECT_EQ(frames.getSpriteFrameByName("v3_turned.png")->getRect(), Rect(32, 0, 16, 8));
+    EXPECT_EQ(frames.getSpriteFrameByName("v3_turned.png")->getOriginalSize(), Size(20, 10));
+    EXPECT_EQ(frames.getSpriteFrameByName("trimmed.png")->getRect(), Rect(48, 0, 8, 8));
+    EXPECT_EQ(frames.getSpriteFrameByName("trimmed.png")->getOffset(), Vec2(4, -4));
+    EXPECT_EQ(logLines.size(), 0u);
+}
+
 TEST_F(Atlas, AMissingFrameGivesNoSpriteAndOneLineNamingIt) {
     ASSERT_TRUE(SpriteFrameCache::getInstance().addSpriteFramesWithFile("render/atlas.plist"));
     logLines.clear();

@@ -1,7 +1,8 @@
 """Cartoon drawing helpers shared by the image generators.
 
 Every sprite is drawn at SS times its size and scaled down, which gives clean anti-aliased
-outlines without a vector rasteriser. Coordinates are pixels of the final image, y down.
+outlines without a vector rasteriser. Coordinates are design units of the final image, y down;
+the image has SCALE pixels a design unit (1, or 2 for the finer art of large outputs).
 """
 import math
 import os
@@ -11,6 +12,14 @@ from PIL import Image, ImageDraw, ImageFont
 import texts
 
 SS = 3  # supersampling factor
+SCALE = 1  # output pixels per design unit
+SCALED_ART = "2x"  # the folder below the asset root of the art at 2 pixels a unit; start-up names it too
+
+
+def use_scale(scale):
+    """Draws every later image at `scale` pixels a design unit."""
+    global SCALE
+    SCALE = scale
 
 OUTLINE = (58, 34, 22, 255)
 WHITE = (255, 255, 255, 255)
@@ -77,8 +86,8 @@ class Pen:
 
     def __init__(self, w, h, bg=(0, 0, 0, 0), zoom=1):
         """A w × h drawing that comes out `zoom` times larger (the icons reuse sprite drawings)."""
-        self.w, self.h = w * zoom, h * zoom
-        self.ss = SS * zoom
+        self.w, self.h = w * zoom * SCALE, h * zoom * SCALE
+        self.ss = SS * zoom * SCALE
         self.img = Image.new("RGBA", (w * self.ss, h * self.ss), bg)
 
     # -- internals
@@ -200,8 +209,8 @@ class Pen:
         self._put(layer)
 
     def paste(self, img, x, y):
-        """Pastes a finished (final-size) image at (x, y) in final pixels."""
-        big = img.resize((img.width * self.ss, img.height * self.ss), Image.LANCZOS)
+        """Pastes a finished (final-size, SCALE pixels a unit) image at (x, y) in design units."""
+        big = img.resize((img.width * self.ss // SCALE, img.height * self.ss // SCALE), Image.LANCZOS)
         layer = Image.new("RGBA", self.img.size, (0, 0, 0, 0))
         layer.paste(big, (int(x * self.ss), int(y * self.ss)))
         self._put(layer)
@@ -223,6 +232,11 @@ def star_points(cx, cy, r_out, r_in, n=5, rot=-90):
         a = math.radians(rot + i * 180 / n)
         pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
     return pts
+
+
+def blank(w, h, colour=(0, 0, 0, 0)):
+    """A w × h image of one colour, at the current scale."""
+    return Image.new("RGBA", (w * SCALE, h * SCALE), colour)
 
 
 def save_png(img, path):

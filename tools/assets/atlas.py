@@ -3,6 +3,7 @@ import os
 
 from PIL import Image
 
+import art
 from art import save_png
 
 PAD = 1  # transparent gap between frames, pixels
@@ -12,26 +13,27 @@ class Frame:
     """One sprite frame: the drawn pixels and, when trimmed, where they sit in the source size."""
 
     def __init__(self, name, img, source=None, at=None):
+        """`source` and `at` in design units; the image and what is written in its pixels."""
         self.name = name
         self.img = img
-        self.source = source or img.size
+        self.source = tuple(v * art.SCALE for v in source) if source else img.size
         # top-left of the drawn pixels inside the source rectangle (y down)
-        self.at = at if at is not None else ((self.source[0] - img.width) // 2,
-                                             (self.source[1] - img.height) // 2)
+        self.at = tuple(v * art.SCALE for v in at) if at is not None else ((self.source[0] - img.width) // 2,
+                                                                            (self.source[1] - img.height) // 2)
         self.pos = None
 
 
-def pack(frames, size):
+def pack(frames, size, pad=PAD):
     """Skyline packing, tallest first, no rotation. Raises when the frames do not fit."""
     W, H = size
     skyline = [(0, 0, W)]  # segments (x, y, width)
     order = sorted(frames, key=lambda f: (-f.img.height, -f.img.width, f.name))
     for f in order:
-        w, h = f.img.width + PAD, f.img.height + PAD
+        w, h = f.img.width + pad, f.img.height + pad
         best = None
         for i in range(len(skyline)):
             x = skyline[i][0]
-            if x + w > W + PAD:
+            if x + w > W + pad:
                 break
             # the height the frame would rest on across the segments it spans
             y, j, span = 0, i, 0
@@ -39,9 +41,9 @@ def pack(frames, size):
                 y = max(y, skyline[j][1])
                 span += skyline[j][2]
                 j += 1
-            if span < w and x + w > W + PAD:
+            if span < w and x + w > W + pad:
                 continue
-            if y + h > H + PAD:
+            if y + h > H + pad:
                 continue
             if best is None or (y + h, x) < (best[1] + h, best[0]):
                 best = (x, y, i)
@@ -120,12 +122,16 @@ def _num(v):
 
 
 def write_atlas(root, png_path, frames, size, fit_height=False):
-    """Packs `frames` into an image of exactly `size` and writes the png and its plist. With
-    `fit_height`, the image ends one transparent row (as between frames, for filtering) below
-    the last row a frame uses: the rows below would be held in memory as transparent texels."""
-    pack(frames, size)
+    """Packs `frames` into an image of exactly `size` (design units) and writes the png and its
+    plist. With `fit_height`, the image ends one transparent row (as between frames, for
+    filtering) below the last row a frame uses: the rows below would be held in memory as
+    transparent texels. At a larger scale the sheet, its gaps and every place are that many
+    times larger, so the finer atlas has the same layout."""
+    size = (size[0] * art.SCALE, size[1] * art.SCALE)
+    pad = PAD * art.SCALE
+    pack(frames, size, pad)
     if fit_height:
-        size = (size[0], min(size[1], max(f.pos[1] + f.img.height for f in frames) + PAD))
+        size = (size[0], min(size[1], max(f.pos[1] + f.img.height for f in frames) + pad))
     sheet = Image.new("RGBA", size, (0, 0, 0, 0))
     for f in frames:
         sheet.paste(f.img, f.pos)

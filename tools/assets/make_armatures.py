@@ -8,10 +8,12 @@ clash with the screens' frames. Skeleton origins: the hero and the chaser stand 
 import json
 import math
 import os
+import shutil
 import sys
 
 from PIL import Image
 
+import art
 import icons as I
 from art import OUTLINE, WHITE, Pen, darker, lighter, rgba, star_points
 from atlas import Frame, write_atlas
@@ -381,6 +383,8 @@ def write_data(rel_dir, name, atlas_frames, armatures):
             break
         except SystemExit:
             size = (size[0] * 2, size[1]) if size[0] <= size[1] else (size[0], size[1] * 2)
+    if art.SCALE != 1:  # the finer art holds atlases only: the data is in design units
+        return [f.name for f in atlas_frames]
     data = {"version": 1, "frameRate": FPS, "atlases": [f"{name}0.plist"], "armatures": armatures}
     with open(f"{folder}/{name}.ExportJson", "w", encoding="utf-8") as out:
         json.dump(data, out, ensure_ascii=False, indent=1, sort_keys=False)
@@ -525,11 +529,21 @@ def pet_file():
     return write_data("animation/chongwu", "chongwu", parts, [{"name": "chongwu", "bones": bones, "movements": m}])
 
 
-def main():
+def draw_all():
     names = hero_file() + chaser_file() + effect_file() + obstacle_file() + pet_file()
     dup = {n for n in names if names.count(n) > 1}
     if dup:
         raise SystemExit(f"armature frame names used twice: {sorted(dup)}")
+
+
+def main():
+    global ROOT
+    draw_all()
+    # The same atlases at 2 pixels a design unit, beside the screens' finer atlases.
+    ROOT = os.path.join(ROOT, art.SCALED_ART)
+    shutil.rmtree(os.path.join(ROOT, "animation"), ignore_errors=True)
+    art.use_scale(2)
+    draw_all()
 
 
 if __name__ == "__main__":

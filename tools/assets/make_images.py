@@ -17,7 +17,8 @@ from PIL import Image
 
 import icons as I
 import options_art
-from art import OUTLINE, PALETTE, WHITE, Pen, darker, fitted, lighter, rgba, save_jpg, save_png, star_points, text_size
+import art
+from art import OUTLINE, PALETTE, WHITE, Pen, blank, darker, fitted, lighter, rgba, save_jpg, save_png, star_points, text_size
 from atlas import Frame, write_atlas, write_bmfont, write_plist_dict
 import level_looks
 import texts
@@ -453,7 +454,7 @@ def load_frames():
     p.circle(6, 6, 5, fill=(255, 230, 80, 255), width=1.5)
     f.append(Frame("dian.png", p.done()))
     # the slider and dial thumbs also name this invisible stand-in as a frame
-    f.append(Frame("collider.png", Image.new("RGBA", (85, 85), (0, 0, 0, 0))))
+    f.append(Frame("collider.png", blank(85, 85)))
     # the blinking dots follow the tip image's right end, so each tip ends there
     from art import fitted, text_size
     for i in range(LOAD_TIP_COUNT):
@@ -760,8 +761,8 @@ ATLASES = [
 ]
 
 
-def build(root):
-    """Draws every image into `root` in the current language."""
+def build_atlases(root):
+    """Draws the atlases into `root` in the current language and scale."""
     global ROOT
     ROOT = root
     from pets import PET_PORTRAITS
@@ -773,6 +774,11 @@ def build(root):
     dup = {n for n in names if names.count(n) > 1}
     if dup:
         raise SystemExit(f"frame names used twice: {sorted(dup)}")
+
+
+def build(root):
+    """Draws every image into `root` in the current language."""
+    build_atlases(root)
     hud_files()
     pictures()
     fonts()
@@ -788,14 +794,14 @@ def files_below(root):
             yield os.path.relpath(os.path.join(folder, name), root)
 
 
-def build_overlay(root, lang):
+def build_overlay(root, lang, make=build):
     """The language's overlay folder holds exactly the files that come out different in it, at
     their places in the tree; the game finds them there before the tree's own."""
     overlay = os.path.join(root, lang)
     shutil.rmtree(overlay, ignore_errors=True)
     with tempfile.TemporaryDirectory() as scratch:
         texts.use(lang)
-        build(scratch)
+        make(scratch)
         texts.use(texts.DEFAULT)
         for rel in sorted(files_below(scratch)):
             own = os.path.join(root, rel)
@@ -810,12 +816,28 @@ def build_overlay(root, lang):
                 f.write(drawn)
 
 
+def build_scaled_atlases(root):
+    """The atlases again at 2 pixels a design unit, same frames and names, into root/2x, with
+    each other language's differing ones in root/2x/<lang>: outputs of 1.5 times the design
+    size and more read these instead of scaling the design-size art up."""
+    folder = os.path.join(root, art.SCALED_ART)
+    for entry in os.listdir(folder) if os.path.isdir(folder) else []:
+        if entry != "animation":  # make_armatures.py's
+            shutil.rmtree(os.path.join(folder, entry))
+    art.use_scale(2)
+    build_atlases(folder)
+    for lang in texts.LANGUAGES[1:]:
+        build_overlay(folder, lang, build_atlases)
+    art.use_scale(1)
+
+
 def main():
     texts.check()
     root = ROOT
     build(root)
     for lang in texts.LANGUAGES[1:]:
         build_overlay(root, lang)
+    build_scaled_atlases(root)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,23 @@
+#pragma once
+
+/// The atlases drawn at twice the design size (assets/2x, made by tools/assets/make_images.py
+/// and make_armatures.py with the same frames and names), for outputs that would otherwise
+/// scale the design-size art up by half as much again or more. An 800 × 480 window never
+/// reads them.
+namespace ScaledArt {
+
+constexpr const char* kFolder = "2x";
+constexpr float kPixelsPerUnit = 2;
+constexpr float kFromOutputScale = 1.5f;  // output pixels a design unit from which they are read
+
+/// Whether an output of `outputScale` pixels a design unit reads the finer art.
+bool suits(float outputScale);
+
+/// Reads the art that suits `outputScale` from the next file look-up on. When that changes the
+/// art of a game already past start-up (a window resized across the threshold), the atlases and
+/// armatures are registered again at once, so every screen built from then on draws the new
+/// art; the screen showing keeps the frames it holds until it goes (both arts have the same
+/// design sizes, so nothing moves).
+void follow(float outputScale);
+
+}  // namespace ScaledArt
