@@ -92,13 +92,7 @@ void SdlRenderer::beginFrame(Color4B clear) {
 }
 
 void SdlRenderer::unloadTexturesIdleFor(uint64_t frames) {
-    TextureCache& cache = TextureCache::getInstance();
-    if (cache.unloadIdle(frames) > 0) returnFreeHeapPages();
-    // The art's memory against its budget (docs/performance.md), read from this line.
-    if (const size_t bytes = cache.residentBytes(); bytes != reportedTextureBytes_) {
-        reportedTextureBytes_ = bytes;
-        logDebug("window: textures hold %.1f MB", double(bytes) / 1e6);
-    }
+    if (TextureCache::getInstance().unloadIdle(frames) > 0) returnFreeHeapPages();
 }
 
 SDL_Texture* SdlRenderer::upload(Texture2D& texture) {

@@ -103,7 +103,6 @@ private:
     bool fastPath_ = false;
     bool releasePixels_ = false;
     uint64_t idleFrames_ = 0;
-    size_t reportedTextureBytes_ = 0;  // last said in the debug line
     uint64_t nextIdleSweep_ = 0;  // director frame
     GlTextureStore glStore_;  // on SDL's desktop OpenGL renderer: images stored blue first
     int drawCalls_ = 0;

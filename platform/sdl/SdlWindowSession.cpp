@@ -9,6 +9,7 @@
 #include "engine/events/KeyBindings.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Label.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "platform/headless/HeadlessDialogHost.h"
 #include "platform/record/InputRecorder.h"
@@ -136,6 +137,16 @@ bool SdlWindowSession::handleWindowEvent(const SDL_Event& e) {
     return true;
 }
 
+void SdlWindowSession::noteTextureBytes() {
+    constexpr uint64_t kEveryFrames = 60;
+    if (Director::getInstance().getTotalFrames() % kEveryFrames != 0) return;
+    // The art's memory against its budget (docs/performance.md) is read from this line.
+    if (const size_t bytes = TextureCache::getInstance().residentBytes(); bytes != reportedTextureBytes_) {
+        reportedTextureBytes_ = bytes;
+        logDebug("window: textures hold %.1f MB", double(bytes) / 1e6);
+    }
+}
+
 bool SdlWindowSession::frame(double now) {
     Director& director = Director::getInstance();
     if (director.isEndRequested() || stepsLeft_ == 0) return false;
@@ -167,6 +178,7 @@ bool SdlWindowSession::frame(double now) {
     director.drawScene(*renderer_);
     renderer_->flush();
     SDL_RenderPresent(sdl_);
+    noteTextureBytes();
     // Start-up and screen changes are measured from outside by this line (scripts/startup.sh).
     if (director.getRunningScene() != presentedScene_) {
         presentedScene_ = director.getRunningScene();

@@ -56,9 +56,12 @@ private:
     bool handleWindowEvent(const SDL_Event& e);
     /// Output pixels a design unit, the larger axis.
     float outputScale() const;
+    /// A debug line with the textures' bytes, once a second when they changed.
+    void noteTextureBytes();
 
     Application& app_;
     float drawnAt_ = 1;  // the output scale the application was last told
+    size_t reportedTextureBytes_ = 0;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
