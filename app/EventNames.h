@@ -20,6 +20,8 @@ inline constexpr char kSendShuitong[] = "sendShuitong";    // launch the bucket 
 inline constexpr char kSaveJS[] = "saveJS";            // the run saves the profile
 inline constexpr char kHeroreusme[] = "heroreusme";    // revive the hero
 inline constexpr char kJiesuan[] = "jiesuan";          // settle the run, show the results
+inline constexpr char kHeroHit[] = "heroHit";          // a touch hurt the hero without ending the run
+inline constexpr char kHeroDied[] = "heroDied";        // the hero died: the game-over panel shows
 
 // Run HUD.
 inline constexpr char kAddScore[] = "addScore";

@@ -40,6 +40,7 @@ void GameScene::stopHero() {
     if (deathDashActive) return;
 
     eng::NotificationCenter::getInstance().postNotification(EventName::kCloseInfiniteTouch);
+    eng::NotificationCenter::getInstance().postNotification(EventName::kHeroDied);
     if (gameOver) gameOver->setVisible(true);
     schedule([this](float dt) { updateStop(dt); }, kFallInterval, "updateStop");
     shakeOnDeath();

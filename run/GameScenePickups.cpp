@@ -5,9 +5,11 @@
 #include "actors/BaseProp.h"
 #include "actors/EnemyKinds.h"
 #include "actors/PropKinds.h"
+#include "app/EventNames.h"
 #include "app/GameGlobal.h"
 #include "app/Music.h"
 #include "engine/actions/Action.h"
+#include "engine/events/NotificationCenter.h"
 #include "engine/scene/Director.h"
 #include "rules/RunRules.h"
 #include "run/GameScene.h"
@@ -72,6 +74,7 @@ void GameScene::collderEnemy(MyTiledMap* segment) {
         global->music->playYxMusic("sw");
         stopHero();
     };
+    const auto hit = [] { eng::NotificationCenter::getInstance().postNotification(EventName::kHeroHit); };
     for (BaseEnemy* enemy : segment->getEnemies()) {
         if (enemy->getCollider()) continue;
         const EnemyKind& kind = enemyKind(enemy->getType());
@@ -85,6 +88,7 @@ void GameScene::collderEnemy(MyTiledMap* segment) {
             if (hero->getAddSpeed() || grown) continue;
             if (hero->getHuDun()) {
                 close_heroDun();
+                hit();
                 continue;
             }
             die();
@@ -108,6 +112,7 @@ void GameScene::collderEnemy(MyTiledMap* segment) {
         if (!kind.harms() || grown) continue;
         if (hero->getHuDun()) {
             close_heroDun();
+            hit();
             continue;
         }
         if (kind.touch == TouchEffect::Kill) {
@@ -116,6 +121,7 @@ void GameScene::collderEnemy(MyTiledMap* segment) {
         }
         if (kind.touch == TouchEffect::Slow) heroSubSpeed();
         else showFanQie();
+        hit();
     }
 }
 

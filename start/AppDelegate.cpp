@@ -4,6 +4,7 @@
 #include "start/ScaledArt.h"
 #include "app/MuteSwitch.h"
 #include "app/PlayerOptions.h"
+#include "app/Vibration.h"
 #include "app/EventNames.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/events/NotificationCenter.h"
@@ -41,6 +42,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     ProfileStore::markLaunched();
     MuteSwitch::install();
     PlayerOptions::install();
+    Vibration::install();
 
     // The loading screen is built before the search paths exist: it names its files with their folders.
     eng::Scene* loading = LoadResourceLayer::createScene();

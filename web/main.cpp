@@ -9,7 +9,6 @@
 #include <string>
 
 #include "app/Language.h"
-#include "app/PlayerOptions.h"
 #include "engine/platform/Platform.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/render/TextureCache.h"
@@ -19,6 +18,7 @@
 #include "platform/sdl/SdlAudio.h"
 #include "platform/web/WebMainLoop.h"
 #include "platform/web/WebProfileTransfer.h"
+#include "platform/web/WebVibrator.h"
 #include "start/AppDelegate.h"
 #include "start/GameProbe.h"
 
@@ -29,11 +29,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* runner_probe() {
     static std::string last;
     last = describeGameForProbe();
     return last.c_str();
-}
-
-/// Whether the player leaves vibration on (the page vibrates at a death).
-extern "C" EMSCRIPTEN_KEEPALIVE int runner_page_vibration() {
-    return PlayerOptions::vibration(eng::SettingsStore::getInstance()) ? 1 : 0;
 }
 
 namespace {
@@ -54,8 +49,7 @@ int main() {
     // services follow when it opens.
     setenv("RUNNER_FONT", "/fonts/labels.ttf", 1);
     eng::installDefaultPlatformServices();
-    // The options screen offers vibration only where the browser has it.
-    eng::Platform::setCanVibrate(emscripten_run_script_int("'vibrate' in navigator ? 1 : 0") != 0);
+    eng::Platform::setVibrator(std::make_shared<eng::WebVibrator>());
     eng::Platform::setProfileTransfer(std::make_shared<eng::WebProfileTransfer>());
     eng::FileUtils& files = eng::FileUtils::getInstance();
     files.setAssetRoot("/assets");

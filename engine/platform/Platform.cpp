@@ -40,7 +40,7 @@ struct Services {
     std::shared_ptr<DialogHost> dialogs;
     std::shared_ptr<WindowControls> window;
     std::shared_ptr<ProfileTransfer> transfer;
-    bool canVibrate = false;
+    std::shared_ptr<Vibrator> vibrator;
 };
 
 Services& services() {
@@ -67,10 +67,7 @@ WindowControls& Platform::windowControls() {
     return *current<WindowControls, WindowControls>(&Services::window);
 }
 
-bool Platform::canVibrate() {
-    std::lock_guard<std::mutex> lock(services().mutex);
-    return services().canVibrate;
-}
+Vibrator& Platform::vibrator() { return *current<Vibrator, Vibrator>(&Services::vibrator); }
 
 ProfileTransfer* Platform::profileTransfer() {
     std::lock_guard<std::mutex> lock(services().mutex);
@@ -87,9 +84,9 @@ void Platform::setWindowControls(std::shared_ptr<WindowControls> controls) {
     services().window = std::move(controls);
 }
 
-void Platform::setCanVibrate(bool on) {
+void Platform::setVibrator(std::shared_ptr<Vibrator> vibrator) {
     std::lock_guard<std::mutex> lock(services().mutex);
-    services().canVibrate = on;
+    services().vibrator = std::move(vibrator);
 }
 
 void Platform::setImageDecoder(std::shared_ptr<const ImageDecoder> decoder) {

@@ -5,6 +5,7 @@
 #include "engine/platform/ImageDecoder.h"
 #include "engine/platform/ProfileTransfer.h"
 #include "engine/platform/TextRasterizer.h"
+#include "engine/platform/Vibrator.h"
 #include "engine/platform/WindowControls.h"
 
 namespace eng {
@@ -21,8 +22,10 @@ public:
     static DialogHost& dialogHost();
     /// The window's switches; a stand-in without a window until one is installed.
     static WindowControls& windowControls();
-    /// Whether the device can vibrate for the game (the browser's vibration, a phone's motor).
-    static bool canVibrate();
+    /// The device's vibration; a stand-in without any until one is installed.
+    static Vibrator& vibrator();
+    /// Whether the device can vibrate for the game now.
+    static bool canVibrate() { return vibrator().available(); }
     /// How a profile leaves and enters the game here; nullptr where it cannot.
     static ProfileTransfer* profileTransfer();
 
@@ -31,7 +34,8 @@ public:
     static void setDialogHost(std::shared_ptr<DialogHost> host);
     /// nullptr goes back to the stand-in.
     static void setWindowControls(std::shared_ptr<WindowControls> controls);
-    static void setCanVibrate(bool on);
+    /// nullptr goes back to the stand-in.
+    static void setVibrator(std::shared_ptr<Vibrator> vibrator);
     static void setProfileTransfer(std::shared_ptr<ProfileTransfer> transfer);
     /// Fills only the services nobody has set yet (the default installer uses it).
     static void setMissing(std::shared_ptr<const ImageDecoder> decoder, std::shared_ptr<TextRasterizer> rasterizer,

@@ -47,7 +47,16 @@ void SdlInput::handleControllerButton(int32_t controller, int sdlButton, bool pr
     if (pressed == (held.count(key) > 0)) return;  // a repeat, or the release of a press we never saw
     if (pressed) held.insert(key);
     else held.erase(key);
+    if (pressed) lastPressed_ = controller;
     queueKey(key, pressed);
+}
+
+_SDL_GameController* SdlInput::controllerInUse() const {
+    if (lastPressed_) {
+        auto it = controllers_.find(*lastPressed_);
+        if (it != controllers_.end()) return it->second;
+    }
+    return controllers_.empty() ? nullptr : controllers_.begin()->second;
 }
 
 void SdlInput::closeController(int32_t controller) {

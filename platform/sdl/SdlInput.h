@@ -42,6 +42,8 @@ public:
     void setFit(FitMode mode) { fit_ = mode; }
     /// Controllers open now.
     size_t controllerCount() const { return controllers_.size(); }
+    /// The controller in use: the one whose button was pressed last, else the first open; nullptr for none.
+    _SDL_GameController* controllerInUse() const;
 
 private:
     void begin(int64_t id, Vec2 design);
@@ -63,6 +65,7 @@ private:
     std::map<int32_t, _SDL_GameController*> controllers_;  // owned; keyed by joystick instance id
     std::map<int32_t, std::set<KeyCode>> held_;             // buttons down, per controller
     std::optional<int32_t> capturedKey_;                    // given to a capture; its release is eaten
+    std::optional<int32_t> lastPressed_;                    // the controller of the latest button press
 };
 
 }  // namespace eng

@@ -13,6 +13,7 @@
 #include "engine/scene/Director.h"
 #include "platform/headless/HeadlessDialogHost.h"
 #include "platform/record/InputRecorder.h"
+#include "platform/sdl/SdlControllerRumble.h"
 #include "platform/sdl/SdlHints.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -71,6 +72,7 @@ SdlWindowSession::SdlWindowSession(Application& app, const LoopOptions& options)
     Platform::setWindowControls(std::make_shared<SdlWindowControls>(*renderer_, *input_, *mode_, options.fit));
 #ifndef __EMSCRIPTEN__
     KeyBindings::getInstance().setRemappable(true);  // a keyboard read by key names
+    Platform::setVibrator(std::make_shared<SdlControllerRumble>(*input_));  // the page has the browser's
 #endif
 }
 
@@ -78,6 +80,9 @@ SdlWindowSession::~SdlWindowSession() {
     const bool ran = renderer_ != nullptr;
     Platform::setWindowControls(nullptr);
     KeyBindings::getInstance().setRemappable(false);
+#ifndef __EMSCRIPTEN__
+    Platform::setVibrator(nullptr);
+#endif
     input_.reset();
     mode_.reset();
     renderer_.reset();

@@ -11,6 +11,10 @@ mergeInto(LibraryManager.library, {
   runner_page_language: function (code) {
     try { localStorage.setItem('runner.language', UTF8ToString(code)); } catch (e) { /* storage refused */ }
   },
+  // One pulse of the phone's vibration; a browser that refuses (no gesture yet, a setting) stays still.
+  runner_page_vibrate: function (milliseconds) {
+    try { navigator.vibrate(milliseconds); } catch (e) { /* not offered here */ }
+  },
   // Offers `size` bytes at `bytes` as a download named `fileName`; 0 when the page cannot.
   runner_page_download: function (bytes, size, fileName) {
     try {

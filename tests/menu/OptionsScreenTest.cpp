@@ -22,6 +22,7 @@
 #include "platform/posix/FileProfileTransfer.h"
 #include "platform/sdl/OffscreenCanvas.h"
 #include "tests/menu/MenuFixture.h"
+#include "tests/support/RecordingVibrator.h"
 #include "ui/menu/OptionsLayer.h"
 
 namespace {
@@ -42,7 +43,7 @@ protected:
         eng::HeadlessAudio::getDefault().reset();
         eng::AudioEngine::setInstance(&eng::HeadlessAudio::getDefault());
         eng::Platform::setWindowControls(window);
-        eng::Platform::setCanVibrate(true);
+        eng::Platform::setVibrator(std::make_shared<RecordingVibrator>());
         eng::Platform::setProfileTransfer(std::make_shared<eng::FileProfileTransfer>(dataDir.path.string()));
         eng::KeyBindings::getInstance().setRemappable(true);
         saveKeys({{"goldenNumber", 500}});
@@ -52,7 +53,7 @@ protected:
         eng::KeyBindings::getInstance().reset();
         eng::KeyBindings::getInstance().setRemappable(false);
         eng::Platform::setProfileTransfer(nullptr);
-        eng::Platform::setCanVibrate(false);
+        eng::Platform::setVibrator(nullptr);
         eng::Platform::setWindowControls(nullptr);
         eng::AudioEngine::setInstance(nullptr);
         Language::apply(Language::kDefault);

@@ -5,8 +5,14 @@
 #include "actors/EnemyKinds.h"
 #include "actors/PropKinds.h"
 #include "app/EventNames.h"
+#include "app/PlayerOptions.h"
+#include "app/Vibration.h"
 #include "engine/events/NotificationCenter.h"
+#include "engine/platform/Platform.h"
+#include "engine/storage/SettingsStore.h"
 #include "tests/run/RunFixture.h"
+#include "tests/support/EventRecorder.h"
+#include "tests/support/RecordingVibrator.h"
 #include "tests/support/TestCrawler.h"
 #include "world/LevelCheckHero.h"
 #include "world/LevelChecker.h"
@@ -33,11 +39,14 @@ struct Outcome {
     bool shieldBroke = false;
     float bounce = 0;          // the vertical speed a bounce gave, 0 for none
     float boost = 0;           // the world speed it added
+    std::vector<std::string> told;  // the hit and death events the run posted
     bool operator==(const Outcome&) const = default;
 };
 std::string describe(const Outcome& o) {
+    std::string told;
+    for (const std::string& name : o.told) told += " " + name;
     return std::string(o.harmed ? "harmed" : "unharmed") + (o.shieldBroke ? ", shield broke" : "") +
-           ", bounce " + std::to_string(o.bounce) + ", boost " + std::to_string(o.boost);
+           ", bounce " + std::to_string(o.bounce) + ", boost " + std::to_string(o.boost) + ", told:" + told;
 }
 
 /// What the row says a touch in `situation` does.
@@ -49,6 +58,9 @@ Outcome expected(const EnemyKind& kind, Situation situation) {
     const bool harmful = bite || (touch && kind.harms());
     if (harmful) {
         (situation == Situation::Shielded ? o.shieldBroke : o.harmed) = true;
+        // A shield takes any harm as a hit; without one a bite or a killing touch ends the run.
+        const bool kills = situation != Situation::Shielded && (bite || kind.touch == TouchEffect::Kill);
+        o.told = {kills ? EventName::kHeroDied : EventName::kHeroHit};
     } else if (touch && kind.touch == TouchEffect::Bounce) {
         o.bounce = kind.bounce.speed;
         o.boost = kind.bounce.boost;
@@ -119,8 +131,11 @@ protected:
         if (situation == Situation::Dashing) hero->setAddSpeed(true);
         heroOn(kind, enemy, situation);
         const float fallSpeed = global()->getHeroFallSpeed();
+        EventRecorder told;
+        told.listen({EventName::kHeroHit, EventName::kHeroDied});
         run->collderEnemy(segment);
         Outcome o;
+        o.told = told.posted;
         o.harmed = hero->getSiWang() || hero->getSubSpeed() || run->isCovered();
         o.shieldBroke = situation == Situation::Shielded && !hero->getHuDun();
         if (global()->getHeroFallSpeed() != fallSpeed) {
@@ -179,7 +194,8 @@ TEST_F(KindOutcome, EveryEnemyKindDoesWhatItsRowSaysInTheRunAndInTheChecker) {
             EXPECT_EQ(run, want) << "run: " << describe(run) << "; row: " << describe(want);
             // The checker knows no protection: it must meet the unprotected touches as the run does.
             if (situation == Situation::Body || situation == Situation::Stomp) {
-                const Outcome checker = inChecker(kind, situation);
+                Outcome checker = inChecker(kind, situation);
+                checker.told = want.told;  // the checker imagines the touch and tells nobody
                 EXPECT_EQ(checker, want) << "checker: " << describe(checker) << "; row: " << describe(want);
             }
         }
@@ -202,4 +218,26 @@ TEST_F(KindOutcome, EveryPropKindIsTakenAndATrapThrownInTheRunAndInTheChecker) {
         ASSERT_TRUE(checkerStep(n));
         EXPECT_EQ(n.cur == BaseHero::DAOJU, kind.type != BaseProp::XINGXING);
     }
+}
+
+TEST_F(KindOutcome, TheDeviceVibratesShortAtAHitAndLongerAtADeathWhileThePlayerLeavesVibrationOn) {
+    auto device = std::make_shared<RecordingVibrator>();
+    eng::Platform::setVibrator(device);
+    Vibration::install();
+    const EnemyKind& frog = enemyKind(BaseEnemy::WA);
+    const EnemyKind& spikes = enemyKind(BaseEnemy::DICI);
+    ASSERT_EQ(frog.touch, TouchEffect::Slow);
+    ASSERT_EQ(spikes.touch, TouchEffect::Kill);
+    eng::SettingsStore& store = eng::SettingsStore::getInstance();
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "vibration on" : "vibration off");
+        PlayerOptions::setVibration(store, on);
+        device->pulses.clear();
+        inRun(frog, Situation::Body);
+        inRun(frog, Situation::Dashing);  // no hit
+        inRun(spikes, Situation::Body);
+        const std::vector<float> felt = {Vibration::kHitSeconds, Vibration::kDeathSeconds};
+        EXPECT_EQ(device->pulses, on ? felt : std::vector<float>());
+    }
+    eng::Platform::setVibrator(nullptr);
 }

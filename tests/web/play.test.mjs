@@ -9,12 +9,12 @@
 //   RUNNER_WEB_ARTIFACTS   where screenshots go (default: build-web/web-test)
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import puppeteer from 'puppeteer-core';
 import { serveSite } from './serve.mjs';
-import { Game, playSession } from './session.mjs';
+import { Game, exportAndImport, playSession } from './session.mjs';
 import { puppeteerTab } from './tabs.mjs';
 
 const root = resolve(import.meta.dirname, '../..');
@@ -86,16 +86,32 @@ async function shot(name, tab = page) {
   await tab.screenshot({ path: join(artifacts, `${name}.png`) });
 }
 
-test('Chromium plays the phone session with touch; its death vibrates and its results ask to keep the profile', { timeout: 300000 }, async () => {
+test('Chromium plays the phone session with touch; its death vibrates, its results ask to keep the profile, the screen stays on only while it plays', { timeout: 300000 }, async () => {
   // What the page asks of the phone, noted where the session's reload into the new build keeps it.
   const spy = await page.evaluateOnNewDocument(() => {
     const note = (what) => sessionStorage.setItem('asked', `${sessionStorage.getItem('asked') || ''}${what} `);
-    navigator.vibrate = () => { note('vibrate'); return true; };
+    navigator.vibrate = (ms) => { note(`vibrate:${ms}`); return true; };
     navigator.storage.persist = () => { note('persist'); return Promise.resolve(true); };
+    if (!navigator.wakeLock) return;
+    const request = navigator.wakeLock.request.bind(navigator.wakeLock);
+    navigator.wakeLock.request = (type) => request(type).then((lock) => {
+      note('screen-on');
+      lock.addEventListener('release', () => note('screen-off'));
+      return lock;
+    });
   });
   // Headless Chromium does not hold sound back until a gesture: the session holds it as a phone would.
   await playSession(await puppeteerTab(page, { touch: true }), { server, folder: served, url, shot: (name) => shot(name), holdSound: true });
-  assert.deepEqual((await page.evaluate(() => sessionStorage.getItem('asked'))).trim().split(' '), ['vibrate', 'persist']);
+  const asked = (await page.evaluate(() => sessionStorage.getItem('asked'))).trim().split(' ');
+  // Hits the session happened to take vibrate shortly; its one death longer, before the results.
+  const vibrations = asked.filter((a) => a.startsWith('vibrate'));
+  assert.deepEqual(vibrations.filter((v) => v !== 'vibrate:40'), ['vibrate:200'], asked.join(' '));
+  assert.ok(asked.indexOf('vibrate:200') < asked.indexOf('persist'), asked.join(' '));
+  // On in the run, off at each pause and on again after it, off once it ended.
+  const screen = asked.filter((a) => a.startsWith('screen'));
+  assert.ok(screen.length >= 4, asked.join(' '));
+  screen.forEach((s, i) => assert.equal(s, i % 2 ? 'screen-off' : 'screen-on', asked.join(' ')));
+  assert.equal(screen.length % 2, 0, `the screen kept on after the run: ${asked.join(' ')}`);
   await page.removeScriptToEvaluateOnNewDocument(spy.identifier);
 });
 
@@ -304,7 +320,7 @@ test('the manifest names its id and icons of 192 and 512 pixels, one maskable, e
   }
 });
 
-test('a run keeps the screen on, and leaving the page lets it go', { timeout: 60000 }, async () => {
+test('a run keeps the screen on; a pause and leaving the page let it go', { timeout: 60000 }, async () => {
   await page.evaluateOnNewDocument(() => {
     window.__screenLocks = 0;
     if (!navigator.wakeLock) return;  // none in a page that is not the game's (not a secure context)
@@ -315,7 +331,7 @@ test('a run keeps the screen on, and leaving the page lets it go', { timeout: 60
       return lock;
     });
   });
-  await page.reload();
+  await page.goto(url);
   const game = new Game(await puppeteerTab(page, { touch: true }));
   await game.waitFor('the main menu', (s) => s.scene === 'menu', 30);
   await game.waitFor('the gift bag every start opens', (s) => s.buttons.giftClose);
@@ -325,6 +341,10 @@ test('a run keeps the screen on, and leaving the page lets it go', { timeout: 60
   await game.tap('start');
   await game.waitFor('the run', (s) => s.scene === 'run' && s.hero, 20);
   await page.waitForFunction(() => window.__screenLocks === 1, { timeout: 5000, polling: 100 });
+  await game.tap('pause');
+  await page.waitForFunction(() => window.__screenLocks === 0, { timeout: 5000, polling: 100 });
+  await game.tap('continue');
+  await page.waitForFunction(() => window.__screenLocks === 1, { timeout: 5000, polling: 100 });
   await page.evaluate(() => {
     Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
     document.dispatchEvent(new Event('visibilitychange'));
@@ -333,42 +353,89 @@ test('a run keeps the screen on, and leaving the page lets it go', { timeout: 60
   await page.reload();  // a visible page for the tests after this one
 });
 
+test('the first touch in a tab asks for the whole screen, and only the first', { timeout: 60000 }, async () => {
+  const spy = await page.evaluateOnNewDocument(() => {
+    window.__wholeScreenAsked = 0;
+    Element.prototype.requestFullscreen = function () { window.__wholeScreenAsked += 1; return Promise.resolve(); };
+  });
+  try {
+    await page.goto(url);
+    const game = new Game(await puppeteerTab(page, { touch: true }));
+    await game.waitFor('the gift bag every start opens', (s) => s.buttons.giftClose, 30);
+    assert.equal(await page.evaluate(() => window.__wholeScreenAsked), 0);
+    await game.tap('giftClose');
+    await game.tap('options');
+    await game.tap('optionsBack');
+    await game.waitFor('the start button', (s) => s.buttons.start);
+    assert.equal(await page.evaluate(() => window.__wholeScreenAsked), 1);
+  } finally {
+    await page.removeScriptToEvaluateOnNewDocument(spy.identifier);
+  }
+});
+
+test('a game controller plays through the browser\'s Gamepad API: its south button presses in the menu, Start pauses a run', { timeout: 60000 }, async () => {
+  // A standard-mapping controller as the browser would report it; a press is a new sample.
+  const spy = await page.evaluateOnNewDocument(() => {
+    const up = () => ({ pressed: false, touched: false, value: 0 });
+    const pad = { id: 'Test controller (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard',
+      timestamp: 1, axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, up) };
+    navigator.getGamepads = () => [pad, null, null, null];
+    window.__padButton = (index, down) => {
+      pad.buttons[index] = down ? { pressed: true, touched: true, value: 1 } : up();
+      pad.timestamp += 1;
+    };
+  });
+  const press = async (index) => {
+    await page.evaluate((i) => window.__padButton(i, true), index);
+    await new Promise((r) => setTimeout(r, 150));
+    await page.evaluate((i) => window.__padButton(i, false), index);
+    await new Promise((r) => setTimeout(r, 150));
+  };
+  const SOUTH = 0, START = 9;
+  try {
+    await page.goto(url);
+    const game = new Game(await puppeteerTab(page, { touch: true }));
+    await game.stillAt('giftClose');
+    await press(SOUTH);  // the focus comes to a button of the bag
+    await press(SOUTH);  // and presses it
+    await game.waitFor('the gift bag closed by the controller', (s) => s.buttons.start && !s.buttons.giftClose, 5);
+    await game.tap('start');
+    await game.waitFor('the run with its buttons', (s) => s.scene === 'run' && s.buttons.pause, 20);
+    await press(START);
+    await game.waitFor('the run paused by the controller', (s) => s.buttons.continue, 5);
+  } finally {
+    await page.removeScriptToEvaluateOnNewDocument(spy.identifier);
+    await page.reload();  // no controller for the tests after this one
+  }
+});
+
 test('the options screen exports the profile as a download that imports back; a document that is no profile changes nothing', { timeout: 90000 }, async () => {
   const downloads = mkdtempSync(join(tmpdir(), 'runner-web-downloads-'));
   const cdp = await page.createCDPSession();
   await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
   try {
     await page.goto(url);
-    const game = new Game(await puppeteerTab(page, { touch: true }));
+    // Chromium's automation answers the browser's own file picker.
+    const tab = { ...await puppeteerTab(page, { touch: true }), pickFile: async (path, open) => {
+      const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 10000 }), open()]);
+      await chooser.accept([path]);
+    } };
+    const game = new Game(tab);
     await game.waitFor('the gift bag every start opens', (s) => s.buttons.giftClose, 30);
     await game.tap('giftClose');
-    const before = await game.tap('options');
-    await game.tap('export');
-    const file = join(downloads, 'runner-profile.xml');
-    for (let i = 0; i < 100 && !existsSync(file); ++i) await new Promise((r) => setTimeout(r, 100));
-    const exported = readFileSync(file, 'utf8');
-    assert.match(exported, new RegExp(`key="goldenNumber">${before.coins}<`));
+    await exportAndImport(tab, { url, downloads });
 
-    // The file picker hands over a file; the menu comes back built from it, and it is what a reload reads.
-    const importFile = async (name, text) => {
-      writeFileSync(join(downloads, name), text);
-      const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 10000 }), game.tap('import')]);
-      await chooser.accept([join(downloads, name)]);
-    };
-    const coins = before.coins + 4321;
-    await importFile('changed.xml', exported.replace(/(key="goldenNumber">)\d+</, `$1${coins}<`));
-    await game.waitFor('the menu built from the imported profile', (s) => s.scene === 'menu' && s.coins === coins, 30);
-    await page.reload();
-    await game.waitFor('the imported profile after a reload', (s) => s.scene === 'menu' && s.coins === coins, 30);
-
-    await game.waitFor('the gift bag every start opens', (s) => s.buttons.giftClose, 30);
+    const { coins } = await game.waitFor('the gift bag every start opens', (s) => s.buttons.giftClose, 30);
     await game.tap('giftClose');
     await game.tap('options');
     const refused = new Promise((done) => {
       const listen = (m) => { if (/the profile offered is not taken/.test(m.text())) { page.off('console', listen); done(); } };
       page.on('console', listen);
     });
-    await importFile('strange.xml', exported.replace(/key="goldenNumber">\d+</, 'key="goldenNumber">lots<'));
+    const strange = join(downloads, 'strange.xml');
+    writeFileSync(strange, readFileSync(join(downloads, 'runner-profile.xml'), 'utf8')
+      .replace(/key="goldenNumber">\d+</, 'key="goldenNumber">lots<'));
+    await tab.pickFile(strange, () => game.tap('import'));
     await refused;
     const after = await game.waitFor('the options screen still open', (s) => s.buttons.export, 5);
     assert.equal(after.coins, coins);

@@ -3,7 +3,7 @@
 // gift bag, a new build offered, a run with two fingers (or the keys that hold the same two
 // buttons), portrait and pause, death, the results, back to the menu and into the new build.
 import assert from 'node:assert/strict';
-import { readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createHash } from 'node:crypto';
 import { join } from 'node:path';
 
@@ -218,4 +218,28 @@ export async function playSession(tab, { server, folder, url, shot, holdSound = 
   await game.tap('giftClose');
   const closed = await game.waitFor('the bag closed by its X and the start button', (s) => s.buttons.start);
   assert.equal(closed.coins, bag.coins);
+}
+
+/// From the main menu: the options screen exports the profile as a download (saved by the engine
+/// in `downloads`), imports an edited copy through the file picker (tab.pickFile), and the menu
+/// comes back built from it, as a reload at `url` reads it too.
+export async function exportAndImport(tab, { url, downloads }) {
+  const game = new Game(tab);
+  const before = await game.tap('options');
+  await game.tap('export');
+  const file = join(downloads, 'runner-profile.xml');
+  for (let end = Date.now() + 10000; !existsSync(file);) {
+    assert.ok(Date.now() < end, 'no download of the profile');
+    await sleep(100);
+  }
+  await sleep(300);  // written whole by then
+  const exported = readFileSync(file, 'utf8');
+  assert.match(exported, new RegExp(`key="goldenNumber">${before.coins}<`));
+  const coins = before.coins + 4321;
+  const changed = join(downloads, 'changed.xml');
+  writeFileSync(changed, exported.replace(/(key="goldenNumber">)\d+</, `$1${coins}<`));
+  await tab.pickFile(changed, () => game.tap('import'));
+  await game.waitFor('the menu built from the imported profile', (s) => s.scene === 'menu' && s.coins === coins, 30);
+  await tab.goto(url);
+  await game.waitFor('the imported profile after a reload', (s) => s.scene === 'menu' && s.coins === coins, 30);
 }

@@ -6,8 +6,11 @@
 //   tab.evaluate(fn, ...args)  runs fn in the page (args and result as JSON)
 //   tab.goto(url), tab.screenshot(path), tab.turn(portrait), tab.tap(x, y)
 //   tab.touch / tab.keys       .hold(button, at) -> {release()}: a finger or key held on 'fly' or 'jump'
+//   tab.pickFile(path, open)   runs open() (a tap that opens the page's file picker) and hands the picker `path`
 import { spawn } from 'node:child_process';
-import { writeFileSync } from 'node:fs';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { request } from 'node:http';
 import { createServer } from 'node:net';
 import puppeteer from 'puppeteer-core';
@@ -17,6 +20,21 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const LANDSCAPE = { ...PHONE, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true };
 const PORTRAIT = { ...LANDSCAPE, width: PHONE.height, height: PHONE.width, isLandscape: false };
 const KEYS = { fly: 'f', jump: ' ' };  // the keys that hold the fly and jump buttons
+
+/// Runs `open()`, which makes the page open its file picker, with the picker's window held back
+/// (no automation can answer a native one; the engines' own handling of it would cancel it),
+/// and waits for the page's file input, for the automation to hand it a file as the picker would.
+async function holdFilePicker(evaluate, open) {
+  await evaluate(() => {
+    const click = HTMLInputElement.prototype.click;
+    HTMLInputElement.prototype.click = function () { if (this.type !== 'file') click.call(this); };
+  });
+  await open();
+  for (let end = Date.now() + 10000; !(await evaluate(() => !!document.querySelector('input[type=file]')));) {
+    if (Date.now() > end) throw new Error('the page opened no file picker');
+    await sleep(100);
+  }
+}
 
 /// A puppeteer page (Chromium or Firefox). `touch`: fingers through CDP's touch events.
 export async function puppeteerTab(page, { touch = false } = {}) {
@@ -45,6 +63,10 @@ export async function puppeteerTab(page, { touch = false } = {}) {
       await sleep(80);
       await f.release();
     },
+    pickFile: async (path, open) => {
+      await holdFilePicker((fn) => page.evaluate(fn), open);
+      await (await page.$('input[type=file]')).uploadFile(path);
+    },
     touch: touch ? { hold: (button, at) => finger(at) } : null,
     keys: {
       hold: async (button) => {
@@ -57,10 +79,12 @@ export async function puppeteerTab(page, { touch = false } = {}) {
 }
 
 /// Firefox ESR over WebDriver BiDi on the profile folder `profile`: headful (it has WebGL only
-/// so, on the display the caller gives), WebGL forced on for the software renderer.
-export function launchFirefox(profile) {
+/// so, on the display the caller gives), WebGL forced on for the software renderer, downloads
+/// saved in the folder `downloads` without a question.
+export function launchFirefox(profile, downloads) {
   return puppeteer.launch({ browser: 'firefox', executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
-    headless: false, userDataDir: profile, extraPrefsFirefox: { 'webgl.force-enabled': true } });
+    headless: false, userDataDir: profile, extraPrefsFirefox: { 'webgl.force-enabled': true,
+      'browser.download.dir': downloads, 'browser.download.folderList': 2, 'browser.download.useDownloadDir': true } });
 }
 
 function freePort() {
@@ -72,11 +96,15 @@ function freePort() {
   });
 }
 
-/// MiniBrowser driven by WebKitWebDriver; its pixel ratio comes from GDK_SCALE. Close with
-/// tab.close().
-export async function webkitTab({ binary = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser' } = {}) {
+/// MiniBrowser driven by WebKitWebDriver; its pixel ratio comes from GDK_SCALE, and it saves
+/// downloads in the folder `downloads` (the desktop's download folder, named in a settings
+/// folder of its own). Close with tab.close().
+export async function webkitTab({ downloads, binary = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser' }) {
   const port = await freePort();
-  const driver = spawn('WebKitWebDriver', [`--port=${port}`], { stdio: 'ignore', env: { ...process.env, GDK_SCALE: '3' } });
+  const settings = mkdtempSync(join(tmpdir(), 'runner-web-webkit-settings-'));
+  writeFileSync(join(settings, 'user-dirs.dirs'), `XDG_DOWNLOAD_DIR="${downloads}"\n`);
+  const driver = spawn('WebKitWebDriver', [`--port=${port}`], { stdio: 'ignore',
+    env: { ...process.env, GDK_SCALE: '3', XDG_CONFIG_HOME: settings } });
   const call = (method, path, body) => new Promise((done, fail) => {
     const data = body ? JSON.stringify(body) : '';
     const req = request(`http://127.0.0.1:${port}${path}`, {
@@ -99,7 +127,7 @@ export async function webkitTab({ binary = '/usr/lib/x86_64-linux-gnu/webkit2gtk
       session = (await call('POST', '/session', { capabilities: { alwaysMatch: { browserName: 'MiniBrowser',
         'webkitgtk:browserOptions': { binary, args: ['--automation'] } } } })).sessionId;
     } catch (error) {
-      if (Date.now() > end || !/ECONNREFUSED/.test(error.message)) { driver.kill(); throw error; }
+      if (Date.now() > end || !/ECONNREFUSED/.test(error.message)) { driver.kill(); rmSync(settings, { recursive: true, force: true }); throw error; }
       await sleep(200);
     }
   }
@@ -141,9 +169,15 @@ export async function webkitTab({ binary = '/usr/lib/x86_64-linux-gnu/webkit2gtk
         return { release: () => key('keyUp', value) };
       },
     },
+    pickFile: async (path, open) => {
+      await holdFilePicker(evaluate, open);
+      const found = await call('POST', s('/element'), { using: 'css selector', value: 'input[type=file]' });
+      await call('POST', s(`/element/${Object.values(found)[0]}/value`), { text: path });
+    },
     close: async () => {
       await call('DELETE', s('')).catch(() => {});
       driver.kill();
+      rmSync(settings, { recursive: true, force: true });
     },
   };
 }

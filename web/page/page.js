@@ -243,10 +243,9 @@ function offerUpdate(worker) {
 
 // The page follows the game's screens (read four times a second): the update notice shows
 // outside runs and the update is taken on the way into the menu (or at once by a tap on the
-// notice); the screen stays on during a run; a death vibrates, if the player leaves that on;
-// after the first results, with progress worth keeping, the browser is asked not to evict the
-// profile.
-var watched = { scene: null, over: false, wakeLock: null, persistAsked: false };
+// notice); the screen stays on during a run (not while it is paused); after the first
+// results, with progress worth keeping, the browser is asked not to evict the profile.
+var watched = { scene: null, wakeLock: null, persistAsked: false };
 
 function watchGame() {
   var state = window.runner.probe();
@@ -255,14 +254,12 @@ function watchGame() {
     updateNotice.hidden = scene === 'run';
     if (scene === 'menu' && watched.scene !== null && watched.scene !== 'menu') applyUpdate();
   }
-  keepScreenOn(scene === 'run' && document.visibilityState === 'visible');
-  if (state.over && !watched.over && Module._runner_page_vibration() && navigator.vibrate) navigator.vibrate(200);
+  keepScreenOn(scene === 'run' && !state.buttons.continue && document.visibilityState === 'visible');
   if (scene === 'results' && !watched.persistAsked) {
     watched.persistAsked = true;
     if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
   }
   watched.scene = scene;
-  watched.over = state.over;
 }
 
 function keepScreenOn(on) {
