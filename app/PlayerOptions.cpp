@@ -33,6 +33,9 @@ void install() {
     hearMusicVolume(musicVolume(store));
     hearEffectsVolume(effectsVolume(store));
     eng::KeyBindings::getInstance().load(store.getStringForKey(kKeyBindings));
+    // F11 and Alt+Enter choose as the options row does.
+    eng::Platform::windowControls().setOnPlayerSwitchedFullscreen(
+        [](bool on) { keep(eng::SettingsStore::getInstance(), kFullscreen, on); });
 }
 
 int musicVolume(const eng::SettingsStore& store) { return keptPercent(store, kMusicVolume); }

@@ -27,8 +27,9 @@ inline constexpr int kFullVolume = 100;
 const char* fitName(eng::FitMode mode);
 std::optional<eng::FitMode> fitNamed(const std::string& word);
 
-/// Applies what is kept to the audio service and the key bindings. Called once the profile
-/// folder is known, when the application has launched.
+/// Applies what is kept to the audio service and the key bindings, and keeps the whole screen
+/// the player switches with the window's keys. Called once the profile folder is known and the
+/// window's controls are in place, when the application has launched.
 void install();
 
 int musicVolume(const eng::SettingsStore& store);

@@ -158,7 +158,12 @@ bool SdlWindowSession::frame(double now) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (!handleWindowEvent(e)) return false;
-        if (!mode_->handle(e)) input_->handle(e);
+        if (mode_->handle(e)) {
+            const bool on = mode_->isFullscreen();
+            director.queueInput([on] { Platform::windowControls().playerSwitchedFullscreen(on); });
+        } else {
+            input_->handle(e);
+        }
     }
     if (!director.isAnimating() || last_ < 0) {
         // Stopped time is not played back when the loop starts again.

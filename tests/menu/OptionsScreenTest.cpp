@@ -134,6 +134,18 @@ TEST_F(OptionsScreenTest, EverySwitchChangesWhatItNamesAndIsKeptAfterARestart) {
     }
 }
 
+TEST_F(OptionsScreenTest, TheWholeScreenSwitchedByTheWindowsKeysIsKeptAsTheRowKeepsIt) {
+    PlayerOptions::install();
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "into the whole screen" : "back to the window");
+        window->fullscreen = on;  // what F11 or Alt+Enter did to the window
+        window->playerSwitchedFullscreen(on);
+        window->fullscreen = !on;
+        restart();
+        EXPECT_EQ(window->fullscreen, on);
+    }
+}
+
 TEST_F(OptionsScreenTest, TheSlidersMoveTheMixerAsTheyGoAndTheLevelsAreKept) {
     eng::HeadlessAudio& audio = eng::HeadlessAudio::getDefault();
     ASSERT_NE(options->musicSlider(), nullptr);
