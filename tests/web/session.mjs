@@ -240,6 +240,8 @@ export async function exportAndImport(tab, { url, downloads }) {
   writeFileSync(changed, exported.replace(/(key="goldenNumber">)\d+</, `$1${coins}<`));
   await tab.pickFile(changed, () => game.tap('import'));
   await game.waitFor('the menu built from the imported profile', (s) => s.scene === 'menu' && s.coins === coins, 30);
+  // In browser storage before the reload, as a player's would be by then: a reload at once can lose the write-back.
+  await tab.evaluate(async () => { await Module.profileSaved(); });
   await tab.goto(url);
   await game.waitFor('the imported profile after a reload', (s) => s.scene === 'menu' && s.coins === coins, 30);
 }
