@@ -1,10 +1,8 @@
 #include "start/ScaledArt.h"
 
-#include "engine/anim/ArmatureDataManager.h"
 #include "engine/base/Log.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/storage/FileUtils.h"
-#include "start/LoadResourceLayer.h"
 
 namespace ScaledArt {
 
@@ -13,15 +11,19 @@ bool suits(float outputScale) { return outputScale >= kFromOutputScale; }
 void follow(float outputScale) {
     eng::FileUtils& files = eng::FileUtils::getInstance();
     const bool finer = suits(outputScale);
-    if (finer == !files.getScaledArt().empty()) return;
+    if (finer == inUse()) return;
     files.setScaledArt(finer ? kFolder : "", kPixelsPerUnit);
     eng::logDebug("art: %s (output at %.2f pixels a design unit)", finer ? "the finer atlases" : "the design-size atlases",
                   double(outputScale));
-    eng::SpriteFrameCache& frames = eng::SpriteFrameCache::getInstance();
-    if (!frames.findSpriteFrame("collider.png")) return;  // before the loading screen has registered any
-    frames.removeSpriteFrames();
-    eng::ArmatureDataManager::getInstance().clear();
-    LoadResourceLayer::registerEverything();
+    eng::SpriteFrameCache::getInstance().reloadSpriteFrames();  // the armatures' atlases among them
+}
+
+bool inUse() { return !eng::FileUtils::getInstance().getScaledArt().empty(); }
+
+void filesArrived() {
+    if (!inUse()) return;
+    eng::FileUtils::getInstance().setScaledArt(kFolder, kPixelsPerUnit);  // forgets the names found without them
+    eng::SpriteFrameCache::getInstance().reloadSpriteFrames();  // the armatures' atlases among them
 }
 
 }  // namespace ScaledArt

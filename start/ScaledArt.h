@@ -14,10 +14,17 @@ constexpr float kFromOutputScale = 1.5f;  // output pixels a design unit from wh
 bool suits(float outputScale);
 
 /// Reads the art that suits `outputScale` from the next file look-up on. When that changes the
-/// art of a game already past start-up (a window resized across the threshold), the atlases and
-/// armatures are registered again at once, so every screen built from then on draws the new
+/// art of a game already past start-up (a window resized across the threshold), the atlases
+/// registered so far are read again at once, so every screen built from then on draws the new
 /// art; the screen showing keeps the frames it holds until it goes (both arts have the same
 /// design sizes, so nothing moves).
 void follow(float outputScale);
+
+/// Whether the finer art is in use (the browser then downloads its files, which come apart).
+bool inUse();
+
+/// The finer art's files have just been written below the asset root: when it is in use,
+/// names are looked up again and the atlases registered again, as after a resize.
+void filesArrived();
 
 }  // namespace ScaledArt

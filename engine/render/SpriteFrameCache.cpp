@@ -165,6 +165,12 @@ SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const {
     return it == frames_.end() ? nullptr : it->second;
 }
 
+void SpriteFrameCache::reloadSpriteFrames() {
+    const std::set<std::string> files = loadedFiles_;
+    removeSpriteFrames();
+    for (const std::string& plist : files) addSpriteFramesWithFile(plist);
+}
+
 void SpriteFrameCache::removeSpriteFrames() {
     auto old = std::move(frames_);
     frames_.clear();

@@ -27,6 +27,10 @@ public:
     /// Like getSpriteFrameByName, but silent when missing.
     SpriteFrame* findSpriteFrame(const std::string& name) const;
     bool isSpriteFramesWithFileLoaded(const std::string& plist) const { return loadedFiles_.count(plist) != 0; }
+    /// Reads every loaded description again, each with its picture as the file service finds
+    /// them now (after another art was chosen): the frames of each name are replaced, and
+    /// sprites keep the frames they hold.
+    void reloadSpriteFrames();
     void removeSpriteFrames();
 
 private:

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/storage/FileUtils.h"
+#include "tests/engine/StorageTestSupport.h"
 #include "tests/support/GameAssets.h"
 
 namespace {
@@ -38,6 +41,25 @@ TEST(ScaledArt, OutputsFromHalfAsLargeAgainReadTheFinerAtlasesFromTheNextScreenO
     ScaledArt::follow(1.2f);  // and smaller again
     EXPECT_EQ(scaleOfFrame("jinbi.png"), 1);
     EXPECT_EQ(files.getScaledArt(), "");
+}
+
+// The browser downloads the finer atlases apart: until they are in, the design-size ones draw.
+TEST(ScaledArt, FilesThatArriveLaterAreReadOnceTheyAreIn) {
+    namespace fs = std::filesystem;
+    const testsupport::TempDir dir;
+    const fs::path data = RUNNER_TEST_DATA;
+    fs::create_directories(dir.path / "render");
+    for (const char* file : {"atlas.png", "atlas.plist"}) fs::copy_file(data / "render" / file, dir.path / "render" / file);
+    eng::FileUtils& files = eng::FileUtils::getInstance();
+    files.setAssetRoot(dir.path.string());
+    ScaledArt::follow(3);
+    ASSERT_TRUE(eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile("render/atlas.plist"));
+    EXPECT_EQ(scaleOfFrame("red.png"), 1);
+    fs::copy(data / "2x", dir.path / "2x", fs::copy_options::recursive);
+    ScaledArt::filesArrived();
+    EXPECT_EQ(scaleOfFrame("red.png"), 2);
+    EXPECT_EQ(eng::SpriteFrameCache::getInstance().findSpriteFrame("red.png")->getRect(), eng::Rect(0, 0, 16, 16));
+    ScaledArt::follow(1);
 }
 
 }  // namespace
