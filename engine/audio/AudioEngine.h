@@ -4,7 +4,7 @@
 namespace eng {
 
 /// The audio service: one background track and short effects. File names go through FileUtils.
-/// A missing or undecodable file logs one line and plays nothing. Backends: SDL2_mixer, and a
+/// A missing or undecodable file logs one line and plays nothing. Backends: SDL's audio device, and a
 /// headless one that opens no device and records the calls for tests.
 class AudioEngine {
 public:

@@ -8,7 +8,7 @@
 
 namespace eng {
 
-/// The device's mix: the mixer decodes the background track into the buffer, and this lays the
+/// The device's mix: the background track is rendered into the buffer first, and this lays the
 /// effects over it. The effects are voices of their own, summed in floating point on one bus that
 /// is ducked as it gets busy (a compressor: many effects at once sound about as loud as a few), then
 /// added to the track at the mix's balance and limited. The track gives way a little under a busy

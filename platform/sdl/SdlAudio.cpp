@@ -1,21 +1,20 @@
 #include "platform/sdl/SdlAudio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
+#include "platform/sdl/AudioConverter.h"
+#include "platform/sdl/VorbisDecoder.h"
 
 namespace eng {
 namespace {
 
 constexpr int kSampleRate = 44100;
 constexpr int kChannels = 2;
-constexpr int kChunkBytes = 1024;
+constexpr int kBufferFrames = 1024;
 // The mix's balance and its bus. The effects come often and short, the track is always there:
 // the bus sits well under the track's level and ducks as effects pile up, so a busy run is about
 // as loud as the menu and the track is still heard under it.
@@ -34,56 +33,69 @@ MixBus::Tuning mixTuning() {
     t.copiesPerSound = 2;
     return t;
 }
-constexpr int kMusicFadeInMs = 30;  // a track starting mid-waveform would click
+constexpr float kMusicFadeInSeconds = 0.03f;  // a track starting mid-waveform would click
+
+// Holds the device's lock for a scope: the audio thread is not rendering meanwhile.
+class DeviceLock {
+public:
+    explicit DeviceLock(SDL_AudioDeviceID device) : device_(device) { SDL_LockAudioDevice(device_); }
+    ~DeviceLock() { SDL_UnlockAudioDevice(device_); }
+    DeviceLock(const DeviceLock&) = delete;
+    DeviceLock& operator=(const DeviceLock&) = delete;
+
+private:
+    SDL_AudioDeviceID device_;
+};
 
 }  // namespace
 
-void SdlAudio::postMix(void* self, Uint8* stream, int bytes) {
+void SdlAudio::fill(void* self, Uint8* stream, int bytes) {
     auto* audio = static_cast<SdlAudio*>(self);
+    auto* samples = reinterpret_cast<int16_t*>(stream);
+    const std::size_t count = std::size_t(bytes) / sizeof(int16_t);
+    audio->track_->render(samples, count / std::size_t(audio->channels_));
     // Mixed even while muted, so the effects play on (and end) as the track does.
-    audio->bus_->process(reinterpret_cast<int16_t*>(stream), size_t(bytes) / sizeof(int16_t));
-    if (audio->muted_.load(std::memory_order_relaxed)) std::memset(stream, 0, size_t(bytes));
+    audio->bus_->process(samples, count);
+    if (audio->muted_.load(std::memory_order_relaxed)) std::memset(stream, 0, std::size_t(bytes));
 }
 
 SdlAudio::~SdlAudio() { end(); }
 
 bool SdlAudio::ensureDevice() {
-    if (tried_) return open_;
+    if (tried_) return device_ != 0;
     tried_ = true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log("SdlAudio: no audio device (%s); sound is off", SDL_GetError());
         return false;
     }
-    if (Mix_OpenAudio(kSampleRate, MIX_DEFAULT_FORMAT, kChannels, kChunkBytes) != 0) {
-        log("SdlAudio: no audio device (%s); sound is off", Mix_GetError());
+    SDL_AudioSpec want{};
+    want.freq = kSampleRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = kChannels;
+    want.samples = kBufferFrames;
+    want.callback = &SdlAudio::fill;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    // Whatever the hardware takes, SDL converts to: the mix is always at the rate and channels asked for.
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device == 0) {
+        log("SdlAudio: no audio device (%s); sound is off", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-    int rate = kSampleRate, channels = kChannels;
-    Uint16 format = MIX_DEFAULT_FORMAT;
-    Mix_QuerySpec(&rate, &format, &channels);
-    if (format != AUDIO_S16SYS) {
-        // The mixer converts to the format it was asked for; another one is a device it cannot mix for.
-        log("SdlAudio: device format 0x%x is not 16-bit; sound is off", unsigned(format));
-        Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    }
-    // The effects are the bus's voices; the mixer only decodes the track.
-    Mix_AllocateChannels(0);
-    bus_ = std::make_unique<MixBus>(rate, channels, mixTuning());
+    rate_ = have.freq;
+    channels_ = have.channels;
+    track_ = std::make_unique<MusicTrack>(rate_, channels_);
+    bus_ = std::make_unique<MixBus>(rate_, channels_, mixTuning());
     bus_->setMusicVolume(musicVolume_);
     bus_->setEffectsVolume(effectsVolume_);
-    Mix_SetPostMix(&SdlAudio::postMix, this);
-    Mix_VolumeMusic(MIX_MAX_VOLUME);
-    open_ = true;
+    device_ = device;
+    SDL_PauseAudioDevice(device_, 0);
     return true;
 }
 
 std::optional<std::vector<uint8_t>> SdlAudio::read(const std::string& file, const char* what) {
     if (failed_.count(std::string(what) + ":" + file)) return std::nullopt;
-    // Read whole here rather than by the mixer from its path, so a failing disk is a missing sound.
     const FileUtils& files = FileUtils::getInstance();
     std::optional<std::vector<uint8_t>> bytes = files.getDataFromFile(file);
     if (!bytes) {
@@ -95,88 +107,94 @@ std::optional<std::vector<uint8_t>> SdlAudio::read(const std::string& file, cons
     return bytes;
 }
 
-Mix_Music* SdlAudio::music(const std::string& file) {
-    if (!ensureDevice()) return nullptr;
-    if (auto it = music_.find(file); it != music_.end()) return it->second;
-    std::optional<std::vector<uint8_t>> bytes = read(file, "music");
-    if (!bytes) return nullptr;
-    // A track is decoded as it plays: its bytes stay held as long as it does.
-    std::vector<uint8_t>& held = musicBytes_[file] = std::move(*bytes);
-    Mix_Music* m = Mix_LoadMUS_RW(SDL_RWFromConstMem(held.data(), int(held.size())), 1);
-    if (!m) {
-        failed_.insert("music:" + file);
-        musicBytes_.erase(file);
-        log("SdlAudio: cannot decode music '%s': %s", file.c_str(), Mix_GetError());
-        return nullptr;
-    }
-    music_[file] = m;
-    return m;
+void SdlAudio::undecodable(const std::string& file, const char* what, const std::string& why) {
+    failed_.insert(std::string(what) + ":" + file);
+    log("SdlAudio: cannot decode %s '%s': it %s", what, file.c_str(), why.c_str());
 }
 
-Mix_Chunk* SdlAudio::chunk(const std::string& file) {
+const SdlAudio::TrackBytes* SdlAudio::music(const std::string& file) {
     if (!ensureDevice()) return nullptr;
-    if (auto it = chunks_.find(file); it != chunks_.end()) return it->second;
-    const std::optional<std::vector<uint8_t>> bytes = read(file, "effect");
+    if (auto it = music_.find(file); it != music_.end()) return &it->second;
+    std::optional<std::vector<uint8_t>> bytes = read(file, "music");
     if (!bytes) return nullptr;
-    Mix_Chunk* c = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), int(bytes->size())), 1);
-    if (!c) {
-        failed_.insert("effect:" + file);
-        log("SdlAudio: cannot decode effect '%s': %s", file.c_str(), Mix_GetError());
+    std::string why;
+    if (!VorbisDecoder::open(*bytes, why)) {
+        undecodable(file, "music", why);
         return nullptr;
     }
-    chunks_[file] = c;
-    return c;
+    return &(music_[file] = std::move(*bytes));
+}
+
+const std::vector<int16_t>* SdlAudio::effect(const std::string& file) {
+    if (!ensureDevice()) return nullptr;
+    if (auto it = effects_.find(file); it != effects_.end()) return &it->second;
+    const std::optional<std::vector<uint8_t>> bytes = read(file, "effect");
+    if (!bytes) return nullptr;
+    std::string why;
+    const std::unique_ptr<VorbisDecoder> decoder = VorbisDecoder::open(*bytes, why);
+    if (!decoder) {
+        undecodable(file, "effect", why);
+        return nullptr;
+    }
+    std::vector<int16_t> samples =
+        AudioConverter::convert(decoder->readAll(), decoder->rate(), decoder->channels(), rate_, channels_);
+    if (samples.empty()) {
+        undecodable(file, "effect", "holds no samples this device can play");
+        return nullptr;
+    }
+    return &(effects_[file] = std::move(samples));
 }
 
 void SdlAudio::preloadBackgroundMusic(const std::string& file) { music(file); }
 
 void SdlAudio::playBackgroundMusic(const std::string& file, bool loop) {
     if (!ensureDevice()) return;
-    Mix_HaltMusic();
-    musicPausedByCaller_ = false;
-    Mix_Music* m = music(file);
-    if (!m) return;
-    // -1 repeats forever; 1 plays once on every mixer version.
-    if (Mix_FadeInMusic(m, loop ? -1 : 1, kMusicFadeInMs) != 0) log("SdlAudio: cannot play music '%s': %s", file.c_str(), Mix_GetError());
+    stopBackgroundMusic();
+    const TrackBytes* bytes = music(file);
+    if (!bytes) return;
+    std::string why;
+    std::unique_ptr<VorbisDecoder> decoder = VorbisDecoder::open(*bytes, why);
+    const DeviceLock hold(device_);
+    track_->start(std::move(decoder), loop, kMusicFadeInSeconds);
 }
 
 void SdlAudio::stopBackgroundMusic() {
-    if (!open_) return;
-    Mix_HaltMusic();
     musicPausedByCaller_ = false;
+    if (!device_) return;
+    const DeviceLock hold(device_);
+    track_->stop();
 }
 
 void SdlAudio::pauseBackgroundMusic() {
-    if (!open_) return;
-    Mix_PauseMusic();
+    if (!device_) return;
+    const DeviceLock hold(device_);
+    track_->setPaused(true);
     musicPausedByCaller_ = true;
 }
 
 void SdlAudio::resumeBackgroundMusic() {
-    if (!open_) return;
-    Mix_ResumeMusic();
+    if (!device_) return;
+    const DeviceLock hold(device_);
+    track_->setPaused(false);
     musicPausedByCaller_ = false;
 }
 
-bool SdlAudio::isBackgroundMusicPlaying() const { return open_ && Mix_PlayingMusic() && !Mix_PausedMusic(); }
-
-void SdlAudio::preloadEffect(const std::string& file) { chunk(file); }
-
-unsigned SdlAudio::playEffect(const std::string& file, bool loop, float /*pitch*/, float pan, float gain) {
-    Mix_Chunk* c = chunk(file);
-    if (!c) return 0;
-    const unsigned id = nextEffectId_;
-    const auto frames = std::size_t(c->alen) / (sizeof(int16_t) * std::size_t(deviceChannels()));
-    if (!bus_->start(id, c, reinterpret_cast<const int16_t*>(c->abuf), frames, gain, pan, loop)) return 0;
-    ++nextEffectId_;
-    return id;
+bool SdlAudio::isBackgroundMusicPlaying() const {
+    if (!device_) return false;
+    const DeviceLock hold(device_);
+    return track_->playing() && !track_->paused();
 }
 
-int SdlAudio::deviceChannels() const {
-    int rate = 0, channels = kChannels;
-    Uint16 format = 0;
-    Mix_QuerySpec(&rate, &format, &channels);
-    return std::max(1, channels);
+void SdlAudio::preloadEffect(const std::string& file) { effect(file); }
+
+unsigned SdlAudio::playEffect(const std::string& file, bool loop, float /*pitch*/, float pan, float gain) {
+    const std::vector<int16_t>* samples = effect(file);
+    if (!samples) return 0;
+    const unsigned id = nextEffectId_;
+    const std::size_t frames = samples->size() / std::size_t(channels_);
+    if (!bus_->start(id, samples, samples->data(), frames, gain, pan, loop)) return 0;
+    ++nextEffectId_;
+    return id;
 }
 
 void SdlAudio::setMuted(bool muted) { muted_.store(muted, std::memory_order_relaxed); }
@@ -198,41 +216,38 @@ void SdlAudio::stopEffect(unsigned id) {
 }
 
 void SdlAudio::unloadEffect(const std::string& file) {
-    const auto it = chunks_.find(file);
-    if (it == chunks_.end()) return;
-    if (bus_) bus_->stopSound(it->second);  // no longer read once this returns
-    Mix_FreeChunk(it->second);
-    chunks_.erase(it);
+    const auto it = effects_.find(file);
+    if (it == effects_.end()) return;
+    if (bus_) bus_->stopSound(&it->second);  // no longer read once this returns
+    effects_.erase(it);
 }
 
 void SdlAudio::pauseAll() {
-    if (!open_) return;
+    if (!device_) return;
     bus_->setPaused(true);
-    Mix_PauseMusic();
+    const DeviceLock hold(device_);
+    track_->setPaused(true);
 }
 
 void SdlAudio::resumeAll() {
-    if (!open_) return;
+    if (!device_) return;
     bus_->setPaused(false);
     // A track the game paused itself stays paused.
-    if (!musicPausedByCaller_) Mix_ResumeMusic();
+    if (musicPausedByCaller_) return;
+    const DeviceLock hold(device_);
+    track_->setPaused(false);
 }
 
 void SdlAudio::end() {
-    if (open_) {
-        Mix_HaltMusic();
-        Mix_SetPostMix(nullptr, nullptr);
-        Mix_CloseAudio();  // the audio thread is done with the bus and the sounds from here
-        for (auto& [file, c] : chunks_) Mix_FreeChunk(c);
-        for (auto& [file, m] : music_) Mix_FreeMusic(m);
-        Mix_Quit();
+    if (device_) {
+        SDL_CloseAudioDevice(device_);  // the audio thread is done with the track, the bus and the sounds from here
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    chunks_.clear();
+    effects_.clear();
     music_.clear();
-    musicBytes_.clear();
+    track_.reset();
     bus_.reset();
-    open_ = false;
+    device_ = 0;
     tried_ = false;
     musicPausedByCaller_ = false;
 }

@@ -10,20 +10,20 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "platform/sdl/MixBus.h"
-
-struct Mix_Chunk;
-typedef struct _Mix_Music Mix_Music;
+#include "platform/sdl/MusicTrack.h"
 
 namespace eng {
 
-/// The audio service on SDL2_mixer. The device opens on first use; without one every call is
-/// silent and that is logged once. Sounds are found through FileUtils and cached by name until
+/// The audio service on SDL's own audio device, the sounds decoded by libvorbisfile (Ogg
+/// Vorbis, as every sound of the game is). The device opens on first use; without one every call
+/// is silent and that is logged once. Sounds are found through FileUtils and cached by name until
 /// unloaded or `end`. A file that is missing or cannot be decoded is logged once and never plays.
-/// The mixer decodes the track; the effects are voices of the mix's bus (MixBus), which ducks
-/// them as they pile up, lays them over the track at the mix's balance and the player's levels,
-/// and limits the sum, so it never clips. Effects play at their own pitch; a sound retriggered
-/// faster than it ends keeps at most two copies playing. Mute silences the output while
-/// everything plays on.
+/// An effect is decoded whole, in the device's format, when it is first asked for; the track is
+/// decoded as it plays (MusicTrack). The effects are voices of the mix's bus (MixBus), which
+/// ducks them as they pile up, lays them over the track at the mix's balance and the player's
+/// levels, and limits the sum, so it never clips. Effects play at their own pitch; a sound
+/// retriggered faster than it ends keeps at most two copies playing. Mute silences the output
+/// while everything plays on.
 class SdlAudio final : public AudioEngine {
 public:
     SdlAudio() = default;
@@ -57,31 +57,36 @@ public:
     void end() override;
 
     /// Whether a device is open (after the first call that needed one).
-    bool hasDevice() const { return open_; }
+    bool hasDevice() const { return device_ != 0; }
 
 private:
+    /// A track's Ogg Vorbis bytes, which its decoder reads while it plays.
+    using TrackBytes = std::vector<std::uint8_t>;
+    /// Runs on the audio thread: the track, then the effects over it.
+    static void fill(void* self, std::uint8_t* stream, int bytes);
     bool ensureDevice();
-    /// Runs on the audio thread after every voice has been mixed into `stream`.
-    static void postMix(void* self, std::uint8_t* stream, int bytes);
-    int deviceChannels() const;
-    Mix_Music* music(const std::string& file);
-    Mix_Chunk* chunk(const std::string& file);
+    const TrackBytes* music(const std::string& file);
+    const std::vector<std::int16_t>* effect(const std::string& file);
     /// The whole of `file`, read through the file service's checked path; nothing after logging
     /// (once per file) that it is missing or cannot be read.
     std::optional<std::vector<uint8_t>> read(const std::string& file, const char* what);
+    /// Logs once that `file` cannot be decoded and never tries it again.
+    void undecodable(const std::string& file, const char* what, const std::string& why);
 
     bool tried_ = false;
-    bool open_ = false;
+    std::uint32_t device_ = 0;  // SDL's device id; 0 while none is open
+    int rate_ = 0;
+    int channels_ = 0;
     bool musicPausedByCaller_ = false;
-    std::map<std::string, Mix_Music*> music_;
-    std::map<std::string, std::vector<uint8_t>> musicBytes_;  // what each track streams from, while it is held
-    std::map<std::string, Mix_Chunk*> chunks_;
+    std::map<std::string, TrackBytes> music_;
+    std::map<std::string, std::vector<std::int16_t>> effects_;  // device frames, read by the bus while playing
     std::set<std::string> failed_;   // "music:" or "effect:" + file, already logged as unplayable
     float musicVolume_ = 1.0f;
     float effectsVolume_ = 1.0f;
     unsigned nextEffectId_ = 1;
-    std::unique_ptr<MixBus> bus_;          // set while the device is open
-    std::atomic<bool> muted_{false};       // read by postMix on the audio thread
+    std::unique_ptr<MusicTrack> track_;  // set while the device is open; used under its lock
+    std::unique_ptr<MixBus> bus_;        // set while the device is open
+    std::atomic<bool> muted_{false};     // read by fill on the audio thread
 };
 
 }  // namespace eng

@@ -33,10 +33,10 @@ TEST_F(AudioTest, HeadlessBackendIsTheDefaultAndRecordsEveryCall) {
     auto& headless = eng::HeadlessAudio::getDefault();
     ASSERT_EQ(&audio, &headless);
 
-    audio.preloadEffect("audio/tone.wav");
-    audio.playBackgroundMusic("audio/tone.wav", true);
+    audio.preloadEffect("audio/tone.ogg");
+    audio.playBackgroundMusic("audio/tone.ogg", true);
     EXPECT_TRUE(audio.isBackgroundMusicPlaying());
-    const unsigned id = audio.playEffect("audio/tone.wav", false, 1.0f, -0.5f, 0.25f);
+    const unsigned id = audio.playEffect("audio/tone.ogg", false, 1.0f, -0.5f, 0.25f);
     EXPECT_NE(id, 0u);
     audio.pauseBackgroundMusic();
     EXPECT_FALSE(audio.isBackgroundMusicPlaying());
@@ -48,15 +48,15 @@ TEST_F(AudioTest, HeadlessBackendIsTheDefaultAndRecordsEveryCall) {
     audio.stopEffect(id);
     audio.stopBackgroundMusic();
     EXPECT_FALSE(audio.isBackgroundMusicPlaying());
-    EXPECT_EQ(headless.getBackgroundMusic(), "audio/tone.wav");  // stopping keeps the track loaded
+    EXPECT_EQ(headless.getBackgroundMusic(), "audio/tone.ogg");  // stopping keeps the track loaded
     audio.end();
 
     EXPECT_EQ(headless.getOps(),
               (std::vector<std::string>{"preloadEffect", "playBackgroundMusic", "playEffect", "pauseBackgroundMusic",
                                         "resumeBackgroundMusic", "pauseAll", "resumeAll", "stopEffect",
                                         "stopBackgroundMusic", "end"}));
-    EXPECT_EQ(headless.getCalls()[1], (eng::AudioCall{"playBackgroundMusic", "audio/tone.wav", true}));
-    EXPECT_EQ(headless.getCalls()[2], (eng::AudioCall{"playEffect", "audio/tone.wav", false, 1.0f, -0.5f, 0.25f, id}));
+    EXPECT_EQ(headless.getCalls()[1], (eng::AudioCall{"playBackgroundMusic", "audio/tone.ogg", true}));
+    EXPECT_EQ(headless.getCalls()[2], (eng::AudioCall{"playEffect", "audio/tone.ogg", false, 1.0f, -0.5f, 0.25f, id}));
     EXPECT_EQ(headless.getCalls()[7].id, id);
     EXPECT_TRUE(logs.empty());
 }
@@ -73,9 +73,9 @@ TEST_F(AudioTest, HeadlessMissingFileIsLoggedAndPlaysNothing) {
 
 TEST_F(AudioTest, HeadlessKeepsBoundedStateOverALongSession) {
     auto& audio = eng::HeadlessAudio::getDefault();
-    const unsigned loop = audio.playEffect("audio/tone.wav", true);
+    const unsigned loop = audio.playEffect("audio/tone.ogg", true);
     unsigned last = 0;
-    for (size_t i = 0; i < 3 * eng::HeadlessAudio::kKeptCalls; ++i) last = audio.playEffect("audio/tone.wav");
+    for (size_t i = 0; i < 3 * eng::HeadlessAudio::kKeptCalls; ++i) last = audio.playEffect("audio/tone.ogg");
 
     EXPECT_GE(audio.getCalls().size(), eng::HeadlessAudio::kKeptCalls);
     EXPECT_LT(audio.getCalls().size(), 2 * eng::HeadlessAudio::kKeptCalls);
@@ -102,7 +102,7 @@ TEST_F(AudioTest, PlayerLevelsAreKeptInsideZeroToOneOnEveryBackend) {
             EXPECT_EQ(audio->getMusicVolume(), c.kept) << c.asked;
             EXPECT_EQ(audio->getEffectsVolume(), c.kept) << c.asked;
         }
-        audio->playEffect("audio/tone.wav");  // a device opened after the levels were set keeps them
+        audio->playEffect("audio/tone.ogg");  // a device opened after the levels were set keeps them
         EXPECT_EQ(audio->getMusicVolume(), 0.0f);
     }
     EXPECT_EQ(headless.getCalls()[0], (eng::AudioCall{"setMusicVolume", "", false, 1, 0, 0.5f}));
@@ -120,12 +120,12 @@ TEST_F(AudioTest, InstalledBackendReplacesTheDefault) {
     EXPECT_EQ(&eng::AudioEngine::getInstance(), &eng::HeadlessAudio::getDefault());
 }
 
-TEST_F(AudioTest, SdlMixerPlaysPausesAndStops) {
+TEST_F(AudioTest, SdlAudioPlaysPausesAndStops) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     eng::SdlAudio audio;
-    audio.preloadBackgroundMusic("audio/tone.wav");
+    audio.preloadBackgroundMusic("audio/tone.ogg");
     ASSERT_TRUE(audio.hasDevice()) << (logs.empty() ? "" : logs[0]);
-    audio.playBackgroundMusic("audio/tone.wav", true);
+    audio.playBackgroundMusic("audio/tone.ogg", true);
     EXPECT_TRUE(audio.isBackgroundMusicPlaying());
     audio.pauseBackgroundMusic();
     EXPECT_FALSE(audio.isBackgroundMusicPlaying());
@@ -137,12 +137,12 @@ TEST_F(AudioTest, SdlMixerPlaysPausesAndStops) {
     audio.stopBackgroundMusic();
     EXPECT_FALSE(audio.isBackgroundMusicPlaying());
 
-    const unsigned first = audio.playEffect("audio/tone.wav", true, 1.0f, 0.5f, 0.5f);
-    const unsigned second = audio.playEffect("audio/tone.wav");
+    const unsigned first = audio.playEffect("audio/tone.ogg", true, 1.0f, 0.5f, 0.5f);
+    const unsigned second = audio.playEffect("audio/tone.ogg");
     EXPECT_NE(first, 0u);
     EXPECT_NE(second, first);
     audio.stopEffect(first);
-    audio.unloadEffect("audio/tone.wav");
+    audio.unloadEffect("audio/tone.ogg");
     EXPECT_TRUE(logs.empty());
 
     // Missing and undecodable files: one line each, however often they are asked for.
@@ -163,8 +163,8 @@ TEST_F(AudioTest, SdlWithoutADeviceIsSilentAndSaysSoOnce) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     {
         eng::SdlAudio audio;
-        audio.playBackgroundMusic("audio/tone.wav", true);
-        EXPECT_EQ(audio.playEffect("audio/tone.wav"), 0u);
+        audio.playBackgroundMusic("audio/tone.ogg", true);
+        EXPECT_EQ(audio.playEffect("audio/tone.ogg"), 0u);
         audio.pauseAll();
         audio.resumeAll();
         EXPECT_FALSE(audio.isBackgroundMusicPlaying());

@@ -139,21 +139,21 @@ INSTANTIATE_TEST_SUITE_P(
                       FailingFile{"SoundTable", "sround/config/music.xml", eng::ReadFault::Error, "music.xml"}),
     [](const ::testing::TestParamInfo<FailingFile>& info) { return std::string(info.param.name); });
 
-// Sounds too are read whole through the checked path, not by the mixer from their file.
+// Sounds too are read whole through the checked path, not by a decoder from their file.
 TEST(SoundOnFailingDisk, AnEffectOrTrackThatFailsWhileReadIsSilentWithOneLine) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     eng::FileUtils::getInstance().setAssetRoot(RUNNER_TEST_DATA);
     eng::SdlAudio audio;
     audio.preloadBackgroundMusic("audio/none.wav");  // opens the device
     ASSERT_TRUE(audio.hasDevice());
-    InjectedFault fault("audio/tone.wav", eng::ReadFault::Error);
+    InjectedFault fault("audio/tone.ogg", eng::ReadFault::Error);
     LogCapture log;
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(audio.playEffect("audio/tone.wav"), 0u);
-        audio.playBackgroundMusic("audio/tone.wav", true);
+        EXPECT_EQ(audio.playEffect("audio/tone.ogg"), 0u);
+        audio.playBackgroundMusic("audio/tone.ogg", true);
         EXPECT_FALSE(audio.isBackgroundMusicPlaying());
     }
-    EXPECT_EQ(log.countContaining("'audio/tone.wav'"), 2u);  // the effect's and the track's, once each
+    EXPECT_EQ(log.countContaining("'audio/tone.ogg'"), 2u);  // the effect's and the track's, once each
     EXPECT_EQ(log.countContaining("cannot be read (Input/output error)"), 2u);
     audio.end();
 }

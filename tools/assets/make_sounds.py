@@ -214,7 +214,7 @@ def main():
         write_ogg(mastered(faded(buf), EFFECT_RMS_DB, EFFECT_PEAK_DB), f"{ROOT}/{path}")
         names[name] = path
     # menus: relaxed, 112 bpm, 16 bars ≈ 34 s; run: driving, 150 bpm, 20 bars = 32 s
-    # The loops join seamlessly, so they get no fade: the mixer fades a track in when it starts.
+    # The loops join seamlessly, so they get no fade: the game's audio fades a track in when it starts.
     menu = song(112, 16, [60, 57, 65, 67], 1, "tri", "sine", drums=True)
     run = song(150, 20, [62, 62, 67, 69, 65], 2, "pulse", "tri", drums=True)
     write_ogg(mastered(menu, MUSIC_RMS_DB, MUSIC_PEAK_DB), f"{ROOT}/sround/music/musicZJM.ogg", 2)
