@@ -47,6 +47,7 @@ std::vector<std::int16_t> AudioConverter::convert(const std::vector<std::int16_t
     cvt.len = int(bytes);
     if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) return {};
     out.resize(std::size_t(cvt.needed ? cvt.len_cvt : cvt.len) / sizeof(std::int16_t));
+    out.shrink_to_fit();  // the conversion's room is several times what it leaves
     return out;
 }
 
