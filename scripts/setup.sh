@@ -10,7 +10,7 @@ set -euo pipefail
 # cutter that keeps of the CJK one only what the game's texts use.
 set_play=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libvorbis-dev
+  libsdl2-dev libsdl2-ttf-dev libvorbis-dev libstb-dev
   libtinyxml2-dev nlohmann-json3-dev zlib1g-dev libfontconfig-dev
   fonts-wqy-microhei fonts-dejavu-core python3-fonttools
 )

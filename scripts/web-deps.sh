@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libraries the browser build links (SDL2 and its image and font libraries, freetype,
-# libogg and libvorbis, tinyxml2, zlib) from Debian's source packages with Emscripten, once, into a cache
+# Builds the libraries the browser build links (SDL2 and its font library, freetype, libogg and
+# libvorbis, tinyxml2, zlib) from Debian's source packages with Emscripten, once, into a cache
 # folder outside the source tree. A new version of any of them, of emcc or of this script gives a
 # new folder, so a stale build is never mixed with a new one. Prints the install prefix.
 #   RUNNER_WEB_CACHE   where the builds live (default: $XDG_CACHE_HOME/runner-web)
@@ -11,7 +11,7 @@ CACHE=${RUNNER_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/runner-web}
 JOBS=${RUNNER_WEB_JOBS:-$(nproc)}
 # Emscripten's optimiser is a node script that needs Debian's acorn, which node does not see by default.
 export NODE_PATH=/usr/share/nodejs
-SOURCES=(libsdl2 libsdl2-image libsdl2-ttf freetype libogg libvorbis tinyxml2 zlib)
+SOURCES=(libsdl2 libsdl2-ttf freetype libogg libvorbis tinyxml2 zlib)
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 
@@ -116,10 +116,6 @@ build tinyxml2 "$(srcdir tinyxml2)" -Dtinyxml2_BUILD_TESTING=OFF
 build freetype "$(srcdir freetype)" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON \
   -DFT_DISABLE_PNG=ON -DFT_DISABLE_BROTLI=ON -DFT_REQUIRE_ZLIB=ON
 build sdl2 "$(srcdir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
-# The image library's bundled single-file decoders: no libpng or libjpeg.
-build sdl2_image "$(srcdir libsdl2-image)" -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
-  -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=ON -DSDL2IMAGE_AVIF=OFF \
-  -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_VENDORED=OFF
 # The sounds' decoder, the one the desktop links: libvorbisfile on libogg.
 # Its type-size checks cannot read a size out of a wasm object: the sizes are given.
 ogg_sizes=()
@@ -130,9 +126,9 @@ build ogg "$(srcdir libogg)" -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF "${ogg_sizes
 build vorbis "$(srcdir libvorbis)"
 build sdl2_ttf "$(srcdir libsdl2-ttf)" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF \
   -DSDL2TTF_HARFBUZZ=OFF
-# The game's JSON library is header-only: the same headers the desktop build uses.
+# The game's JSON library and the image coders are header-only: the same headers the desktop build uses.
 mkdir -p "$PREFIX/include"
-cp -r /usr/include/nlohmann "$PREFIX/include/"
+cp -r /usr/include/nlohmann /usr/include/stb "$PREFIX/include/"
 
 rm -rf "$WORK"
 touch "$PREFIX/.complete"

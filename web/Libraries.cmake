@@ -15,7 +15,7 @@ function(runner_web_library target)
     INTERFACE_LINK_LIBRARIES "${libs}")
 endfunction()
 
-runner_web_library(PkgConfig::SDL2 SDL2_image SDL2_ttf freetype SDL2 z)
+runner_web_library(PkgConfig::SDL2 SDL2_ttf freetype SDL2 z)
 runner_web_library(PkgConfig::VORBISFILE vorbisfile vorbis ogg)
 runner_web_library(PkgConfig::TINYXML2 tinyxml2)
 runner_web_library(nlohmann_json::nlohmann_json)

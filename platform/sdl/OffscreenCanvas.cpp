@@ -1,7 +1,9 @@
 #include "platform/sdl/OffscreenCanvas.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include <zlib.h>
+
+#include <cstdlib>
 
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
@@ -59,27 +61,35 @@ Color4B OffscreenCanvas::pixelAt(Vec2 p) const {
 
 namespace {
 
-// An SDL stream that collects what is written to it, so the whole PNG is at hand before the file
-// is written and that write can be checked to its last byte.
-size_t appendToString(SDL_RWops* rw, const void* data, size_t size, size_t count) {
-    static_cast<std::string*>(rw->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
-    return count;
+// The writer's rows compressed by zlib, as other PNG encoders do, instead of its own smaller deflate.
+unsigned char* zlibCompress(unsigned char* data, int length, int* outLength, int /*quality*/) {
+    uLongf size = compressBound(uLong(length));
+    auto* out = static_cast<unsigned char*>(std::malloc(size));
+    if (out && compress2(out, &size, data, uLong(length), Z_DEFAULT_COMPRESSION) != Z_OK) {
+        std::free(out);
+        return nullptr;
+    }
+    *outLength = int(size);
+    return out;
 }
 
+}  // namespace
+}  // namespace eng
+
+#define STBIW_ZLIB_COMPRESS eng::zlibCompress
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+namespace eng {
+namespace {
+
+// The whole PNG at hand before the file is written, so that write can be checked to its last byte.
 std::string encodePng(SDL_Surface* surface) {
     std::string png;
-    SDL_RWops* rw = SDL_AllocRW();
-    if (!rw) return png;
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->size = [](SDL_RWops*) -> Sint64 { return -1; };
-    rw->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
-    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-    rw->write = appendToString;
-    rw->close = [](SDL_RWops*) -> int { return 0; };  // freed below; the encoder is told not to close it
-    rw->hidden.unknown.data1 = &png;
-    const bool encoded = IMG_SavePNG_RW(surface, rw, 0) == 0;
-    SDL_FreeRW(rw);
-    if (!encoded) png.clear();
+    const auto append = [](void* to, void* data, int size) { static_cast<std::string*>(to)->append(static_cast<const char*>(data), std::size_t(size)); };
+    // The surface is RGBA32: red, green, blue, alpha bytes in memory, as the writer takes them.
+    if (!stbi_write_png_to_func(append, &png, surface->w, surface->h, 4, surface->pixels, surface->pitch)) png.clear();
     return png;
 }
 
@@ -88,7 +98,7 @@ std::string encodePng(SDL_Surface* surface) {
 bool OffscreenCanvas::savePng(const std::string& path) const {
     const std::string png = surface_ ? encodePng(surface_) : std::string();
     if (png.empty()) {
-        log("OffscreenCanvas: cannot write \"%s\": %s", path.c_str(), SDL_GetError());
+        log("OffscreenCanvas: cannot write \"%s\": the picture cannot be encoded", path.c_str());
         return false;
     }
     if (const std::string failure = writeWholeFile(path, png); !failure.empty()) {
