@@ -23,7 +23,7 @@ MixBus::MixBus(int sampleRate, int channels, const Tuning& tuning)
       limiter_(sampleRate, std::max(1, channels), tuning.limiterCeiling, tuning.limiterReleaseSeconds) {}
 
 bool MixBus::start(unsigned id, const void* sound, const int16_t* samples, std::size_t frames, float gain, float pan,
-                   bool loop) {
+                   bool loop, bool mono) {
     if (!samples || frames == 0 || tuning_.voices == 0) return false;
     std::lock_guard<std::mutex> hold(lock_);
     std::size_t copies = 0, oldestCopy = voices_.size();
@@ -39,7 +39,9 @@ bool MixBus::start(unsigned id, const void* sound, const int16_t* samples, std::
     }
     const float g = std::clamp(gain, 0.0f, 1.0f) / kFullScale;
     const float p = std::clamp(pan, -1.0f, 1.0f);
-    voices_.push_back({id, sound, samples, frames, 0, g * std::min(1.0f, 1.0f - p), g * std::min(1.0f, 1.0f + p), loop});
+    const std::size_t stride = mono ? 1 : std::size_t(channels_);
+    voices_.push_back(
+        {id, sound, samples, frames, stride, 0, g * std::min(1.0f, 1.0f - p), g * std::min(1.0f, 1.0f + p), loop});
     return true;
 }
 
@@ -93,10 +95,11 @@ void MixBus::process(int16_t* stream, std::size_t count) {
     if (!paused_) {
         for (Voice& v : voices_) {
             for (std::size_t f = 0; f < frames && v.position < v.frames; ++f) {
-                const int16_t* in = v.samples + v.position * channels;
+                const int16_t* in = v.samples + v.position * v.stride;
                 float* out = &bus_[f * channels];
                 out[0] += float(in[0]) * v.left;
-                for (std::size_t c = 1; c < channels; ++c) out[c] += float(in[c]) * (c == 1 ? v.right : v.left);
+                for (std::size_t c = 1; c < channels; ++c)
+                    out[c] += float(in[v.stride == 1 ? 0 : c]) * (c == 1 ? v.right : v.left);
                 if (++v.position == v.frames && v.loop) v.position = 0;
             }
         }

@@ -33,10 +33,11 @@ public:
 
     MixBus(int sampleRate, int channels, const Tuning& tuning);
 
-    /// Starts `frames` frames of interleaved device samples (not copied: they must stay until the
-    /// sound is stopped), keyed by `sound` for stopSound. False when no voice could be had.
+    /// Starts `frames` frames of samples at the device's rate (not copied: they must stay until the
+    /// sound is stopped), keyed by `sound` for stopSound: interleaved in the device's channels, or
+    /// with `mono` one sample a frame, heard on every side. False when no voice could be had.
     bool start(unsigned id, const void* sound, const int16_t* samples, std::size_t frames, float gain, float pan,
-               bool loop);
+               bool loop, bool mono = false);
     void stop(unsigned id);
     /// Stops every voice of `sound`; once it returns the samples are no longer read.
     void stopSound(const void* sound);
@@ -57,6 +58,7 @@ private:
         const void* sound;
         const int16_t* samples;
         std::size_t frames;
+        std::size_t stride;  // samples a frame: 1 for a mono sound
         std::size_t position;
         float left, right;  // gain per side; the first for every channel of a mono or surround device
         bool loop;

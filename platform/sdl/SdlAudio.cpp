@@ -125,7 +125,7 @@ const SdlAudio::TrackBytes* SdlAudio::music(const std::string& file) {
     return &(music_[file] = std::move(*bytes));
 }
 
-const std::vector<int16_t>* SdlAudio::effect(const std::string& file) {
+const SdlAudio::Effect* SdlAudio::effect(const std::string& file) {
     if (!ensureDevice()) return nullptr;
     if (auto it = effects_.find(file); it != effects_.end()) return &it->second;
     const std::optional<std::vector<uint8_t>> bytes = read(file, "effect");
@@ -136,13 +136,15 @@ const std::vector<int16_t>* SdlAudio::effect(const std::string& file) {
         undecodable(file, "effect", why);
         return nullptr;
     }
-    std::vector<int16_t> samples =
-        AudioConverter::convert(decoder->readAll(), decoder->rate(), decoder->channels(), rate_, channels_);
-    if (samples.empty()) {
+    Effect decoded;
+    decoded.mono = decoder->channels() == 1;
+    decoded.samples = AudioConverter::convert(decoder->readAll(), decoder->rate(), decoder->channels(), rate_,
+                                              decoded.mono ? 1 : channels_);
+    if (decoded.samples.empty()) {
         undecodable(file, "effect", "holds no samples this device can play");
         return nullptr;
     }
-    return &(effects_[file] = std::move(samples));
+    return &(effects_[file] = std::move(decoded));
 }
 
 void SdlAudio::preloadBackgroundMusic(const std::string& file) { music(file); }
@@ -188,11 +190,11 @@ bool SdlAudio::isBackgroundMusicPlaying() const {
 void SdlAudio::preloadEffect(const std::string& file) { effect(file); }
 
 unsigned SdlAudio::playEffect(const std::string& file, bool loop, float /*pitch*/, float pan, float gain) {
-    const std::vector<int16_t>* samples = effect(file);
-    if (!samples) return 0;
+    const Effect* sound = effect(file);
+    if (!sound) return 0;
     const unsigned id = nextEffectId_;
-    const std::size_t frames = samples->size() / std::size_t(channels_);
-    if (!bus_->start(id, samples, samples->data(), frames, gain, pan, loop)) return 0;
+    const std::size_t frames = sound->samples.size() / std::size_t(sound->mono ? 1 : channels_);
+    if (!bus_->start(id, sound, sound->samples.data(), frames, gain, pan, loop, sound->mono)) return 0;
     ++nextEffectId_;
     return id;
 }

@@ -18,7 +18,7 @@ namespace eng {
 /// Vorbis, as every sound of the game is). The device opens on first use; without one every call
 /// is silent and that is logged once. Sounds are found through FileUtils and cached by name until
 /// unloaded or `end`. A file that is missing or cannot be decoded is logged once and never plays.
-/// An effect is decoded whole, in the device's format, when it is first asked for; the track is
+/// An effect is decoded whole at the device's rate when it is first asked for; the track is
 /// decoded as it plays (MusicTrack). The effects are voices of the mix's bus (MixBus), which
 /// ducks them as they pile up, lays them over the track at the mix's balance and the player's
 /// levels, and limits the sum, so it never clips. Effects play at their own pitch; a sound
@@ -66,7 +66,13 @@ private:
     static void fill(void* self, std::uint8_t* stream, int bytes);
     bool ensureDevice();
     const TrackBytes* music(const std::string& file);
-    const std::vector<std::int16_t>* effect(const std::string& file);
+    /// An effect's samples at the device's rate: one channel for a mono file (half the memory of
+    /// the device's two), else the device's.
+    struct Effect {
+        std::vector<std::int16_t> samples;
+        bool mono = false;
+    };
+    const Effect* effect(const std::string& file);
     /// The whole of `file`, read through the file service's checked path; nothing after logging
     /// (once per file) that it is missing or cannot be read.
     std::optional<std::vector<uint8_t>> read(const std::string& file, const char* what);
@@ -79,7 +85,7 @@ private:
     int channels_ = 0;
     bool musicPausedByCaller_ = false;
     std::map<std::string, TrackBytes> music_;
-    std::map<std::string, std::vector<std::int16_t>> effects_;  // device frames, read by the bus while playing
+    std::map<std::string, Effect> effects_;  // read by the bus while playing
     std::set<std::string> failed_;   // "music:" or "effect:" + file, already logged as unplayable
     float musicVolume_ = 1.0f;
     float effectsVolume_ = 1.0f;

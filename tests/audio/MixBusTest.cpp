@@ -36,6 +36,7 @@ std::pair<float, float> mix(eng::MixBus& bus, std::size_t frames, float level = 
 TEST(MixBusTest, TrackAndEffectsMeetAtTheBalanceAndThePlayersLevels) {
     eng::MixBus bus(kRate, 2, tuning());
     const std::vector<int16_t> tone = steady(kRate, 0.2f);
+    const std::vector<int16_t> monoTone(kRate, tone[0]);  // the same sound, one sample a frame
     struct Case {
         float musicVolume, effectsVolume, gain, pan;
         float left, right;  // expected: track 0.2 × 1.25 × its level + effect 0.2 × 0.5 × gain × side × level
@@ -47,14 +48,19 @@ TEST(MixBusTest, TrackAndEffectsMeetAtTheBalanceAndThePlayersLevels) {
         {0, 1, 1, -1, 0.1f, 0},
         {0, 0.5f, 1, 0.5f, 0.025f, 0.05f},
     };
-    for (const Case& c : cases) {
-        bus.stopAll();
-        bus.setMusicVolume(c.musicVolume);
-        bus.setEffectsVolume(c.effectsVolume);
-        ASSERT_TRUE(bus.start(1, &tone, tone.data(), kRate, c.gain, c.pan, false));
-        const auto [left, right] = mix(bus, 256, 0.2f);
-        EXPECT_NEAR(left, c.left, 0.002f) << c.musicVolume << " " << c.effectsVolume << " " << c.pan;
-        EXPECT_NEAR(right, c.right, 0.002f) << c.musicVolume << " " << c.effectsVolume << " " << c.pan;
+    for (const bool mono : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << (mono ? "mono " : "stereo ") << c.musicVolume << " " << c.effectsVolume
+                                            << " " << c.pan);
+            bus.stopAll();
+            bus.setMusicVolume(c.musicVolume);
+            bus.setEffectsVolume(c.effectsVolume);
+            const std::vector<int16_t>& sound = mono ? monoTone : tone;
+            ASSERT_TRUE(bus.start(1, &sound, sound.data(), kRate, c.gain, c.pan, false, mono));
+            const auto [left, right] = mix(bus, 256, 0.2f);
+            EXPECT_NEAR(left, c.left, 0.002f);
+            EXPECT_NEAR(right, c.right, 0.002f);
+        }
     }
     EXPECT_FLOAT_EQ(bus.duckGain(), 1.0f);  // 0.1 of full scale stays under the threshold
 }
