@@ -8,6 +8,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/ui/CaptionButton.h"
 #include "start/LoadResourceLayer.h"
+#include "start/RunWaitLayer.h"
 #include "engine/scene/Director.h"
 #include "profile/User.h"
 #include "run/GameScene.h"
@@ -88,6 +89,8 @@ std::string describeGameForProbe() {
     bool over = false;
     if (dynamic_cast<LoadResourceLayer*>(screen)) {
         name = "loading";
+    } else if (dynamic_cast<RunWaitLayer*>(screen)) {
+        name = "waiting";
     } else if (auto* menu = dynamic_cast<MainScene*>(screen)) {
         name = "menu";
         w.giftBag(menu->getGiftBag());

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
 
 #include "actors/PetFactory.h"
 #include "actors/BasePet.h"
@@ -21,50 +20,18 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/ControlSlider.h"
 #include "profile/ProfileStore.h"
+#include "start/ResourceLists.h"
+#include "start/RunResources.h"
 #include "ui/menu/MainScene.h"
 
 namespace {
-struct AtlasRow {
-    float width, height;
-    const char* plist;
-};
-// Atlas images are recognised by their texture size; the first matching row wins.
-constexpr AtlasRow kAtlasTable[] = {
-    {300, 512, "gamelayer/daoju.plist"},          {377, 419, "ui/fuhuo/gameover.plist"},
-    {377, 378, "gamelayer/pause/pause.plist"},    {294, 426, "gamelayer/gemelayer01.plist"},
-    {461, 792, "ui/upgrade/cw/cwxz.plist"},       {519, 385, "ui/jiesuan/jiesuan.plist"},
-    {476, 449, "ui/ready/readyLayer.plist"},      {511, 573, "ui/upgrade/cw/cwxz_1.plist"},
-    {173, 225, "ui/ready/shopfont.plist"},        {501, 422, "ui/dalibao/bigGilfBag.plist"},
-};
-const char* const kAtlasImages[LoadResourceLayer::kAtlasCount] = {
-    "gamelayer/gemelayer01.png", "gamelayer/daoju.png",   "ui/fuhuo/gameover.png", "gamelayer/pause/pause.png",
-    "ui/upgrade/cw/cwxz.png",    "ui/jiesuan/jiesuan.png", "ui/ready/readyLayer.png", "ui/upgrade/cw/cwxz_1.png",
-    "ui/ready/shopfont.png",     "ui/dalibao/bigGilfBag.png",
-};
-constexpr const char* kOwnAtlas = "gamelayer/load/load.plist";  // the screen's own pictures
-const char* const kAnimations[] = {
-    "animation/hero/hero.ExportJson",       "animation/chongwu/chongwu.ExportJson",
-    "animation/texiao1/texiao1.ExportJson", "animation/enemy/enemy.ExportJson",
-    "animation/zhangaiwu/zhangaiwu.ExportJson",
-};
-// Decoded before the atlases: the screen's own pictures, those of the animations above, the
-// percent digits.
-const char* const kScreenImages[] = {
-    "gamelayer/load/load.png",         "animation/hero/hero0.png",     "animation/chongwu/chongwu0.png",
-    "animation/texiao1/texiao10.png",  "animation/enemy/enemy0.png",   "animation/zhangaiwu/zhangaiwu0.png",
-    "fonts/number.png",
-};
-// Decoded after them, when the menu is built: its pictures and those of its hidden screens.
-const char* const kMenuImages[] = {
-    "ui/bg_pet.jpg",   "fonts/wz_bai.png", "ui/andi.png",   "ui/bg_moneyshop.png", "ui/shop/number_buy_jinbi.png",
-    "fonts/wz_lan.png", "fonts/dayw.png", "ui/options/gear.png", "ui/options/gear_down.png",
-};
 constexpr int kTipCount = 16;
 constexpr int kDotCount = 4;
 constexpr float kDotInterval = 0.2f;  // seconds
 constexpr float kJumpDelay = 1.0f;    // seconds after the bar is full
 constexpr float kBarMaximum = 100;
 constexpr int kAtlasesToFill = 5;  // each atlas moves the bar a fifth of the way
+int menuAtlasCount() { return static_cast<int>(ResourceLists::menuAtlases().size()); }
 constexpr float kProgressOffset = 15;  // the progress picture sits this far right of the frame
 constexpr int kBarZ = 10;
 constexpr int kHeroZ = 11;
@@ -76,12 +43,7 @@ LoadResourceLayer::LoadResourceLayer() : loads(std::make_shared<LoadState>()) {
 
 LoadResourceLayer::~LoadResourceLayer() { loads->screen = nullptr; }
 
-std::vector<std::string> LoadResourceLayer::launchImages() {
-    std::vector<std::string> images(std::begin(kScreenImages), std::end(kScreenImages));
-    images.insert(images.end(), std::begin(kAtlasImages), std::end(kAtlasImages));
-    images.insert(images.end(), std::begin(kMenuImages), std::end(kMenuImages));
-    return images;
-}
+std::vector<std::string> LoadResourceLayer::launchImages() { return ResourceLists::launchImages(); }
 
 eng::Scene* LoadResourceLayer::createScene() {
     eng::Scene* scene = eng::Scene::create();
@@ -94,20 +56,17 @@ LoadResourceLayer* LoadResourceLayer::create() { return eng::createAutoreleased<
 bool LoadResourceLayer::init() {
     if (!Layer::init()) return false;
     const eng::Size win = eng::Director::getInstance().getWinSize();
-    eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kOwnAtlas);
+    eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(ResourceLists::kLoadingAtlas);
     readUserData();
-    for (const char* file : kAnimations) eng::ArmatureDataManager::getInstance().addArmatureFileInfo(file);
+    for (const ResourceLists::Animation& animation : ResourceLists::menuAnimations())
+        eng::ArmatureDataManager::getInstance().addArmatureFileInfo(animation.file);
 
     eng::Vec2 barPos(win.width / 2, 0);
     float barHeight = 0;
-    if ((progressBar = eng::ControlSlider::create("bar-jiaza.png", "jiaza.png", "collider.png"))) {
-        if (eng::Sprite* fill = progressBar->getProgressSprite()) fill->setPositionX(fill->getPositionX() + kProgressOffset);
+    if ((progressBar = createProgressBar())) {
         barHeight = progressBar->getContentSize().height;
         barPos = eng::Vec2(win.width / 2, 2 * barHeight);
         progressBar->setPosition(barPos);
-        progressBar->setEnabled(false);
-        progressBar->setValue(0);
-        progressBar->setMaximumValue(kBarMaximum);
         addChild(progressBar, kBarZ);
     }
 
@@ -155,8 +114,9 @@ bool LoadResourceLayer::init() {
     }
 
     // Atlases register their frames even after this screen is gone; only progress needs it.
+    // The run's atlases load behind the menu (start/RunResources).
     loads->screen = this;
-    for (const char* image : kAtlasImages) {
+    for (const std::string& image : ResourceLists::menuAtlases()) {
         std::shared_ptr<LoadState> state = loads;
         eng::TextureCache::getInstance().addImageAsync(image, [state, image](eng::Texture2D* texture) {
             // A failed atlas counts as done: its frames are absent, and the menu comes up anyway.
@@ -165,7 +125,7 @@ bool LoadResourceLayer::init() {
                 const std::string plist = getPath(texture->getContentSize());
                 if (plist.empty()) {
                     eng::log("LoadResourceLayer: atlas image \"%s\" has the unknown size %g x %g; its frames are absent",
-                             image, static_cast<double>(texture->getContentSize().width),
+                             image.c_str(), static_cast<double>(texture->getContentSize().width),
                              static_cast<double>(texture->getContentSize().height));
                 } else {
                     eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(plist, texture);
@@ -178,22 +138,35 @@ bool LoadResourceLayer::init() {
     return true;
 }
 
+eng::ControlSlider* LoadResourceLayer::createProgressBar() {
+    eng::ControlSlider* bar = eng::ControlSlider::create("bar-jiaza.png", "jiaza.png", "collider.png");
+    if (!bar) return nullptr;
+    if (eng::Sprite* fill = bar->getProgressSprite()) fill->setPositionX(fill->getPositionX() + kProgressOffset);
+    bar->setEnabled(false);
+    bar->setValue(0);
+    bar->setMaximumValue(kBarMaximum);
+    return bar;
+}
+
 void LoadResourceLayer::readUserData() { GameGlobal::getInstance()->loadProfile(); }
 
 bool LoadResourceLayer::registerEverything() {
     eng::SpriteFrameCache& frames = eng::SpriteFrameCache::getInstance();
-    bool all = frames.addSpriteFramesWithFile(kOwnAtlas);
-    for (const AtlasRow& row : kAtlasTable) all = frames.addSpriteFramesWithFile(row.plist) && all;
-    for (const char* file : kAnimations) all = eng::ArmatureDataManager::getInstance().addArmatureFileInfo(file) && all;
+    eng::ArmatureDataManager& animations = eng::ArmatureDataManager::getInstance();
+    bool all = frames.addSpriteFramesWithFile(ResourceLists::kLoadingAtlas);
+    for (const auto* atlases : {&ResourceLists::menuAtlases(), &ResourceLists::runAtlases()}) {
+        for (const std::string& image : *atlases) {
+            all = frames.addSpriteFramesWithFile(image.substr(0, image.rfind('.')) + ".plist") && all;
+        }
+    }
+    for (const auto* list : {&ResourceLists::menuAnimations(), &ResourceLists::runAnimations()}) {
+        for (const ResourceLists::Animation& animation : *list) all = animations.addArmatureFileInfo(animation.file) && all;
+    }
+    RunResources::markReady();
     return all;
 }
 
-std::string LoadResourceLayer::getPath(const eng::Size& size) {
-    for (const AtlasRow& row : kAtlasTable) {
-        if (row.width == size.width && row.height == size.height) return row.plist;
-    }
-    return "";
-}
+std::string LoadResourceLayer::getPath(const eng::Size& size) { return ResourceLists::atlasFor(size); }
 
 void LoadResourceLayer::onEnter() {
     Layer::onEnter();
@@ -212,7 +185,7 @@ void LoadResourceLayer::placePercentSign() {
 
 void LoadResourceLayer::addFrame(eng::Texture2D*) {
     progress();
-    if (waitingForAtlases && loads->arrived >= kAtlasCount) jumpScene(0);
+    if (waitingForAtlases && loads->arrived >= menuAtlasCount()) jumpScene(0);
 }
 
 void LoadResourceLayer::progress() {
@@ -245,13 +218,14 @@ void LoadResourceLayer::update_dian(float) {
 }
 
 void LoadResourceLayer::jumpScene(float) {
-    // The menu uses every atlas: wait for the last one to arrive or fail rather than build it
-    // while frames are still on their way.
-    if (loads->arrived < kAtlasCount) {
+    // The menu uses each of its atlases: wait for the last one to arrive or fail rather than
+    // build it while frames are still on their way.
+    if (loads->arrived < menuAtlasCount()) {
         waitingForAtlases = true;
         return;
     }
     waitingForAtlases = false;
     loads->screen = nullptr;
     eng::Director::getInstance().replaceScene(MainScene::createScene());
+    RunResources::menuIsUp();
 }

@@ -12,11 +12,11 @@ class Sprite;
 class Texture2D;
 }  // namespace eng
 
-/// The loading screen: reads the saved profile, registers the animations, loads the ten atlases
-/// off the main thread with a progress bar and a running hero, then shows the main menu.
+/// The loading screen: reads the saved profile, registers the menu's animations, loads the menu's
+/// atlases off the main thread with a progress bar and a running hero, then shows the main menu
+/// (the run's part loads behind it: start/RunResources).
 class LoadResourceLayer final : public eng::Layer {
 public:
-    static constexpr int kAtlasCount = 10;
     static constexpr int kPercentSignTag = 20;
 
     /// Every image the loading screen and the first menu after it decode, in the order they
@@ -30,14 +30,16 @@ public:
     void onEnter() override;
     void onExit() override;
 
+    /// The screen's progress bar at 0 of 100, not placed: also the bar a run waits behind.
+    static eng::ControlSlider* createProgressBar();
     /// Loads the profile from the settings store.
     void readUserData();
     /// An atlas image has arrived (its frames registered) or failed; advances the bar.
     void addFrame(eng::Texture2D* texture);
     /// The atlas description for a texture size; "" when the size is not an atlas's.
     static std::string getPath(const eng::Size& size);
-    /// Registers every atlas's frames and every animation at once, as they stand when this
-    /// screen hands over to the menu: for tools and tests that start a screen without it.
+    /// Registers every atlas's frames and every animation at once, the run's too, as they stand
+    /// once the run's part is in: for tools and tests that start a screen without this one.
     /// False when any of them failed (the log names it).
     static bool registerEverything();
     void progress();
@@ -64,5 +66,5 @@ private:
     eng::Sprite* tip = nullptr;
     std::shared_ptr<LoadState> loads;
     bool jumpScheduled = false;      // the bar is full and the jump is on its way
-    bool waitingForAtlases = false;  // the 1-s wait ended before every atlas was registered
+    bool waitingForAtlases = false;  // the 1-s wait ended before every menu atlas was registered
 };

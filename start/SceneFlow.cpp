@@ -2,7 +2,12 @@
 
 #include "run/GameScene.h"
 #include "start/LoadResourceLayer.h"
+#include "start/RunResources.h"
+#include "start/RunWaitLayer.h"
 
-eng::Scene* SceneFlow::createRunScene() { return GameScene::createScene(); }
+eng::Scene* SceneFlow::createRunScene() {
+    // A run asked for before its part is in waits for it behind a bar.
+    return RunResources::ready() ? GameScene::createScene() : RunWaitLayer::createScene();
+}
 
 eng::Scene* SceneFlow::createLoadingScene() { return LoadResourceLayer::createScene(); }

@@ -26,6 +26,7 @@
 #include "profile/PetInfo.h"
 #include "profile/RoleInfo.h"
 #include "run/CollisionBoxes.h"
+#include "start/RunResources.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ public:
         RoleInfo::setCurrentRole(0);
         PetInfo::setSelectPet(1);
         CollisionBoxes::setEnabled(false);
+        RunResources::reset();
         eng::Label::setRasterScale(1);
 
         auto& files = eng::FileUtils::getInstance();

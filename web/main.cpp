@@ -21,6 +21,7 @@
 #include "platform/web/WebVibrator.h"
 #include "start/AppDelegate.h"
 #include "start/GameProbe.h"
+#include "start/RunResources.h"
 
 extern "C" void runner_page_language(const char* code);
 
@@ -30,6 +31,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* runner_probe() {
     last = describeGameForProbe();
     return last.c_str();
 }
+
+/// The page's word on the rest of the download (what only runs need): its share received so
+/// far, then its arrival once its files are written below /assets.
+extern "C" EMSCRIPTEN_KEEPALIVE void runner_rest_received(float share) { RunResources::filesReceived(share); }
+extern "C" EMSCRIPTEN_KEEPALIVE void runner_rest_arrived() { RunResources::filesArrived(); }
 
 namespace {
 /// The language the address asks for (?lang=en), else the one chosen before, else the browser's.
@@ -61,6 +67,8 @@ int main() {
     eng::TextureCache::getInstance().setDecodeInline(true);
     static eng::SdlAudio audio;
     eng::AudioEngine::setInstance(&audio);
+    // The run's files arrive behind the menu's (web/page/page.js).
+    RunResources::expectFiles();
     static AppDelegate game;
     return eng::startWebLoop(game) ? 0 : 1;
 }

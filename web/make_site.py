@@ -1,6 +1,7 @@
 """Writes the page around the browser build into its site folder.
 
-Copies the page's files and the game's icons beside runner.js/.wasm/.data, names every file's
+Packs the game's files that the preloaded package (the menu's, start/MenuFiles.txt) leaves out
+into runner-rest.data, which the page streams in while the menu is up. Copies the page's files and the game's icons beside runner.js/.wasm/.data, names every file's
 version by a hash of its bytes (the page asks for the game's files by it, the service worker
 keeps each file under it, so an update fetches only what changed) and stores a gzip and a
 brotli copy of each file that compresses, for a server to send as they are.
@@ -13,9 +14,16 @@ import json
 import os
 import re
 import shutil
+import struct
 import uuid
 
 GAME_FILES = ["runner.js", "runner.wasm", "runner.data"]
+REST_FILE = "runner-rest.data"
+OVERLAYS = ["en"]  # language folders whose copies go with each file of the menu's list
+# Left out of the rest: the page serves its icons itself (the game reads none but the window's,
+# which is the menu's), and the finer atlases (2x/) are for large outputs only, not for every
+# first visit.
+NOT_SHIPPED = ("icon/", "2x/")
 ICONS = {
     "icon-128.png": "icon/runner-128.png", "icon-192.png": "icon/runner-192.png",
     "icon-256.png": "icon/runner-256.png", "icon-512.png": "icon/runner-512.png",
@@ -74,15 +82,49 @@ def steady_package_id(site):
         f.write(script)
 
 
+def menu_places(list_path):
+    """The asset paths (files or folders) the menu's list names, with their overlays' copies."""
+    places = []
+    with open(list_path, encoding="utf-8") as f:
+        for line in f:
+            line = line.split("#", 1)[0].strip()
+            if line:
+                places += [line] + [f"{overlay}/{line}" for overlay in OVERLAYS]
+    return places
+
+
+def pack_rest(assets, list_path, target):
+    """Every asset file outside the menu's list into one file: a 4-byte little-endian length, a
+    JSON list of [path below /assets, size] of that length, then the files' bytes in that order."""
+    places = menu_places(list_path)
+    taken = lambda rel: any(rel == p or rel.startswith(p.rstrip("/") + "/") for p in places)
+    files = []
+    for folder, dirs, names in os.walk(assets):
+        dirs.sort()
+        for name in sorted(names):
+            rel = os.path.relpath(os.path.join(folder, name), assets).replace(os.sep, "/")
+            if not taken(rel) and not rel.startswith(NOT_SHIPPED):
+                files.append(rel)
+    bodies = []
+    for rel in files:
+        with open(os.path.join(assets, rel), "rb") as f:
+            bodies.append(f.read())
+    header = json.dumps([[rel, len(body)] for rel, body in zip(files, bodies)], separators=(",", ":")).encode()
+    with open(target, "wb") as f:
+        f.write(struct.pack("<I", len(header)) + header + b"".join(bodies))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--page", required=True, help="the page's source folder")
     parser.add_argument("--assets", required=True, help="the game's asset folder (for the icons)")
+    parser.add_argument("--menu-files", required=True, help="the list of the files the preloaded package holds")
     parser.add_argument("--site", required=True, help="the folder to serve")
     args = parser.parse_args()
 
     steady_package_id(args.site)
-    files = list(GAME_FILES)
+    pack_rest(args.assets, args.menu_files, os.path.join(args.site, REST_FILE))
+    files = GAME_FILES + [REST_FILE]
     for name in sorted(os.listdir(args.page)):
         if name not in (PAGE_SCRIPT, WORKER):
             shutil.copyfile(os.path.join(args.page, name), os.path.join(args.site, name))
@@ -92,7 +134,8 @@ def main():
         files.append(name)
 
     fill_in(os.path.join(args.page, PAGE_SCRIPT), os.path.join(args.site, PAGE_SCRIPT),
-            {"@GAME_FILES@": json.dumps(listing(args.site, GAME_FILES))})
+            {"@GAME_FILES@": json.dumps(listing(args.site, GAME_FILES)),
+             "@REST_FILE@": json.dumps(listing(args.site, [REST_FILE]))})
     shell = [n for n in files if n != WORKER]
     # Any file's change changes the worker, so the browser sees a new build.
     fill_in(os.path.join(args.page, WORKER), os.path.join(args.site, WORKER),

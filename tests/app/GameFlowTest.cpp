@@ -12,6 +12,8 @@
 #include "app/Language.h"
 #include "start/AppDelegate.h"
 #include "start/LoadResourceLayer.h"
+#include "start/ResourceLists.h"
+#include "start/RunResources.h"
 #include "app/GameGlobal.h"
 #include "app/Music.h"
 #include "engine/audio/AudioEngine.h"
@@ -219,9 +221,11 @@ TEST_P(GameFlow, TheImagesDecodedAheadAreExactlyThoseOfTheLoadingScreenAndTheFir
     EXPECT_EQ(cache.prefetchedCount(), images.size());  // each found, none twice
     ASSERT_TRUE(app.applicationDidFinishLaunching());
     ASSERT_TRUE(stepUntil([&] { return find(screen(), MainScene::kButtonMenuTag) != nullptr; }, 5));
-    driver.runSeconds(0.5f);  // the gift bag has opened over it
+    driver.runSeconds(0.5f);  // the gift bag has opened over it, the run's part loaded behind it
     EXPECT_EQ(cache.prefetchedCount(), 0u);
-    EXPECT_EQ(cache.textureCount(), images.size());
+    ASSERT_TRUE(RunResources::ready());
+    const size_t runImages = ResourceLists::runAtlases().size() + ResourceLists::runAnimations().size();
+    EXPECT_EQ(cache.textureCount(), images.size() + runImages);
     for (const std::string& image : images) EXPECT_NE(cache.getTextureForKey(image), nullptr) << image;
 }
 

@@ -39,7 +39,7 @@ protected:
     eng::HeadlessDriver driver;
 };
 
-TEST_F(LoadingScreen, EachAtlasAddsTwentyAndTheMenuFollowsOnceAllAreRegistered) {
+TEST_F(LoadingScreen, EachAtlasAddsTwentyAndTheMenuFollowsOnceTheMenusAreRegistered) {
     eng::RefPtr<LoadResourceLayer> screen = showLoadingScreen();
     const eng::Node* scene = screen->getParent();
     ASSERT_NE(screen->getProgressBar(), nullptr);
@@ -60,8 +60,8 @@ TEST_F(LoadingScreen, FailedAtlasesCountAsDoneAndTheMenuComesUpAnyway) {
     namespace fs = std::filesystem;
     testsupport::TempDir assets;
     fs::copy(RUNNER_SOURCE_DIR "/assets", assets.path, fs::copy_options::recursive);
-    const std::vector<std::string> damaged = {"gamelayer/daoju.png", "ui/fuhuo/gameover.png", "ui/jiesuan/jiesuan.png",
-                                              "gamelayer/pause/pause.png"};
+    const std::vector<std::string> damaged = {"gamelayer/daoju.png", "ui/fuhuo/gameover.png", "ui/ready/shopfont.png",
+                                              "ui/upgrade/cw/cwxz_1.png"};
     assets.write(damaged[0], "not an image");
     fs::remove(assets.path / damaged[1]);
     assets.write(damaged[2], imagebytes::asString(imagebytes::png(10, 10)));

@@ -2,7 +2,8 @@
 // session.mjs with touch (as engines.test.mjs plays it in Firefox and WebKit), then M switches
 // the sound, a second tab of the game waits until the first is closed, a lease stands in for
 // missing locks, a hidden page stops, a refused save is one line, the back key, a cut download
-// is said and carried on, the profile exported and imported, and a second visit plays offline.
+// is said and carried on (also in the rest of the game, with a run waiting for it), the
+// profile exported and imported, and a second visit plays offline.
 // The game's state is read through the page's probe (window.runner.probe()); screenshots go to
 // $RUNNER_WEB_ARTIFACTS.
 //   RUNNER_WEB_SITE        the built site (default: build-web/site)
@@ -48,8 +49,8 @@ before(async () => {
 });
 
 /// A new tab of the browser on a phone's screen, its errors and warnings in the test's output.
-async function phonePage() {
-  const tab = await browser.newPage();
+async function phonePage(owner = browser) {
+  const tab = await owner.newPage();
   tab.on('pageerror', (e) => console.log(`page error: ${e.message}`));
   tab.on('console', (m) => { if (m.type() === 'warn' || m.type() === 'error') console.log(`page: ${m.text()}`); });
   await tab.emulate({ viewport: PHONE, userAgent: await browser.userAgent() });
@@ -306,6 +307,40 @@ test('a download cut on a first visit is said in the game\'s language and carrie
   } finally {
     server.fault = null;
     await tab.close();
+  }
+});
+
+test('a cut in the rest of the download is said over the menu and retried by itself; a run asked for meanwhile waits, then plays', { timeout: 90000 }, async () => {
+  // A first visit (a browser context of its own keeps nothing of the others); the rest of the
+  // game is cut mid-way, then refused.
+  const cold = `http://localhost:${server.address().port}/?lang=en`;
+  const context = await browser.createBrowserContext();
+  let cuts = 0;
+  server.fault = (path) => {
+    if (path !== '/runner-rest.data') return null;
+    cuts += 1;
+    return cuts === 1 ? { cutAfter: 200000 } : { refuse: true };
+  };
+  const tab = await phonePage(context);
+  try {
+    await tab.goto(cold);
+    const game = new Game(await puppeteerTab(tab, { touch: true }));
+    await tab.waitForFunction(() => !document.getElementById('failure').hidden, { timeout: 30000, polling: 100 });
+    assert.match(await tab.$eval('#failure', (e) => e.innerText), /^The download stopped/);
+    await game.waitFor('the gift bag every start opens', (s) => s.buttons.giftClose, 30);
+    await game.tap('giftClose');
+    await game.tap('start');  // under the notice's words, which let a finger through
+    await game.waitFor('the run waiting for the rest', (s) => s.scene === 'waiting', 10);
+    await shot('12-run-waits-for-the-rest', tab);
+    for (const end = Date.now() + 15000; cuts < 2 && Date.now() < end;) await new Promise((r) => setTimeout(r, 100));
+    assert.ok(cuts >= 2, 'the page did not try again while the link was down');
+    assert.equal((await game.probe()).scene, 'waiting');
+    server.fault = null;
+    await game.waitFor('the run once the rest is in', (s) => s.scene === 'run' && s.hero, 40);
+    assert.equal(await tab.$eval('#failure', (e) => e.hidden), true);
+  } finally {
+    server.fault = null;
+    await context.close();
   }
 });
 

@@ -122,7 +122,7 @@ export async function playSession(tab, { server, folder, url, shot, holdSound = 
   // The first visit sent each of the game's files once, compressed, the offline copy included.
   await game.until('the offline copy in charge', async () => !!(await navigator.serviceWorker.ready).active
     && !!navigator.serviceWorker.controller, 30);
-  for (const file of ['/runner.js', '/runner.wasm', '/runner.data']) {
+  for (const file of ['/runner.js', '/runner.wasm', '/runner.data', '/runner-rest.data']) {
     const sent = sentBodies(server, file);
     assert.equal(sent.length, 1, `${file} was sent ${sent.length} times`);
     // Brotli where the engine takes it (WebKit asks for it over https only).
@@ -208,7 +208,7 @@ export async function playSession(tab, { server, folder, url, shot, holdSound = 
   assert.deepEqual(await tab.evaluate(() => caches.keys()), ['runner-files']);
   // The update sent what changed, nothing else.
   assert.equal(sentBodies(server, '/page.js', published).length, 1);
-  for (const file of ['/runner.js', '/runner.wasm', '/runner.data']) {
+  for (const file of ['/runner.js', '/runner.wasm', '/runner.data', '/runner-rest.data']) {
     assert.equal(sentBodies(server, file, published).length, 0, `${file} sent again`);
   }
   await shot('9-new-build');

@@ -1,9 +1,13 @@
 // The page around the game: the download of its files (with progress, and said and retried
-// when the network fails), the audio unlock, the view the tests read, and the service worker
+// when the network fails; the menu's first, the rest while the menu is up), the audio unlock, the view the tests read, and the service worker
 // that keeps the game for offline play and offers a newer build between runs.
 'use strict';
-// {name: [version, size]} of the game's files, written in by the build.
+// {name: [version, size]} of the game's files the menu needs, and of the rest (what only runs
+// need), written in by the build.
 var GAME_FILES = @GAME_FILES@;
+var REST_FILE = @REST_FILE@;
+var REST = Object.keys(REST_FILE)[0];
+var VERSIONS = Object.assign({}, GAME_FILES, REST_FILE);
 var STALL_MS = 20000;           // a download that brings nothing for this long has failed
 var RETRY_MS = [2000, 5000, 10000, 20000];  // tries again by itself after these, then every last one
 var FILE_CACHE = 'runner-files';  // the service worker's cache: every file under its versioned name
@@ -12,7 +16,7 @@ var statusBox = document.getElementById('status');
 var fill = document.getElementById('fill');
 var text = document.getElementById('text');
 
-function versioned(name) { return name + '?v=' + GAME_FILES[name][0]; }
+function versioned(name) { return name + '?v=' + VERSIONS[name][0]; }
 
 // Progress ----------------------------------------------------------------------------------
 var received = {};
@@ -27,9 +31,9 @@ function showProgress() {
   text.textContent = Math.floor(share * 100) + '%';
 }
 
-/// `response`'s body, counted into the progress as it arrives; errors once nothing comes for
-/// STALL_MS, so a link that silently stopped is a failure like one that broke.
-function counted(name, response, abort) {
+/// `response`'s body, counted into `received` as it arrives (then `shown()`); errors once nothing
+/// comes for STALL_MS, so a link that silently stopped is a failure like one that broke.
+function counted(name, response, abort, shown) {
   received[name] = 0;
   var reader = response.body.getReader();
   var stall = null;
@@ -44,7 +48,7 @@ function counted(name, response, abort) {
         if (step.done) { clearTimeout(stall); controller.close(); return; }
         watch();
         received[name] += step.value.byteLength;
-        showProgress();
+        shown();
         controller.enqueue(step.value);
       }, function (error) { clearTimeout(stall); controller.error(error); });
     },
@@ -53,23 +57,24 @@ function counted(name, response, abort) {
 
 /// The file `name` fetched by its version: resolves to a Response whose body is counted, or
 /// rejects on any failure (no answer, a bad status, a cut or stalled body).
-function fetchFile(name) {
+function fetchFile(name, shown) {
   var control = new AbortController();
   return fetch(versioned(name), { signal: control.signal }).then(function (response) {
     if (!response.ok) throw new Error(name + ': HTTP ' + response.status);
     var type = response.headers.get('Content-Type') || 'application/octet-stream';
-    var body = counted(name, response, function () { control.abort(); });
+    var body = counted(name, response, function () { control.abort(); }, shown);
     return new Response(body, { headers: { 'Content-Type': type } });
   });
 }
 
 /// Keeps a copy of a downloaded file where the service worker looks first, so installing it
-/// downloads nothing again.
+/// downloads nothing again; `kept` holds every copy on its way.
+var kept = [];
 function keepForOffline(name, bytes, type) {
   if (!window.caches || !window.isSecureContext) return;
-  caches.open(FILE_CACHE).then(function (cache) {
+  kept.push(caches.open(FILE_CACHE).then(function (cache) {
     return cache.put(versioned(name), new Response(bytes, { headers: { 'Content-Type': type } }));
-  }).catch(function () { /* no room: the worker downloads it when it installs */ });
+  }).catch(function () { /* no room: the worker downloads it when it installs */ }));
 }
 
 // The download ------------------------------------------------------------------------------
@@ -79,12 +84,13 @@ var failure = document.getElementById('failure');
 var loads = {};
 var retryTimer = null, failures = 0;
 
-function load(name, use) {
+function load(name, use, shown) {
+  shown = shown || showProgress;
   if (!loads[name]) {
-    loads[name] = fetchFile(name).then(use).catch(function (error) {
+    loads[name] = fetchFile(name, shown).then(use).catch(function (error) {
       delete loads[name];
       received[name] = 0;
-      showProgress();
+      shown();
       throw error;
     });
   }
@@ -94,6 +100,7 @@ function load(name, use) {
 var compiled = null;   // the wasm module, compiled while it streams in
 var data = null;       // the preloaded package's bytes
 var script = null;     // runner.js's text
+var download = downloadAll;  // what a retry fetches again: the menu's files, later the rest
 
 function downloadAll() {
   failure.hidden = true;
@@ -120,6 +127,47 @@ function downloadAll() {
   Promise.all([wasm, pack, js]).then(startGame, downloadFailed);
 }
 
+// The rest of the game's files, fetched once the menu's are in (so they never share the link
+// with them) and written below /assets once the game runs; the game loads the run's part from
+// them behind the menu, and a run asked for before waits with its own bar.
+var rest = { bytes: null, gameStarted: false };
+
+function restShown() {
+  if (rest.gameStarted) Module._runner_rest_received(Math.min(1, (received[REST] || 0) / REST_FILE[REST][1]));
+}
+
+function downloadRest() {
+  failure.hidden = true;
+  load(REST, function (response) {
+    return response.arrayBuffer().then(function (bytes) {
+      keepForOffline(REST, bytes, 'application/octet-stream');
+      rest.bytes = bytes;
+      unpackRest();
+    });
+  }, restShown).catch(downloadFailed);
+}
+
+/// The rest's files into the game's file system: a 4-byte length, a JSON list of [path, size]
+/// of that length, then the files' bytes in order (web/make_site.py).
+function unpackRest() {
+  if (!rest.bytes || !rest.gameStarted) return;
+  var bytes = new Uint8Array(rest.bytes);
+  rest.bytes = null;
+  var length = new DataView(bytes.buffer).getUint32(0, true);
+  var files = JSON.parse(new TextDecoder().decode(bytes.subarray(4, 4 + length)));
+  var at = 4 + length;
+  files.forEach(function (file) {
+    var slash = file[0].lastIndexOf('/');
+    var folder = '/assets' + (slash < 0 ? '' : '/' + file[0].slice(0, slash));
+    Module.FS_createPath('/', folder.slice(1), true, true);
+    Module.FS_createDataFile(folder, file[0].slice(slash + 1), bytes.subarray(at, at + file[1]), true, true, true);
+    at += file[1];
+  });
+  Module._runner_rest_arrived();
+  // Registered once every file is in its cache, so installing it downloads nothing twice.
+  Promise.all(kept).then(startWorker);
+}
+
 function downloadFailed(error) {
   console.warn('runner: download failed (' + error + ')');
   if (!failure.hidden) return;  // already said; a retry is on its way
@@ -132,7 +180,7 @@ function downloadFailed(error) {
 
 function retry() {
   clearTimeout(retryTimer);
-  if (!failure.hidden) downloadAll();
+  if (!failure.hidden) download();
 }
 document.getElementById('retry').addEventListener('click', retry);
 window.addEventListener('online', retry);
@@ -154,7 +202,9 @@ var Module = {
   onGameStarted: function () {
     watchOrientation();
     setInterval(watchGame, 250);
-    startWorker();
+    rest.gameStarted = true;
+    restShown();
+    unpackRest();
   },
   print: function (line) { console.log(line); },
   holdsProfile: profileLock.held,  // the profile is written back only while this is true
@@ -171,6 +221,8 @@ function watchOrientation() {
 }
 
 function startGame() {
+  download = downloadRest;
+  downloadRest();
   var tag = document.createElement('script');
   tag.src = URL.createObjectURL(new Blob([script], { type: 'text/javascript' }));
   script = null;
@@ -206,8 +258,8 @@ function wholeScreenOnce() {
 document.addEventListener('touchend', wholeScreenOnce, true);
 
 // Offline play and updates ------------------------------------------------------------------
-// Registered once the game runs, so the first visit's files are in the worker's cache by
-// then (keepForOffline) and its installing fetches nothing twice. A newer build it finds
+// Registered once the game runs with all its files, so the first visit's files are in the
+// worker's cache by then (keepForOffline) and its installing fetches nothing twice. A newer build it finds
 // downloads what changed in the background; the page says so between runs and changes over
 // when the player next comes to the main menu, never in a run.
 var updateNotice = document.getElementById('update');

@@ -1,0 +1,38 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+
+/// What the game loads before its main menu and what it loads while the menu is up, each file
+/// named once with its folder. The loading screen waits only for the menu's part; the run's part
+/// loads behind the menu (start/RunResources), and a run waits for it. The browser's first
+/// download holds the files of the menu's part (start/MenuFiles.txt, held to these lists by
+/// `MenuFirst.TheMenuComesUpWhole...`).
+namespace ResourceLists {
+
+/// The loading screen's own atlas.
+inline constexpr const char* kLoadingAtlas = "gamelayer/load/load.plist";
+
+/// An animation's description and the picture its atlas uses.
+struct Animation {
+    const char* file;
+    const char* image;
+};
+
+/// Atlas images the menu and its screens use (buttons, pets, coin shop, gift bag, item icons):
+/// the loading screen waits for these.
+const std::vector<std::string>& menuAtlases();
+/// Atlas images only a run and its overlays use (HUD, pause, results).
+const std::vector<std::string>& runAtlases();
+/// The animations the loading screen and the menu show: the hero and the pets.
+const std::vector<Animation>& menuAnimations();
+/// The animations of a run: effects, enemies, obstacles.
+const std::vector<Animation>& runAnimations();
+/// Every image the loading screen and the first menu after it decode, in the order they are
+/// needed: the screen's own, its animations', the menu's atlases, the menu's pictures.
+std::vector<std::string> launchImages();
+/// The atlas description of an atlas image by its texture size; "" when no atlas has that size.
+std::string atlasFor(const eng::Size& size);
+
+}  // namespace ResourceLists
