@@ -6,6 +6,7 @@
 #include "actors/BaseHero.h"
 #include "app/GameGlobal.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/ui/CaptionButton.h"
 #include "start/LoadResourceLayer.h"
 #include "start/RunWaitLayer.h"
@@ -136,11 +137,14 @@ std::string describeGameForProbe() {
         if (w.buttons_.empty()) w.button("resultsClose", findTag(results, JieSuan::kCloseTag));
     }
     const User* user = GameGlobal::getInstance()->user;
-    char head[160];
+    // The art the coins are drawn from: 2 once the finer atlases are read, else 1 (0 before any).
+    const eng::SpriteFrame* coin = eng::SpriteFrameCache::getInstance().findSpriteFrame("jinbi.png");
+    char head[192];
     std::snprintf(head, sizeof head,
-                  "{\"scene\":\"%s\",\"frame\":%llu,\"coins\":%d,\"best\":%d,\"muted\":%s,\"over\":%s,\"hero\":",
+                  "{\"scene\":\"%s\",\"frame\":%llu,\"coins\":%d,\"best\":%d,\"muted\":%s,\"over\":%s,\"art\":%g,"
+                  "\"hero\":",
                   name, static_cast<unsigned long long>(eng::Director::getInstance().getTotalFrames()),
                   user->goldenNumber, user->getLsSroce(), eng::AudioEngine::getInstance().isMuted() ? "true" : "false",
-                  over ? "true" : "false");
+                  over ? "true" : "false", coin ? double(coin->getTexture()->getContentScale()) : 0.0);
     return head + hero + ",\"buttons\":{" + w.buttons_ + "}}";
 }

@@ -1,5 +1,8 @@
 #include "start/ScaledArt.h"
 
+#include <string>
+#include <vector>
+
 #include "engine/base/Log.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/storage/FileUtils.h"
@@ -20,10 +23,21 @@ void follow(float outputScale) {
 
 bool inUse() { return !eng::FileUtils::getInstance().getScaledArt().empty(); }
 
+namespace {
+std::vector<std::string> waiting;  // atlases to read again, last first
+}  // namespace
+
 void filesArrived() {
     if (!inUse()) return;
     eng::FileUtils::getInstance().setScaledArt(kFolder, kPixelsPerUnit);  // forgets the names found without them
-    eng::SpriteFrameCache::getInstance().reloadSpriteFrames();  // the armatures' atlases among them
+    waiting = eng::SpriteFrameCache::getInstance().getLoadedFiles();
+}
+
+bool readNext() {
+    if (waiting.empty()) return false;
+    eng::SpriteFrameCache::getInstance().reloadSpriteFrames(waiting.back());
+    waiting.pop_back();
+    return !waiting.empty();
 }
 
 }  // namespace ScaledArt

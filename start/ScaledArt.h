@@ -23,8 +23,13 @@ void follow(float outputScale);
 /// Whether the finer art is in use (the browser then downloads its files, which come apart).
 bool inUse();
 
-/// The finer art's files have just been written below the asset root: when it is in use,
-/// names are looked up again and the atlases registered again, as after a resize.
+/// The finer art's files have just been written below the asset root (the browser downloads
+/// them apart): when it is in use, names are looked up again, and readNext reads the atlases
+/// registered so far again, one a call.
 void filesArrived();
+
+/// Reads one atlas waiting since filesArrived again with the finer art (a picture's decoding a
+/// frame, so the menu shown meanwhile never stops for all of them); false once none waits.
+bool readNext();
 
 }  // namespace ScaledArt

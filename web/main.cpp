@@ -22,6 +22,7 @@
 #include "start/AppDelegate.h"
 #include "start/GameProbe.h"
 #include "start/RunResources.h"
+#include "start/ScaledArt.h"
 
 extern "C" void runner_page_language(const char* code);
 
@@ -36,6 +37,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* runner_probe() {
 /// far, then its arrival once its files are written below /assets.
 extern "C" EMSCRIPTEN_KEEPALIVE void runner_rest_received(float share) { RunResources::filesReceived(share); }
 extern "C" EMSCRIPTEN_KEEPALIVE void runner_rest_arrived() { RunResources::filesArrived(); }
+
+/// Whether the game draws the finer atlases (the page then downloads them), their arrival below
+/// /assets/2x, and one atlas read again with them a call while the page calls (one a frame).
+extern "C" EMSCRIPTEN_KEEPALIVE int runner_finer_art_wanted() { return ScaledArt::inUse() ? 1 : 0; }
+extern "C" EMSCRIPTEN_KEEPALIVE void runner_finer_art_arrived() { ScaledArt::filesArrived(); }
+extern "C" EMSCRIPTEN_KEEPALIVE int runner_finer_art_read_next() { return ScaledArt::readNext() ? 1 : 0; }
 
 namespace {
 /// The language the address asks for (?lang=en), else the one chosen before, else the browser's.

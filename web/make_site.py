@@ -1,7 +1,8 @@
 """Writes the page around the browser build into its site folder.
 
 Packs the game's files that the preloaded package (the menu's, start/MenuFiles.txt) leaves out
-into runner-rest.data, which the page streams in while the menu is up. Copies the page's files and the game's icons beside runner.js/.wasm/.data, names every file's
+into runner-rest.data, which the page streams in while the menu is up, and the finer atlases
+(assets/2x) into runner-2x.data, which only pages drawing them fetch. Copies the page's files and the game's icons beside runner.js/.wasm/.data, names every file's
 version by a hash of its bytes (the page asks for the game's files by it, the service worker
 keeps each file under it, so an update fetches only what changed) and stores a gzip and a
 brotli copy of each file that compresses, for a server to send as they are.
@@ -19,11 +20,13 @@ import uuid
 
 GAME_FILES = ["runner.js", "runner.wasm", "runner.data"]
 REST_FILE = "runner-rest.data"
+FINER_FILE = "runner-2x.data"  # the finer atlases, fetched only by outputs that draw them
+FINER_ART = "2x/"
 OVERLAYS = ["en"]  # language folders whose copies go with each file of the menu's list
 # Left out of the rest: the page serves its icons itself (the game reads none but the window's,
-# which is the menu's), and the finer atlases (2x/) are for large outputs only, not for every
-# first visit.
-NOT_SHIPPED = ("icon/", "2x/")
+# which is the menu's), and the finer atlases are for large outputs only, not for every first
+# visit: they have their own package.
+NOT_SHIPPED = ("icon/", FINER_ART)
 ICONS = {
     "icon-128.png": "icon/runner-128.png", "icon-192.png": "icon/runner-192.png",
     "icon-256.png": "icon/runner-256.png", "icon-512.png": "icon/runner-512.png",
@@ -93,18 +96,17 @@ def menu_places(list_path):
     return places
 
 
-def pack_rest(assets, list_path, target):
-    """Every asset file outside the menu's list into one file: a 4-byte little-endian length, a
-    JSON list of [path below /assets, size] of that length, then the files' bytes in that order."""
-    places = menu_places(list_path)
-    taken = lambda rel: any(rel == p or rel.startswith(p.rstrip("/") + "/") for p in places)
-    files = []
+def asset_files(assets):
+    """Every file below the asset folder, as paths below it, in a steady order."""
     for folder, dirs, names in os.walk(assets):
         dirs.sort()
         for name in sorted(names):
-            rel = os.path.relpath(os.path.join(folder, name), assets).replace(os.sep, "/")
-            if not taken(rel) and not rel.startswith(NOT_SHIPPED):
-                files.append(rel)
+            yield os.path.relpath(os.path.join(folder, name), assets).replace(os.sep, "/")
+
+
+def pack(assets, files, target):
+    """`files` into one file: a 4-byte little-endian length, a JSON list of [path below /assets,
+    size] of that length, then the files' bytes in that order."""
     bodies = []
     for rel in files:
         with open(os.path.join(assets, rel), "rb") as f:
@@ -112,6 +114,13 @@ def pack_rest(assets, list_path, target):
     header = json.dumps([[rel, len(body)] for rel, body in zip(files, bodies)], separators=(",", ":")).encode()
     with open(target, "wb") as f:
         f.write(struct.pack("<I", len(header)) + header + b"".join(bodies))
+
+
+def pack_rest(assets, list_path, target):
+    """Every asset file outside the menu's list and not left out, packed."""
+    places = menu_places(list_path)
+    taken = lambda rel: any(rel == p or rel.startswith(p.rstrip("/") + "/") for p in places)
+    pack(assets, [rel for rel in asset_files(assets) if not taken(rel) and not rel.startswith(NOT_SHIPPED)], target)
 
 
 def main():
@@ -124,7 +133,9 @@ def main():
 
     steady_package_id(args.site)
     pack_rest(args.assets, args.menu_files, os.path.join(args.site, REST_FILE))
-    files = GAME_FILES + [REST_FILE]
+    pack(args.assets, [rel for rel in asset_files(args.assets) if rel.startswith(FINER_ART)],
+         os.path.join(args.site, FINER_FILE))
+    files = GAME_FILES + [REST_FILE, FINER_FILE]
     for name in sorted(os.listdir(args.page)):
         if name not in (PAGE_SCRIPT, WORKER):
             shutil.copyfile(os.path.join(args.page, name), os.path.join(args.site, name))
@@ -135,11 +146,12 @@ def main():
 
     fill_in(os.path.join(args.page, PAGE_SCRIPT), os.path.join(args.site, PAGE_SCRIPT),
             {"@GAME_FILES@": json.dumps(listing(args.site, GAME_FILES)),
-             "@REST_FILE@": json.dumps(listing(args.site, [REST_FILE]))})
+             "@REST_FILE@": json.dumps(listing(args.site, [REST_FILE])),
+             "@FINER_FILE@": json.dumps(listing(args.site, [FINER_FILE]))})
     shell = [n for n in files if n != WORKER]
     # Any file's change changes the worker, so the browser sees a new build.
     fill_in(os.path.join(args.page, WORKER), os.path.join(args.site, WORKER),
-            {"@FILES@": json.dumps(listing(args.site, shell))})
+            {"@FILES@": json.dumps(listing(args.site, shell)), "@OPTIONAL@": json.dumps([FINER_FILE])})
 
     for name in files:
         if name.endswith(COMPRESSIBLE):

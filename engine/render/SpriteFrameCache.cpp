@@ -166,9 +166,12 @@ SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const {
 }
 
 void SpriteFrameCache::reloadSpriteFrames() {
-    const std::set<std::string> files = loadedFiles_;
-    removeSpriteFrames();
-    for (const std::string& plist : files) addSpriteFramesWithFile(plist);
+    for (const std::string& plist : getLoadedFiles()) reloadSpriteFrames(plist);
+}
+
+bool SpriteFrameCache::reloadSpriteFrames(const std::string& plist) {
+    loadedFiles_.erase(plist);
+    return addSpriteFramesWithFile(plist);  // each frame replaces the one of its name
 }
 
 void SpriteFrameCache::removeSpriteFrames() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <set>
+#include <vector>
 #include <string>
 
 #include "engine/render/SpriteFrame.h"
@@ -31,6 +32,10 @@ public:
     /// them now (after another art was chosen): the frames of each name are replaced, and
     /// sprites keep the frames they hold.
     void reloadSpriteFrames();
+    /// The same for one loaded description (a few a frame spread the decoding).
+    bool reloadSpriteFrames(const std::string& plist);
+    /// The descriptions loaded, in name order.
+    std::vector<std::string> getLoadedFiles() const { return {loadedFiles_.begin(), loadedFiles_.end()}; }
     void removeSpriteFrames();
 
 private:

@@ -57,6 +57,8 @@ TEST(ScaledArt, FilesThatArriveLaterAreReadOnceTheyAreIn) {
     EXPECT_EQ(scaleOfFrame("red.png"), 1);
     fs::copy(data / "2x", dir.path / "2x", fs::copy_options::recursive);
     ScaledArt::filesArrived();
+    EXPECT_EQ(scaleOfFrame("red.png"), 1);  // read again one atlas a call
+    EXPECT_FALSE(ScaledArt::readNext());
     EXPECT_EQ(scaleOfFrame("red.png"), 2);
     EXPECT_EQ(eng::SpriteFrameCache::getInstance().findSpriteFrame("red.png")->getRect(), eng::Rect(0, 0, 16, 16));
     ScaledArt::follow(1);

@@ -3,7 +3,8 @@
 // the sound, a second tab of the game waits until the first is closed, a lease stands in for
 // missing locks, a hidden page stops, a refused save is one line, the back key, a cut download
 // is said and carried on (also in the rest of the game, with a run waiting for it), the
-// profile exported and imported, and a second visit plays offline.
+// profile exported and imported, the finer atlases fetched only by a screen that draws them,
+// and a second visit plays offline.
 // The game's state is read through the page's probe (window.runner.probe()); screenshots go to
 // $RUNNER_WEB_ARTIFACTS.
 //   RUNNER_WEB_SITE        the built site (default: build-web/site)
@@ -479,6 +480,34 @@ test('the options screen exports the profile as a download that imports back; a 
     await cdp.send('Browser.setDownloadBehavior', { behavior: 'default' });
     rmSync(downloads, { recursive: true, force: true });
   }
+});
+
+test('a phone\'s screen of 3 pixels a unit fetches the finer atlases after the rest and draws them; a window of the design size never asks for them', { timeout: 120000 }, async () => {
+  // First visits, each in a browser context of its own, until the menu shows `until` and the
+  // rest of the download has been in for a second (when the page would ask for the finer atlases).
+  const cold = `http://localhost:${server.address().port}/?lang=en`;
+  const visit = async (viewport, what, until) => {
+    const context = await browser.createBrowserContext();
+    const from = server.log.length;
+    const asked = () => server.log.slice(from).map((e) => e.path);
+    try {
+      const tab = await context.newPage();
+      await tab.emulate({ viewport, userAgent: await browser.userAgent() });
+      await tab.goto(cold);
+      const state = await new Game(tab).waitFor(what, (s) => s.scene === 'menu' && until(s) && asked().includes('/runner-rest.data'), 60);
+      await new Promise((r) => setTimeout(r, 1000));
+      if (viewport === PHONE) await shot('13-finer-atlases', tab);
+      return { state, asked: asked() };
+    } finally {
+      await context.close();
+    }
+  };
+  const phone = await visit(PHONE, 'the finer atlases drawn', (s) => s.art === 2);
+  assert.equal(phone.asked.filter((p) => p === '/runner-2x.data').length, 1, phone.asked.join(' '));
+  assert.ok(phone.asked.indexOf('/runner-rest.data') < phone.asked.indexOf('/runner-2x.data'), phone.asked.join(' '));
+  const desk = await visit({ width: 800, height: 480, deviceScaleFactor: 1 }, 'the menu', () => true);
+  assert.equal(desk.state.art, 1);
+  assert.deepEqual(desk.asked.filter((p) => p === '/runner-2x.data'), [], desk.asked.join(' '));
 });
 
 // Last: Chromium keeps the service worker offline after the page goes back online.

@@ -7,7 +7,9 @@
 var GAME_FILES = @GAME_FILES@;
 var REST_FILE = @REST_FILE@;
 var REST = Object.keys(REST_FILE)[0];
-var VERSIONS = Object.assign({}, GAME_FILES, REST_FILE);
+var FINER_FILE = @FINER_FILE@;  // the finer atlases: fetched only when the game draws them
+var FINER = Object.keys(FINER_FILE)[0];
+var VERSIONS = Object.assign({}, GAME_FILES, REST_FILE, FINER_FILE);
 var STALL_MS = 20000;           // a download that brings nothing for this long has failed
 var RETRY_MS = [2000, 5000, 10000, 20000];  // tries again by itself after these, then every last one
 var FILE_CACHE = 'runner-files';  // the service worker's cache: every file under its versioned name
@@ -147,12 +149,10 @@ function downloadRest() {
   }, restShown).catch(downloadFailed);
 }
 
-/// The rest's files into the game's file system: a 4-byte length, a JSON list of [path, size]
-/// of that length, then the files' bytes in order (web/make_site.py).
-function unpackRest() {
-  if (!rest.bytes || !rest.gameStarted) return;
-  var bytes = new Uint8Array(rest.bytes);
-  rest.bytes = null;
+/// A package's files into the game's file system below /assets: a 4-byte length, a JSON list of
+/// [path, size] of that length, then the files' bytes in order (web/make_site.py).
+function unpack(buffer) {
+  var bytes = new Uint8Array(buffer);
   var length = new DataView(bytes.buffer).getUint32(0, true);
   var files = JSON.parse(new TextDecoder().decode(bytes.subarray(4, 4 + length)));
   var at = 4 + length;
@@ -163,9 +163,34 @@ function unpackRest() {
     Module.FS_createDataFile(folder, file[0].slice(slash + 1), bytes.subarray(at, at + file[1]), true, true, true);
     at += file[1];
   });
+}
+
+function unpackRest() {
+  if (!rest.bytes || !rest.gameStarted) return;
+  unpack(rest.bytes);
+  rest.bytes = null;
   Module._runner_rest_arrived();
   // Registered once every file is in its cache, so installing it downloads nothing twice.
   Promise.all(kept).then(startWorker);
+  downloadFiner();
+  addEventListener('resize', function () { setTimeout(downloadFiner, 1000); });  // grown past the threshold
+}
+
+// The finer atlases, after the rest and only while the game draws at 1.5 pixels a design unit
+// or more (it says so): written below /assets/2x, then the atlases read again one a frame. The
+// design-size ones draw until then, and for good when the download fails.
+function downloadFiner() {
+  if (!Module._runner_finer_art_wanted()) return;
+  load(FINER, function (response) {
+    return response.arrayBuffer().then(function (bytes) {
+      keepForOffline(FINER, bytes, 'application/octet-stream');
+      unpack(bytes);
+      Module._runner_finer_art_arrived();
+      requestAnimationFrame(function next() { if (Module._runner_finer_art_read_next()) requestAnimationFrame(next); });
+    });
+  }, function () {}).catch(function (error) {
+    console.warn('runner: the finer atlases did not come (' + error + '); the design-size ones draw');
+  });
 }
 
 function downloadFailed(error) {

@@ -5,6 +5,7 @@
 // listed go. A page never mixes two builds: each build's worker answers with its own files.
 'use strict';
 var FILES = @FILES@;  // {name: [version, size]}
+var OPTIONAL = @OPTIONAL@;  // kept once a page that needs them has fetched them, never fetched here
 var CACHE = 'runner-files';
 
 function key(name) { return name + '?v=' + FILES[name][0]; }
@@ -14,7 +15,7 @@ self.addEventListener('install', function (event) {
   event.waitUntil(caches.open(CACHE).then(function (cache) {
     return Promise.all(Object.keys(FILES).map(function (name) {
       return cache.match(key(name)).then(function (hit) {
-        if (hit) return null;
+        if (hit || OPTIONAL.indexOf(name) >= 0) return null;
         // Asked after, not taken blindly from the browser's cache: what it has may be older.
         return fetch(name === 'index.html' ? './' : name, { cache: 'no-cache' }).then(function (response) {
           if (!response.ok) throw new Error(name + ': HTTP ' + response.status);
