@@ -137,14 +137,14 @@ std::string describeGameForProbe() {
         if (w.buttons_.empty()) w.button("resultsClose", findTag(results, JieSuan::kCloseTag));
     }
     const User* user = GameGlobal::getInstance()->user;
-    // The art the coins are drawn from: 2 once the finer atlases are read, else 1 (0 before any).
-    const eng::SpriteFrame* coin = eng::SpriteFrameCache::getInstance().findSpriteFrame("jinbi.png");
+    // The art the menu's start button is drawn from: 2 once the finer atlases are read, else 1 (0 before any).
+    const eng::SpriteFrame* startButton = eng::SpriteFrameCache::getInstance().findSpriteFrame("start_btn.png");
     char head[192];
     std::snprintf(head, sizeof head,
                   "{\"scene\":\"%s\",\"frame\":%llu,\"coins\":%d,\"best\":%d,\"muted\":%s,\"over\":%s,\"art\":%g,"
                   "\"hero\":",
                   name, static_cast<unsigned long long>(eng::Director::getInstance().getTotalFrames()),
                   user->goldenNumber, user->getLsSroce(), eng::AudioEngine::getInstance().isMuted() ? "true" : "false",
-                  over ? "true" : "false", coin ? double(coin->getTexture()->getContentScale()) : 0.0);
+                  over ? "true" : "false", startButton ? double(startButton->getTexture()->getContentScale()) : 0.0);
     return head + hero + ",\"buttons\":{" + w.buttons_ + "}}";
 }

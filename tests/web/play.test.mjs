@@ -3,8 +3,8 @@
 // the sound, a second tab of the game waits until the first is closed, a lease stands in for
 // missing locks, a hidden page stops, a refused save is one line, the back key, a cut download
 // is said and carried on (also in the rest of the game, with a run waiting for it), the
-// profile exported and imported, the finer atlases fetched only by a screen that draws them,
-// and a second visit plays offline.
+// profile exported and imported, the finer atlases fetched only by a screen that draws them
+// (from its second visit on), and a second visit plays offline.
 // The game's state is read through the page's probe (window.runner.probe()); screenshots go to
 // $RUNNER_WEB_ARTIFACTS.
 //   RUNNER_WEB_SITE        the built site (default: build-web/site)
@@ -482,32 +482,36 @@ test('the options screen exports the profile as a download that imports back; a 
   }
 });
 
-test('a phone\'s screen of 3 pixels a unit fetches the finer atlases after the rest and draws them; a window of the design size never asks for them', { timeout: 120000 }, async () => {
-  // First visits, each in a browser context of its own, until the menu shows `until` and the
-  // rest of the download has been in for a second (when the page would ask for the finer atlases).
+test('a phone\'s screen of 3 pixels a unit fetches the finer atlases on its second visit, after the rest, and draws them; a window of the design size never asks for them', { timeout: 150000 }, async () => {
+  // A first visit and a second, in a browser context of their own; each waits for the menu to
+  // show `until` with the rest of the download in for a second (when the finer atlases are asked for).
   const cold = `http://localhost:${server.address().port}/?lang=en`;
-  const visit = async (viewport, what, until) => {
+  const visits = async (viewport, until) => {
     const context = await browser.createBrowserContext();
-    const from = server.log.length;
-    const asked = () => server.log.slice(from).map((e) => e.path);
+    const seen = [];
     try {
       const tab = await context.newPage();
       await tab.emulate({ viewport, userAgent: await browser.userAgent() });
-      await tab.goto(cold);
-      const state = await new Game(tab).waitFor(what, (s) => s.scene === 'menu' && until(s) && asked().includes('/runner-rest.data'), 60);
-      await new Promise((r) => setTimeout(r, 1000));
-      if (viewport === PHONE) await shot('13-finer-atlases', tab);
-      return { state, asked: asked() };
+      for (const [index, check] of until.entries()) {
+        const from = server.log.length;
+        const asked = () => server.log.slice(from).map((e) => e.path);
+        await (index === 0 ? tab.goto(cold) : tab.reload());
+        const restIn = () => index > 0 || asked().includes('/runner-rest.data');
+        const state = await new Game(tab).waitFor(`visit ${index + 1}`, (s) => s.scene === 'menu' && check(s) && restIn(), 60);
+        await new Promise((r) => setTimeout(r, 1000));
+        if (viewport === PHONE && index > 0) await shot('13-finer-atlases', tab);
+        seen.push({ state, finer: asked().filter((p) => p === '/runner-2x.data').length });
+      }
+      return seen;
     } finally {
       await context.close();
     }
   };
-  const phone = await visit(PHONE, 'the finer atlases drawn', (s) => s.art === 2);
-  assert.equal(phone.asked.filter((p) => p === '/runner-2x.data').length, 1, phone.asked.join(' '));
-  assert.ok(phone.asked.indexOf('/runner-rest.data') < phone.asked.indexOf('/runner-2x.data'), phone.asked.join(' '));
-  const desk = await visit({ width: 800, height: 480, deviceScaleFactor: 1 }, 'the menu', () => true);
-  assert.equal(desk.state.art, 1);
-  assert.deepEqual(desk.asked.filter((p) => p === '/runner-2x.data'), [], desk.asked.join(' '));
+  const [first, second] = await visits(PHONE, [(s) => s.art === 1, (s) => s.art === 2]);
+  assert.equal(first.finer, 0, 'the first visit downloaded more than playing needs');
+  assert.equal(second.finer, 1);
+  const desk = await visits({ width: 800, height: 480, deviceScaleFactor: 1 }, [(s) => s.art === 1, (s) => s.art === 1]);
+  assert.deepEqual(desk.map((v) => [v.state.art, v.finer]), [[1, 0], [1, 0]]);
 });
 
 // Last: Chromium keeps the service worker offline after the page goes back online.

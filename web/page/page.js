@@ -172,15 +172,31 @@ function unpackRest() {
   Module._runner_rest_arrived();
   // Registered once every file is in its cache, so installing it downloads nothing twice.
   Promise.all(kept).then(startWorker);
+  returning = returningPlayer();
   downloadFiner();
   addEventListener('resize', function () { setTimeout(downloadFiner, 1000); });  // grown past the threshold
 }
 
-// The finer atlases, after the rest and only while the game draws at 1.5 pixels a design unit
-// or more (it says so): written below /assets/2x, then the atlases read again one a frame. The
+// The finer atlases, from a player's second visit on (the first visit's download stays what
+// playing needs), after the rest and only while the game draws at 1.5 pixels a design unit or
+// more (it says so): written below /assets/2x, then the atlases read again one a frame. The
 // design-size ones draw until then, and for good when the download fails.
+var VISITED_KEY = 'runner.visited';
+var returning = false;
+
+/// Whether the game's files came whole on an earlier visit of this browser; notes this one.
+function returningPlayer() {
+  try {
+    var before = localStorage.getItem(VISITED_KEY) !== null;
+    localStorage.setItem(VISITED_KEY, '1');
+    return before;
+  } catch (e) {
+    return false;  // no storage: every visit is a first one
+  }
+}
+
 function downloadFiner() {
-  if (!Module._runner_finer_art_wanted()) return;
+  if (!returning || !Module._runner_finer_art_wanted()) return;
   load(FINER, function (response) {
     return response.arrayBuffer().then(function (bytes) {
       keepForOffline(FINER, bytes, 'application/octet-stream');
