@@ -6,7 +6,10 @@
 // scene's frames are also split into issuing them (scene graph, batching, SDL's calls) and the
 // wait for the rasteriser after that, to show where the slow ones lose their time. Drawn back to
 // back, frames find everything warm; the paced figures space them a step apart, as the window
-// loop does.
+// loop does. Each frame's processor time is taken too, the rasteriser's threads included: the
+// work a frame costs, which other load on the cores inflates less than its time. The floor is
+// what painting every pixel once costs: one full-screen opaque quad of the sky's texture,
+// stretched as the sky is.
 // Goals on two cores (taskset -c 0,1): at 1920 × 1080 median at most 3 ms and p99 at most 4 ms,
 // at 800 × 480 at most 1 ms and 3 ms; at most 0.5 × the naive program at either size. Needs a display (./scripts/bench.sh starts Xvfb when there is none).
 #include <SDL2/SDL.h>
@@ -14,6 +17,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <ctime>
 #include <map>
 #include <thread>
 #include <vector>
@@ -79,6 +84,23 @@ void finishPixels(SDL_Renderer* sdl) {
     SDL_RenderReadPixels(sdl, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
 }
 
+/// Processor time of the whole process (every thread) so far, in ms.
+double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
+/// The triangles' area in window pixels: the naive program's largest batch is the sky's.
+double areaOf(const std::vector<SDL_Vertex>& v) {
+    double area = 0;
+    for (size_t i = 0; i + 2 < v.size(); i += 3) {
+        const SDL_FPoint a = v[i].position, b = v[i + 1].position, c = v[i + 2].position;
+        area += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+    }
+    return area;
+}
+
 void BM_WindowRunFrame(benchmark::State& state) {
     const bench::RawWindow window(int(state.range(0)), int(state.range(1)));
     if (window.error()) {
@@ -101,11 +123,24 @@ void BM_WindowRunFrame(benchmark::State& state) {
         director.drawScene(naive);
         std::vector<SDL_Texture*> devices;
         size_t triangles = 0;
+        SDL_Texture* sky = nullptr;
+        double skyArea = 0;
         for (auto& [texture, batch] : naive.byTexture) {
             SDL_Texture* device = texture ? renderer.deviceTexture(texture) : nullptr;
             devices.push_back(device);
             triangles += batch.indices.size() / 3;
+            if (const double area = areaOf(batch.vertices); device && area > skyArea) sky = device, skyArea = area;
         }
+        const float fw = float(w), fh = float(h);
+        const SDL_Vertex screen[4] = {{{0, fh}, {255, 255, 255, 255}, {0, 1}},
+                                      {{fw, fh}, {255, 255, 255, 255}, {1, 1}},
+                                      {{0, 0}, {255, 255, 255, 255}, {0, 0}},
+                                      {{fw, 0}, {255, 255, 255, 255}, {1, 0}}};
+        const int screenIndices[6] = {0, 1, 2, 2, 1, 3};
+        auto drawFloor = [&] {
+            SDL_SetTextureBlendMode(sky, SDL_BLENDMODE_NONE);
+            SDL_RenderGeometry(sdl, sky, screen, 4, screenIndices, 6);
+        };
         auto drawScene = [&] {
             renderer.resetDrawCallCount();
             renderer.beginFrame(kClear);
@@ -125,24 +160,30 @@ void BM_WindowRunFrame(benchmark::State& state) {
         };
         using Clock = std::chrono::steady_clock;
         auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
-        double issued = 0;  // the last frame's share before the wait for its pixels
+        double issued = 0, cpu = 0;  // the last frame's share before the wait for its pixels, its processor time
         auto timed = [&](auto&& draw) {
+            const double c0 = processCpuMs();
             const auto t0 = Clock::now();
             draw();
             const auto t1 = Clock::now();
             finishPixels(sdl);
             const auto t2 = Clock::now();
+            cpu = processCpuMs() - c0;
             SDL_RenderPresent(sdl);
             issued = ms(t1 - t0);
             return ms(t2 - t0);
         };
-        for (int i = 0; i < 20; ++i) timed(drawScene), timed(drawNaive);  // warm caches and uploads
-        std::vector<double> scene, sceneIssue, raw;
+        for (int i = 0; i < 20; ++i) timed(drawScene), timed(drawNaive), timed(drawFloor);  // warm caches and uploads
+        std::vector<double> scene, sceneIssue, raw, floor, sceneCpu, rawCpu, floorCpu;
         for (auto _ : state) {
             for (int i = 0; i < kFrames; ++i) {
                 scene.push_back(timed(drawScene));
                 sceneIssue.push_back(issued);
+                sceneCpu.push_back(cpu);
                 raw.push_back(timed(drawNaive));
+                rawCpu.push_back(cpu);
+                floor.push_back(timed(drawFloor));
+                floorCpu.push_back(cpu);
             }
         }
         // The window loop sleeps to the next step between frames, so each of its frames starts
@@ -173,6 +214,12 @@ void BM_WindowRunFrame(benchmark::State& state) {
         state.counters["naive_median_ms"] = rawMedian;
         state.counters["naive_p99_ms"] = bench::percentile(raw, 0.99);
         state.counters["ratio_median"] = rawMedian > 0 ? sceneMedian / rawMedian : 0;
+        state.counters["floor_median_ms"] = bench::percentile(floor, 0.5);
+        const double sceneCpuMedian = bench::percentile(sceneCpu, 0.5), rawCpuMedian = bench::percentile(rawCpu, 0.5);
+        state.counters["scene_cpu_median_ms"] = sceneCpuMedian;
+        state.counters["naive_cpu_median_ms"] = rawCpuMedian;
+        state.counters["floor_cpu_median_ms"] = bench::percentile(floorCpu, 0.5);
+        state.counters["cpu_ratio_median"] = rawCpuMedian > 0 ? sceneCpuMedian / rawCpuMedian : 0;
         state.counters["draw_calls"] = renderer.getDrawCallCount();
         state.counters["naive_calls"] = double(naive.byTexture.size());
         state.counters["naive_triangles"] = double(triangles);
