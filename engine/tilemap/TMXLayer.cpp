@@ -141,16 +141,19 @@ void TMXLayer::mergeOpaqueTiles() {
     Batch batch{texture, {}, {}};
     const float pw = static_cast<float>(blocks->pictureWidth), ph = static_cast<float>(blocks->pictureHeight);
     for (const TileBlocks::Block& b : blocks->blocks) {
-        const float x0 = static_cast<float>(b.col0 * tw), x1 = static_cast<float>(b.col1 * tw);
         const float y0 = static_cast<float>((height_ - b.row1) * th), y1 = static_cast<float>((height_ - b.row0) * th);
-        const float u0 = static_cast<float>(b.x) / pw, u1 = static_cast<float>(b.x + (b.col1 - b.col0) * tw) / pw;
         const float vTop = static_cast<float>(b.y) / ph, vBottom = static_cast<float>(b.y + (b.row1 - b.row0) * th) / ph;
-        const int base = static_cast<int>(batch.vertices.size());
-        batch.vertices.push_back(Vertex{x0, y0, {}, u0, vBottom});
-        batch.vertices.push_back(Vertex{x1, y0, {}, u1, vBottom});
-        batch.vertices.push_back(Vertex{x0, y1, {}, u0, vTop});
-        batch.vertices.push_back(Vertex{x1, y1, {}, u1, vTop});
-        for (int index : {0, 1, 2, 2, 1, 3}) batch.indices.push_back(base + index);
+        for (const TileBlocks::Piece& piece : b.pieces) {
+            const float x0 = static_cast<float>(piece.col0 * tw), x1 = static_cast<float>(piece.col1 * tw);
+            const int left = b.x + piece.stored0 * tw, right = left + (piece.col1 - piece.col0) * tw;
+            const float u0 = static_cast<float>(left) / pw, u1 = static_cast<float>(right) / pw;
+            const int base = static_cast<int>(batch.vertices.size());
+            batch.vertices.push_back(Vertex{x0, y0, {}, u0, vBottom});
+            batch.vertices.push_back(Vertex{x1, y0, {}, u1, vBottom});
+            batch.vertices.push_back(Vertex{x0, y1, {}, u0, vTop});
+            batch.vertices.push_back(Vertex{x1, y1, {}, u1, vTop});
+            for (int index : {0, 1, 2, 2, 1, 3}) batch.indices.push_back(base + index);
+        }
     }
     batches_.push_back(std::move(batch));
 }

@@ -1,5 +1,6 @@
 // The ground's opaque tiles drawn from one merged picture must look exactly like the tiles
-// drawn one by one, wherever the segment stands and after its cells change.
+// drawn one by one, wherever the segment stands and after its cells change; long runs of equal
+// columns (start.tmx's 64) are drawn from a few stored ones.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,16 +17,19 @@
 
 namespace {
 
-/// Counts what a layer submits, per draw call.
+/// Counts what a layer submits, per draw call, and the widest picture it draws from.
 class CountingRenderer final : public eng::Renderer {
 public:
-    void drawTriangles(eng::Texture2D*, const eng::Vertex*, int, const int*, int indexCount, eng::BlendMode) override {
+    void drawTriangles(eng::Texture2D* texture, const eng::Vertex*, int, const int*, int indexCount,
+                       eng::BlendMode) override {
         quadsPerCall.push_back(indexCount / 6);
+        if (texture) widestPicture = std::max(widestPicture, texture->getPixelsWide());
     }
     void flush() override {}
     int getDrawCallCount() const override { return static_cast<int>(quadsPerCall.size()); }
     void resetDrawCallCount() override { quadsPerCall.clear(); }
     std::vector<int> quadsPerCall;
+    int widestPicture = 0;
 };
 
 /// Every tile of the map's visible layers as a sprite of its own, in layer and row order.
@@ -124,6 +128,15 @@ TEST_F(MergedTilesTest, AFewRectanglesDrawTheGroundAndAChangedCellIsDrawnAsChang
     ground->visit(counting, eng::AffineTransform::identity(), 255);
     // Three stretches of ground between two pits (69 tiles): one rectangle each.
     EXPECT_EQ(counting.quadsPerCall, std::vector<int>{3});
+
+    // 64 equal columns of ground: a few of them stored, four rectangles reading them, so the
+    // picture is a quarter of the 4096 pixels the whole run would take.
+    eng::TMXTiledMap* flat = eng::TMXTiledMap::create("map/start.tmx");
+    ASSERT_NE(flat, nullptr);
+    CountingRenderer flatCounting;
+    flat->getLayer("dimian")->visit(flatCounting, eng::AffineTransform::identity(), 255);
+    EXPECT_EQ(flatCounting.quadsPerCall, std::vector<int>{4});
+    EXPECT_LE(flatCounting.widestPicture, 1024);
 
     // A soil cell becomes a grass one: in the middle of a stretch, so its rectangle splits.
     ground->setTileGID(ground->getTileGIDAt({4, 12}), {4, 13});
