@@ -28,7 +28,7 @@ struct TileBlocks {
         std::vector<Piece> pieces;  // left to right, meeting exactly
     };
     /// Columns a rectangle reads from a run of equal ones, at most.
-    static constexpr int kRunColumns = 16;
+    static constexpr int kRunColumns = 8;
 
     RefPtr<Texture2D> tileset;
     TMXTilesetInfo info;

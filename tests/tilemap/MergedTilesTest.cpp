@@ -129,14 +129,14 @@ TEST_F(MergedTilesTest, AFewRectanglesDrawTheGroundAndAChangedCellIsDrawnAsChang
     // Three stretches of ground between two pits (69 tiles): one rectangle each.
     EXPECT_EQ(counting.quadsPerCall, std::vector<int>{3});
 
-    // 64 equal columns of ground: a few of them stored, four rectangles reading them, so the
-    // picture is a quarter of the 4096 pixels the whole run would take.
+    // 64 equal columns of ground: ten of them stored, eight rectangles reading them, so the
+    // picture is an eighth of the 4096 pixels the whole run would take.
     eng::TMXTiledMap* flat = eng::TMXTiledMap::create("map/start.tmx");
     ASSERT_NE(flat, nullptr);
     CountingRenderer flatCounting;
     flat->getLayer("dimian")->visit(flatCounting, eng::AffineTransform::identity(), 255);
-    EXPECT_EQ(flatCounting.quadsPerCall, std::vector<int>{4});
-    EXPECT_LE(flatCounting.widestPicture, 1024);
+    EXPECT_EQ(flatCounting.quadsPerCall, std::vector<int>{8});
+    EXPECT_LE(flatCounting.widestPicture, 512);
 
     // A soil cell becomes a grass one: in the middle of a stretch, so its rectangle splits.
     ground->setTileGID(ground->getTileGIDAt({4, 12}), {4, 13});
