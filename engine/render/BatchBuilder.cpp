@@ -134,6 +134,15 @@ bool overlaps(float aMinX, float aMinY, float aMaxX, float aMaxY, const BatchBui
     return aMinX < b.maxX && b.minX < aMaxX && aMinY < b.maxY && b.minY < aMaxY;
 }
 
+/// True when the call is a list of whole quads, the n-th made of vertices 4n to 4n + 3 in the
+/// order above (a tile layer's, a particle system's).
+bool isQuadList(int vertexCount, const int* indices, int indexCount) {
+    if (indexCount < 12 || indexCount % 6 != 0 || vertexCount < indexCount / 6 * 4) return false;
+    for (int i = 0; i < indexCount; ++i)
+        if (indices[i] != i / 6 * 4 + kQuadIndices[i % 6]) return false;
+    return true;
+}
+
 }  // namespace
 
 BlendMode BatchBuilder::blendOf(Texture2D* texture, const Vertex* v, const int* tri, BlendMode requested) {
@@ -159,6 +168,12 @@ BlendMode BatchBuilder::blendOf(Texture2D* texture, const Vertex* v, const int* 
 void BatchBuilder::add(Texture2D* texture, const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
                        BlendMode blend) {
     if (vertexCount <= 0 || indexCount < 3 || (texture && texture->isFullyTransparent())) return;
+    if (isQuadList(vertexCount, indices, indexCount)) {
+        // Each quad is cut on its own, as one drawn alone is; consecutive ones still join one batch.
+        for (int first = 0; first < indexCount / 6 * 4; first += 4)
+            add(texture, vertices + first, 4, kQuadIndices, 6, blend);
+        return;
+    }
     const float viewMinX = view_.getMinX(), viewMinY = view_.getMinY();
     const float viewMaxX = view_.getMaxX(), viewMaxY = view_.getMaxY();
     Vertex trimmed[4], clipped[4];

@@ -430,6 +430,55 @@ TEST_F(BatchBuilderTest, QuadsReachingPastTheViewAreCutToItWithTheirTextureInPla
     }
 }
 
+TEST_F(BatchBuilderTest, EachQuadOfAListIsCutAsOneDrawnAloneIs) {
+    // Visible only in its left half, so a blended quad of it is cut to that half.
+    Image image;
+    image.width = image.height = 8;
+    image.rgba.assign(8 * 8 * 4, 0);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 3; ++x) image.rgba[size_t(y * 8 + x) * 4 + 3] = 255;
+    Texture2D* half = TextureCache::getInstance().addImage(std::move(image), "left half");
+    Texture2D* solid = solidTexture(kRed, 4, 4, "solid");
+    struct Case {
+        const char* name;
+        Texture2D* texture;
+        std::vector<Quad> quads;
+    };
+    const std::vector<Case> cases = {
+        {"opaque, reaching past the view", solid, {{-800, 0, 400, 96}, {400, 0, 1600, 96}}},
+        {"blended, cut to their visible texels", half, {{0, 0, 80, 80}, {100, 0, 180, 80}, {-900, 0, -820, 80}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Vertex> list;
+        std::vector<int> indices;
+        builder.clear();
+        for (const Quad& q : c.quads) {
+            for (int i : kQuad) indices.push_back(int(list.size()) + i);
+            const std::array<Vertex, 4> v = corners(q);
+            list.insert(list.end(), v.begin(), v.end());
+            add(c.texture, q);
+        }
+        builder.finish();
+        ASSERT_EQ(builder.size(), 1u);
+        const BatchBuilder::Batch alone = *builder.begin();
+        builder.clear();
+        builder.add(c.texture, list.data(), int(list.size()), indices.data(), int(indices.size()), BlendMode::Alpha);
+        builder.finish();
+        ASSERT_EQ(builder.size(), 1u);
+        const BatchBuilder::Batch& together = *builder.begin();
+        EXPECT_EQ(together.blend, alone.blend);
+        EXPECT_EQ(together.indices, alone.indices);
+        ASSERT_EQ(together.vertices.size(), alone.vertices.size());
+        for (size_t i = 0; i < alone.vertices.size(); ++i) {
+            EXPECT_EQ(together.vertices[i].x, alone.vertices[i].x);
+            EXPECT_EQ(together.vertices[i].y, alone.vertices[i].y);
+            EXPECT_EQ(together.vertices[i].u, alone.vertices[i].u);
+            EXPECT_EQ(together.vertices[i].v, alone.vertices[i].v);
+        }
+    }
+}
+
 TEST_F(BatchBuilderTest, OpaqueQuadsPartlyCoveredByLaterOnesAreCutToTheRest) {
     Texture2D* under = solidTexture(kGreen, 4, 4, "under");
     Texture2D* over = solidTexture(kRed, 4, 4, "over");
