@@ -80,8 +80,11 @@ TEST_F(ScaledArtTree, EveryAtlasHasAFinerTwinWithItsFramesAtTwiceThePixels) {
         }
     }
     // Nothing else is in the folder: it is downloaded and held only for these.
-    for (const auto& entry : fs::recursive_directory_iterator(kTree / "2x"))
-        if (entry.is_regular_file()) EXPECT_TRUE(shipped.count(fs::relative(entry.path(), kTree))) << entry.path();
+    for (const auto& entry : fs::recursive_directory_iterator(kTree / "2x")) {
+        if (entry.is_regular_file()) {
+            EXPECT_TRUE(shipped.count(fs::relative(entry.path(), kTree))) << entry.path();
+        }
+    }
 }
 
 }  // namespace
