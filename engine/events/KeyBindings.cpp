@@ -9,8 +9,15 @@ const std::vector<KeyBindings::Default>& KeyBindings::defaults() {
     static const std::vector<Default> keys = {
         {KeyCode::Space, "Space"}, {KeyCode::F, "F"},    {KeyCode::S, "S"}, {KeyCode::Num1, "1"},
         {KeyCode::Num2, "2"},      {KeyCode::Num3, "3"}, {KeyCode::P, "P"},
+        // A controller's, by position: Start and Back stay the pause and the way back.
+        {KeyCode::PadSouth, "a"},  {KeyCode::PadEast, "b"},   {KeyCode::PadWest, "x"},
+        {KeyCode::PadUp, "dpup"},  {KeyCode::PadLeft, "dpleft"}, {KeyCode::PadRight, "dpright"},
     };
     return keys;
+}
+
+KeyBindings::Device KeyBindings::deviceOf(KeyCode key) {
+    return key >= KeyCode::PadSouth && key <= KeyCode::PadStart ? Device::Controller : Device::Keyboard;
 }
 
 KeyBindings& KeyBindings::getInstance() {
@@ -25,11 +32,11 @@ std::string KeyBindings::nameFor(KeyCode key) const {
     return "";
 }
 
-KeyCode KeyBindings::keyFor(const std::string& name) const {
+KeyCode KeyBindings::keyFor(const std::string& name, Device device) const {
     for (const Default& d : defaults())
-        if (nameFor(d.key) == name) return d.key;
+        if (deviceOf(d.key) == device && nameFor(d.key) == name) return d.key;
     for (const Default& d : defaults())
-        if (d.name == name) return KeyCode::Other;  // its default key now has another name
+        if (deviceOf(d.key) == device && d.name == name) return KeyCode::Other;  // its key now has another name
     return KeyCode::None;
 }
 
@@ -37,7 +44,7 @@ bool KeyBindings::bind(KeyCode key, const std::string& name) {
     const std::string old = nameFor(key);
     if (old.empty() || name.empty() || name.find(';') != std::string::npos) return false;
     for (const Default& d : defaults()) {
-        if (d.key != key && nameFor(d.key) == name) names_[d.key] = old;
+        if (d.key != key && deviceOf(d.key) == deviceOf(key) && nameFor(d.key) == name) names_[d.key] = old;
     }
     names_[key] = name;
     return true;

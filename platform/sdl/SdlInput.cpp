@@ -41,7 +41,7 @@ void SdlInput::queueKey(KeyCode key, bool pressed) {
 }
 
 void SdlInput::handleControllerButton(int32_t controller, int sdlButton, bool pressed) {
-    const KeyCode key = keyCodeForButton(sdlButton);
+    const KeyCode key = boundKeyCodeForButton(sdlButton);
     if (key == KeyCode::Other) return;
     std::set<KeyCode>& held = held_[controller];
     if (pressed == (held.count(key) > 0)) return;  // a repeat, or the release of a press we never saw
@@ -83,7 +83,44 @@ bool isReserved(KeyCode key) {
         default: return false;
     }
 }
+
+/// Buttons the menus and the way out need whatever the player binds: never rebound.
+bool isReservedButton(int sdlButton) {
+    return sdlButton == SDL_CONTROLLER_BUTTON_BACK || sdlButton == SDL_CONTROLLER_BUTTON_START ||
+           sdlButton == SDL_CONTROLLER_BUTTON_GUIDE || sdlButton == SDL_CONTROLLER_BUTTON_DPAD_DOWN;
+}
+
+/// SDL's name of a button ("a", "dpup"); "" for none.
+std::string buttonName(int sdlButton) {
+    const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(sdlButton));
+    return name ? name : "";
+}
 }  // namespace
+
+KeyCode SdlInput::boundKeyCodeForButton(int sdlButton) {
+    const KeyCode fixed = keyCodeForButton(sdlButton);
+    if (isReservedButton(sdlButton)) return fixed;
+    const KeyCode bound = KeyBindings::getInstance().keyFor(buttonName(sdlButton), KeyBindings::Device::Controller);
+    return bound == KeyCode::None ? fixed : bound;
+}
+
+bool SdlInput::handleButtonCapture(const SDL_Event& e) {
+    const std::pair<int32_t, int> button{e.cbutton.which, e.cbutton.button};
+    if (e.type == SDL_CONTROLLERBUTTONUP && capturedButton_ == button) {
+        capturedButton_.reset();
+        return true;
+    }
+    KeyBindings& bindings = KeyBindings::getInstance();
+    if (e.type != SDL_CONTROLLERBUTTONDOWN || !bindings.isCapturing() ||
+        bindings.captureDevice() != KeyBindings::Device::Controller) {
+        return false;
+    }
+    capturedButton_ = button;
+    // A reserved button gives no name: the capture is given up.
+    const std::string name = isReservedButton(e.cbutton.button) ? "" : buttonName(e.cbutton.button);
+    Director::getInstance().queueInput([name] { KeyBindings::getInstance().deliverCaptured(name); });
+    return true;
+}
 
 KeyCode SdlInput::keyCodeFor(int32_t sdlKey) {
     const KeyCode fixed = defaultKeyCodeFor(sdlKey);
@@ -99,8 +136,10 @@ bool SdlInput::handleCapture(const SDL_Event& e) {
     }
     if (e.type != SDL_KEYDOWN || e.key.repeat || !KeyBindings::getInstance().isCapturing()) return false;
     capturedKey_ = e.key.keysym.sym;
-    // A reserved key gives no name: the capture is given up.
-    const std::string name = isReserved(defaultKeyCodeFor(e.key.keysym.sym)) ? "" : SDL_GetKeyName(e.key.keysym.sym);
+    // A reserved key gives no name, and a key none to a wait for a button: the capture is given up.
+    const bool refused = isReserved(defaultKeyCodeFor(e.key.keysym.sym)) ||
+                         KeyBindings::getInstance().captureDevice() == KeyBindings::Device::Controller;
+    const std::string name = refused ? "" : SDL_GetKeyName(e.key.keysym.sym);
     Director::getInstance().queueInput([name] { KeyBindings::getInstance().deliverCaptured(name); });
     return true;
 }
@@ -212,7 +251,9 @@ bool SdlInput::handle(const SDL_Event& e) {
             return true;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            handleControllerButton(e.cbutton.which, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+            if (!handleButtonCapture(e)) {
+                handleControllerButton(e.cbutton.which, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+            }
             return true;
         default: return false;
     }

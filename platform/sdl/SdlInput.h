@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <utility>
 
 #include "engine/app/ScreenFit.h"
 #include "engine/base/Geometry.h"
@@ -19,9 +20,10 @@ namespace eng {
 /// (ids from 1) become touches in design units; keys become KeyCodes (Escape and the Android
 /// back key are KeyCode::Back). Game controllers are opened as they are plugged in; their
 /// buttons become the Pad KeyCodes by position (Back/Select is KeyCode::Back), and the buttons
-/// held on a controller that is pulled out are released. The player's key bindings
-/// (eng::KeyBindings, by SDL's key names) come before the built-in table, except for the keys
-/// the menus and the way out need; while a binding waits for a key the next one goes to it.
+/// held on a controller that is pulled out are released. The player's key and button bindings
+/// (eng::KeyBindings, by SDL's key and button names) come before the built-in tables, except
+/// for the keys and buttons the menus and the way out need (Back, Start, the D-pad's down);
+/// while a binding waits for a key or a button the next one goes to it.
 /// Dispatch happens at the start of the next logic step.
 class SdlInput final {
 public:
@@ -38,6 +40,8 @@ public:
     static KeyCode defaultKeyCodeFor(int32_t sdlKey);
     /// The KeyCode of an SDL game-controller button; KeyCode::Other for one the game leaves alone.
     static KeyCode keyCodeForButton(int sdlButton);
+    /// The same with the player's button bindings.
+    static KeyCode boundKeyCodeForButton(int sdlButton);
     /// How the window shows the design area, so touches land where the picture is.
     void setFit(FitMode mode) { fit_ = mode; }
     /// Controllers open now.
@@ -51,8 +55,9 @@ private:
     void end(int64_t id, Vec2 design);
     Vec2 fromWindow(float x, float y) const;
     void queueKey(KeyCode key, bool pressed);
-    /// A key down or up that belongs to a pending key capture; true when it was one.
+    /// A key or button down or up that belongs to a pending capture; true when it was one.
     bool handleCapture(const SDL_Event& event);
+    bool handleButtonCapture(const SDL_Event& event);
     void handleControllerButton(int32_t controller, int sdlButton, bool pressed);
     void closeController(int32_t controller);
 
@@ -65,6 +70,7 @@ private:
     std::map<int32_t, _SDL_GameController*> controllers_;  // owned; keyed by joystick instance id
     std::map<int32_t, std::set<KeyCode>> held_;             // buttons down, per controller
     std::optional<int32_t> capturedKey_;                    // given to a capture; its release is eaten
+    std::optional<std::pair<int32_t, int>> capturedButton_;  // controller and button, likewise
     std::optional<int32_t> lastPressed_;                    // the controller of the latest button press
 };
 

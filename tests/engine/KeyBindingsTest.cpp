@@ -36,7 +36,29 @@ TEST_F(KeyBindingsTest, ABoundNameReplacesTheDefaultAndTakingAnotherKeysNameSwap
     EXPECT_EQ(bindings.nameFor(KeyCode::Space), "F");
 
     bindings.reset();
-    for (const auto& d : KeyBindings::defaults()) EXPECT_EQ(bindings.keyFor(d.name), d.key) << d.name;
+    for (const auto& d : KeyBindings::defaults()) {
+        EXPECT_EQ(bindings.keyFor(d.name, KeyBindings::deviceOf(d.key)), d.key) << d.name;
+    }
+}
+
+TEST_F(KeyBindingsTest, AControllersButtonsAreBoundApartFromTheKeyboard) {
+    using Device = KeyBindings::Device;
+    EXPECT_EQ(bindings.keyFor("a", Device::Controller), KeyCode::PadSouth);
+    EXPECT_EQ(bindings.keyFor("a"), KeyCode::None);  // a key of that name is no button
+    EXPECT_EQ(bindings.keyFor("start", Device::Controller), KeyCode::None);  // the pause stays Start's
+
+    ASSERT_TRUE(bindings.bind(KeyCode::PadSouth, "x"));  // the jump on the skill's button: they swap
+    EXPECT_EQ(bindings.keyFor("x", Device::Controller), KeyCode::PadSouth);
+    EXPECT_EQ(bindings.keyFor("a", Device::Controller), KeyCode::PadWest);
+    ASSERT_TRUE(bindings.bind(KeyCode::Space, "dpup"));  // a keyboard name swaps with no button
+    EXPECT_EQ(bindings.nameFor(KeyCode::PadUp), "dpup");
+    EXPECT_EQ(bindings.keyFor("dpup", Device::Controller), KeyCode::PadUp);
+
+    const std::string saved = bindings.save();
+    bindings.reset();
+    bindings.load(saved);
+    EXPECT_EQ(bindings.nameFor(KeyCode::PadSouth), "x");
+    EXPECT_EQ(bindings.nameFor(KeyCode::PadWest), "a");
 }
 
 TEST_F(KeyBindingsTest, WhatIsSavedIsReadBackAndABrokenValueGivesTheDefaults) {

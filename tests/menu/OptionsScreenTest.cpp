@@ -169,28 +169,48 @@ TEST_F(OptionsScreenTest, TheSlidersMoveTheMixerAsTheyGoAndTheLevelsAreKept) {
     EXPECT_NEAR(options->musicSlider()->getValue(), 30.0f, 0.5f);
 }
 
-TEST_F(OptionsScreenTest, AKeyIsReboundByTheNextKeyAndResetKeepsTheDefaults) {
+TEST_F(OptionsScreenTest, AKeyOrAControllerButtonIsReboundByTheNextOneAndResetKeepsTheDefaults) {
+    using Device = eng::KeyBindings::Device;
     eng::KeyBindings& bindings = eng::KeyBindings::getInstance();
-    const int jump = OptionsLayer::kFirstKeyTag;  // the first row: the jump
-    EXPECT_EQ(caption(jump), "Space");
-    press(jump);
-    EXPECT_TRUE(bindings.isCapturing());
-    EXPECT_EQ(options->statusLine(), eng::text("options.press_key"));
-    eng::Director::getInstance().queueInput([] { eng::KeyBindings::getInstance().deliverCaptured("W"); });
-    driver.runFrames(1);
-    EXPECT_EQ(caption(jump), "W");
-    EXPECT_EQ(bindings.keyFor("W"), eng::KeyCode::Space);
+    const struct {
+        Device device;
+        int jump;  // the first row's tag: the jump
+        const char *before, *prompt, *given, *after;
+        eng::KeyCode key;
+    } cases[] = {
+        {Device::Keyboard, OptionsLayer::kFirstKeyTag, "Space", "options.press_key", "W", "W", eng::KeyCode::Space},
+        {Device::Controller, OptionsLayer::kFirstPadTag, "A", "options.press_button", "y", "Y", eng::KeyCode::PadSouth},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        EXPECT_EQ(caption(c.jump), c.before);
+        press(c.jump);
+        EXPECT_TRUE(bindings.isCapturing());
+        EXPECT_EQ(bindings.captureDevice(), c.device);
+        EXPECT_EQ(options->statusLine(), eng::text(c.prompt));
+        const std::string given = c.given;
+        eng::Director::getInstance().queueInput([given] { eng::KeyBindings::getInstance().deliverCaptured(given); });
+        driver.runFrames(1);
+        EXPECT_EQ(caption(c.jump), c.after);
+        EXPECT_EQ(bindings.keyFor(c.given, c.device), c.key);
 
-    restart();
-    EXPECT_EQ(caption(jump), "W");
-    press(jump);
-    eng::Director::getInstance().queueInput([] { eng::KeyBindings::getInstance().deliverCaptured(""); });  // Escape
-    driver.runFrames(1);
-    EXPECT_EQ(caption(jump), "W");
-    press(OptionsLayer::kResetKeysTag);
-    EXPECT_EQ(caption(jump), "Space");
-    restart();
-    EXPECT_EQ(caption(jump), "Space");
+        restart();
+        EXPECT_EQ(caption(c.jump), c.after);
+        press(c.jump);
+        // Escape, or a controller's Back
+        eng::Director::getInstance().queueInput([] { eng::KeyBindings::getInstance().deliverCaptured(""); });
+        driver.runFrames(1);
+        EXPECT_EQ(caption(c.jump), c.after);
+        press(OptionsLayer::kResetKeysTag);
+        EXPECT_EQ(caption(c.jump), c.before);
+        restart();
+        EXPECT_EQ(caption(c.jump), c.before);
+    }
+    // Start stays the pause: its button shows it and takes no press.
+    const int pause = OptionsLayer::kFirstPadTag + 6;
+    EXPECT_EQ(caption(pause), "Start");
+    press(pause);
+    EXPECT_FALSE(bindings.isCapturing());
 }
 
 TEST_F(OptionsScreenTest, TheBackKeyClosesTheScreenBeforeAnythingElse) {

@@ -13,6 +13,7 @@
 #include "engine/events/KeyBindings.h"
 #include "platform/headless/HeadlessDialogHost.h"
 #include "platform/headless/HeadlessDriver.h"
+#include "platform/sdl/SdlControllerRumble.h"
 #include "platform/sdl/SdlInput.h"
 
 using namespace eng;
@@ -159,6 +160,11 @@ public:
         desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
         desc.naxes = SDL_CONTROLLER_AXIS_MAX;
         desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.userdata = this;
+        desc.Rumble = [](void* self, Uint16 low, Uint16 high) {
+            static_cast<VirtualController*>(self)->rumbles.emplace_back(low, high);
+            return 0;
+        };
         index_ = SDL_JoystickAttachVirtualEx(&desc);
         if (index_ >= 0) joystick_ = SDL_JoystickOpen(index_);
     }
@@ -182,6 +188,8 @@ public:
         SDL_Event e;
         while (SDL_PollEvent(&e)) input.handle(e);
     }
+
+    std::vector<std::pair<Uint16, Uint16>> rumbles;  // each the motors were told, low and high
 
 private:
     int index_ = -1;
@@ -257,3 +265,62 @@ TEST(ExitConfirmation, ConfirmingEndsTheDirectorWhenTheAnswerComes) {
 }
 
 }  // namespace
+
+TEST_F(SdlInputTest, AControllersBindingsComeFirstButBackStartAndTheDpadsDownStayAndACaptureTakesOneButton) {
+    KeyBindings& bindings = KeyBindings::getInstance();
+    SdlInput input(window, Size(800, 480));
+    VirtualController pad;
+    ASSERT_TRUE(pad.ok()) << SDL_GetError();
+    VirtualController::deliver(input);
+    const auto tap = [&](SDL_GameControllerButton button) {
+        pad.set(button, true);
+        pad.set(button, false);
+    };
+    // The jump on Y: A gives nothing now; nobody can take Start, Back or the D-pad's down away.
+    ASSERT_TRUE(bindings.bind(KeyCode::PadSouth, "y"));
+    bindings.bind(KeyCode::PadWest, "start");
+    bindings.bind(KeyCode::PadEast, "dpdown");
+    for (SDL_GameControllerButton b : {SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_START,
+                                       SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_BACK}) {
+        tap(b);
+    }
+    VirtualController::deliver(input);
+    driver.runFrames(1);
+    EXPECT_EQ(pressed, (std::vector<KeyCode>{KeyCode::PadSouth, KeyCode::PadStart, KeyCode::PadDown, KeyCode::Back}));
+    bindings.reset();
+
+    // A capture for a button takes the next button's name, press and release, and nothing is
+    // pressed in the game; Back gives it up, and so does a key of the keyboard.
+    pressed.clear();
+    released.clear();
+    std::vector<std::string> names;
+    const auto wait = [&] { bindings.capture([&](const std::string& name) { names.push_back(name); }, KeyBindings::Device::Controller); };
+    wait();
+    tap(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+    VirtualController::deliver(input);
+    driver.runFrames(1);
+    wait();
+    tap(SDL_CONTROLLER_BUTTON_BACK);
+    VirtualController::deliver(input);
+    driver.runFrames(1);
+    wait();
+    input.handle(key(SDLK_q));
+    driver.runFrames(1);
+    EXPECT_EQ(names, (std::vector<std::string>{"leftshoulder", "", ""}));
+    EXPECT_TRUE(pressed.empty());
+    EXPECT_TRUE(released.empty());
+}
+
+TEST_F(SdlInputTest, TheControllerInUseRumblesForTheGame) {
+    SdlInput input(window, Size(800, 480));
+    SdlControllerRumble rumble(input);
+    EXPECT_FALSE(rumble.available());  // no controller yet
+    VirtualController pad;
+    ASSERT_TRUE(pad.ok()) << SDL_GetError();
+    VirtualController::deliver(input);
+    ASSERT_TRUE(rumble.available());
+    rumble.vibrate(0.04f);
+    ASSERT_FALSE(pad.rumbles.empty());
+    EXPECT_GT(pad.rumbles.front().first, 0);
+    EXPECT_GT(pad.rumbles.front().second, 0);
+}

@@ -46,9 +46,10 @@ constexpr eng::Size kSwitchSize{140, 40};
 constexpr float kCaptionRoom = kSwitchX - kSwitchSize.width / 2 - 8 - kCaptionX;
 constexpr eng::Size kStepSize{40, 40};
 constexpr eng::Size kSmallSize{104, 40};
-constexpr float kControlsX = 462, kKeyX = 650;      // right column: the action, its key
+constexpr float kControlsX = 462, kKeyX = 622, kPadX = 726;  // right columns: the action, its key, its button
 constexpr float kControlsTopY = 352, kControlsStep = 36;
-constexpr eng::Size kKeySize{120, 34};
+constexpr eng::Size kKeySize{96, 34};
+constexpr float kActionRoom = kKeyX - kKeySize.width / 2 - 6 - kControlsX;
 constexpr float kStatusY = 34, kStatusX = 330, kStatusRoom = 480;
 constexpr eng::Vec2 kBackAt{650, 40};
 constexpr float kTitleSize = 28, kCaptionSize = 20, kButtonTextSize = 19, kStatusSize = 16;
@@ -57,15 +58,33 @@ constexpr eng::Color3B kWordsColor{70, 45, 30};
 constexpr uint64_t kEffectEveryFrames = 12;  // a dragged effects slider plays its sample at most this often
 
 struct ControlRow {
-    eng::KeyCode key;
+    eng::KeyCode key;  // the keyboard's
+    eng::KeyCode pad;  // a controller's
     const char* caption;
 };
 constexpr ControlRow kControlRows[] = {
-    {eng::KeyCode::Space, "options.action.jump"},  {eng::KeyCode::F, "options.action.fly"},
-    {eng::KeyCode::S, "options.action.skill"},     {eng::KeyCode::Num1, "options.action.item1"},
-    {eng::KeyCode::Num2, "options.action.item2"},  {eng::KeyCode::Num3, "options.action.item3"},
-    {eng::KeyCode::P, "options.action.pause"},
+    {eng::KeyCode::Space, eng::KeyCode::PadSouth, "options.action.jump"},
+    {eng::KeyCode::F, eng::KeyCode::PadEast, "options.action.fly"},
+    {eng::KeyCode::S, eng::KeyCode::PadWest, "options.action.skill"},
+    {eng::KeyCode::Num1, eng::KeyCode::PadUp, "options.action.item1"},
+    {eng::KeyCode::Num2, eng::KeyCode::PadLeft, "options.action.item2"},
+    {eng::KeyCode::Num3, eng::KeyCode::PadRight, "options.action.item3"},
+    {eng::KeyCode::P, eng::KeyCode::PadStart, "options.action.pause"},  // Start stays the pause
 };
+
+/// What a controller's button is called on its key: the labels of the common layout, by position.
+std::string padCaption(eng::KeyCode pad) {
+    const std::string name = eng::KeyBindings::getInstance().nameFor(pad);
+    if (name.empty()) return "Start";  // the pause's, never rebound
+    static const std::pair<const char*, const char*> kLabels[] = {
+        {"a", "A"},        {"b", "B"},         {"x", "X"},           {"y", "Y"},
+        {"leftshoulder", "LB"}, {"rightshoulder", "RB"}, {"leftstick", "L3"}, {"rightstick", "R3"},
+        {"dpup", "D-up"},  {"dpleft", "D-left"}, {"dpright", "D-right"}, {"dpdown", "D-down"},
+    };
+    for (const auto& [sdlName, label] : kLabels)
+        if (name == sdlName) return label;
+    return name;
+}
 
 eng::SettingsStore& store() { return eng::SettingsStore::getInstance(); }
 
@@ -234,25 +253,29 @@ void OptionsLayer::buildProfileRow(float y) {
 void OptionsLayer::buildControls() {
     const float headerY = kFirstRowY;
     if (eng::Label* header = words(eng::text("options.controls"), kCaptionSize, kTitleColor, kCaptionRoom * 2)) {
-        header->setPosition((kControlsX + kKeyX + kKeySize.width / 2) / 2, headerY);
+        header->setPosition((kControlsX + kPadX + kKeySize.width / 2) / 2, headerY);
         addChild(header);
     }
     const bool remappable = eng::KeyBindings::getInstance().isRemappable();
     float y = kControlsTopY;
     for (size_t row = 0; row < std::size(kControlRows); ++row, y -= kControlsStep) {
-        if (eng::Label* action = words(eng::text(kControlRows[row].caption), kCaptionSize, kWordsColor, kCaptionRoom)) {
+        if (eng::Label* action = words(eng::text(kControlRows[row].caption), kCaptionSize, kWordsColor, kActionRoom)) {
             action->setAnchorPoint(eng::Vec2(0, 0.5f));
             action->setPosition(kControlsX, y);
             addChild(action);
         }
-        const int tag = kFirstKeyTag + static_cast<int>(row);
-        // Where keys cannot be rebound the button only shows the key; pressing it does nothing.
-        auto* key = eng::CaptionButton::create("", kButton, remappable ? kButtonDown : "", kKeySize, kButtonTextSize,
-                                               [this, tag](eng::Ref*) { press(tag); });
-        if (!key) continue;
-        key->setPosition(kKeyX, y);
-        key->setEnabled(remappable);
-        menu_->addChild(key, 0, tag);
+        // Where keys cannot be rebound a button only shows the key; pressing it does nothing.
+        const auto addKey = [&](int tag, float x, bool rebindable) {
+            auto* key = eng::CaptionButton::create("", kButton, rebindable ? kButtonDown : "", kKeySize,
+                                                   kButtonTextSize, [this, tag](eng::Ref*) { press(tag); });
+            if (!key) return;
+            key->setPosition(x, y);
+            key->setEnabled(rebindable);
+            menu_->addChild(key, 0, tag);
+        };
+        addKey(kFirstKeyTag + static_cast<int>(row), kKeyX, remappable);
+        const bool padRebindable = !eng::KeyBindings::getInstance().nameFor(kControlRows[row].pad).empty();
+        addKey(kFirstPadTag + static_cast<int>(row), kPadX, remappable && padRebindable);
     }
     if (remappable) {
         if (auto* reset = eng::CaptionButton::create(eng::text("options.reset_keys"), kButton, kButtonDown, kSwitchSize,
@@ -261,7 +284,7 @@ void OptionsLayer::buildControls() {
             menu_->addChild(reset, 0, kResetKeysTag);
         }
     } else if (eng::Label* touch = words(eng::text("options.controls.touch"), kStatusSize, kWordsColor,
-                                         kKeyX + kKeySize.width / 2 - kControlsX)) {
+                                         kPadX + kKeySize.width / 2 - kControlsX)) {
         touch->setAnchorPoint(eng::Vec2(0, 0.5f));
         touch->setPosition(kControlsX, y);
         addChild(touch);
@@ -316,6 +339,7 @@ void OptionsLayer::refresh() {
     const eng::KeyBindings& bindings = eng::KeyBindings::getInstance();
     for (size_t row = 0; row < std::size(kControlRows); ++row) {
         if (auto* b = button(kFirstKeyTag + static_cast<int>(row))) b->setCaption(bindings.nameFor(kControlRows[row].key));
+        if (auto* b = button(kFirstPadTag + static_cast<int>(row))) b->setCaption(padCaption(kControlRows[row].pad));
     }
 }
 
@@ -346,8 +370,10 @@ void OptionsLayer::press(int tag) {
         case kExportTag: exportProfile(); break;
         case kImportTag: importProfile(); break;
         default:
-            if (tag >= kFirstKeyTag && tag < kFirstKeyTag + static_cast<int>(std::size(kControlRows))) {
-                rebindKey(tag - kFirstKeyTag);
+            if (tag >= kFirstPadTag && tag < kFirstPadTag + static_cast<int>(std::size(kControlRows))) {
+                rebind(tag - kFirstPadTag, eng::KeyBindings::Device::Controller);
+            } else if (tag >= kFirstKeyTag && tag < kFirstKeyTag + static_cast<int>(std::size(kControlRows))) {
+                rebind(tag - kFirstKeyTag, eng::KeyBindings::Device::Keyboard);
             }
             break;
     }
@@ -380,16 +406,19 @@ void OptionsLayer::showNewLanguage() {
     eng::Director::getInstance().replaceScene(SceneFlow::createLoadingScene());
 }
 
-void OptionsLayer::rebindKey(int row) {
-    const eng::KeyCode key = kControlRows[row].key;
-    if (auto* b = button(kFirstKeyTag + row)) b->setCaption("...");
-    say(eng::text("options.press_key"));
-    eng::KeyBindings::getInstance().capture([this, key](const std::string& name) {
-        // An empty name is a key the game keeps for itself (Escape gives up, too).
-        if (!name.empty() && eng::KeyBindings::getInstance().bind(key, name)) PlayerOptions::saveKeyBindings(store());
-        say("");
-        refresh();
-    });
+void OptionsLayer::rebind(int row, eng::KeyBindings::Device device) {
+    const bool pad = device == eng::KeyBindings::Device::Controller;
+    const eng::KeyCode key = pad ? kControlRows[row].pad : kControlRows[row].key;
+    if (auto* b = button((pad ? kFirstPadTag : kFirstKeyTag) + row)) b->setCaption("...");
+    say(eng::text(pad ? "options.press_button" : "options.press_key"));
+    eng::KeyBindings::getInstance().capture(
+        [this, key](const std::string& name) {
+            // An empty name is a key or button the game keeps for itself (Escape and Back give up, too).
+            if (!name.empty() && eng::KeyBindings::getInstance().bind(key, name)) PlayerOptions::saveKeyBindings(store());
+            say("");
+            refresh();
+        },
+        device);
 }
 
 void OptionsLayer::exportProfile() {

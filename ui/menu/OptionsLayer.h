@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/events/KeyBindings.h"
 #include "engine/scene/Scene.h"
 #include "ui/menu/MenuTouchGuard.h"
 
@@ -17,7 +18,8 @@ class Menu;
 /// levels (sliders, heard as they move, and − / + buttons for keys and controllers), the
 /// language (from the menu only: the screens are built again in it), the picture's fit, the whole
 /// screen where the platform has one, vibration where the device has it, reduced motion, the
-/// controls with their keys (rebindable where the platform reads keys by name) and the profile's
+/// controls with their keys and controller buttons (rebindable where the platform reads keys by
+/// name; Start stays the pause and Back the way back) and the profile's
 /// export and import. Every change is applied and kept at once (a failed save is said by the
 /// store; the value holds for the session). Built hidden; takes every touch while open, and the
 /// back key closes it.
@@ -29,6 +31,7 @@ public:
     static constexpr int kLanguageTag = 6, kFitTag = 7, kFullscreenTag = 8, kVibrationTag = 9, kReducedMotionTag = 10;
     static constexpr int kExportTag = 11, kImportTag = 12, kResetKeysTag = 13;
     static constexpr int kFirstKeyTag = 20;  // + the key's row
+    static constexpr int kFirstPadTag = 30;  // + the row: its controller button
     static constexpr int kVolumeStep = 10;   // percent per − / + press
 
     enum class Place { Menu, Run };
@@ -64,7 +67,8 @@ private:
     void changeLanguage();
     /// Builds every screen again from the loading screen on (the language or the profile changed).
     void showNewLanguage();
-    void rebindKey(int row);
+    /// The next key (or button) of `device` pressed gives the action of control row `row`.
+    void rebind(int row, eng::KeyBindings::Device device);
     void exportProfile();
     void importProfile();
     void say(const std::string& line);
