@@ -2,9 +2,10 @@
 // session.mjs with touch (as engines.test.mjs plays it in Firefox and WebKit), then M switches
 // the sound, a second tab of the game waits until the first is closed, a lease stands in for
 // missing locks, a hidden page stops, a refused save is one line, the back key, a cut download
-// is said and carried on (also in the rest of the game, with a run waiting for it), the
-// profile exported and imported, the finer atlases fetched only by a screen that draws them
-// (from its second visit on), and a second visit plays offline.
+// is said and carried on (also in the rest of the game, with a run waiting for it), the screen
+// kept on in a run, the whole screen on the first touch, a game controller, the profile
+// exported and imported, the finer atlases fetched only by a screen that draws them (from its
+// second visit on), the safe area beside a notch, and a second visit plays offline.
 // The game's state is read through the page's probe (window.runner.probe()); screenshots go to
 // $RUNNER_WEB_ARTIFACTS.
 //   RUNNER_WEB_SITE        the built site (default: build-web/site)
@@ -512,6 +513,31 @@ test('a phone\'s screen of 3 pixels a unit fetches the finer atlases on its seco
   assert.equal(second.finer, 1);
   const desk = await visits({ width: 800, height: 480, deviceScaleFactor: 1 }, [(s) => s.art === 1, (s) => s.art === 1]);
   assert.deepEqual(desk.map((v) => [v.state.art, v.finer]), [[1, 0], [1, 0]]);
+});
+
+test('under a notch the game keeps to the safe area: the picture fills what is left at pixel ratio 3 and a touch lands on the button it shows', { timeout: 60000 }, async () => {
+  // A landscape phone with its notch on the left, as wide on the right, and the home bar below.
+  const insets = { top: 0, left: 47, right: 47, bottom: 21 };
+  const cdp = await page.createCDPSession();
+  await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets });
+  try {
+    await page.goto(url);
+    const tab = await puppeteerTab(page, { touch: true });
+    const game = new Game(tab);
+    const bag = await game.stillAt('giftClose');
+    const box = await page.$eval('#canvas', (c) => { const r = c.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; });
+    assert.deepEqual(box, [insets.left, insets.top, PHONE.width - insets.right, PHONE.height - insets.bottom]);
+    assert.deepEqual(await page.$eval('#canvas', (c) => [c.width, c.height]),
+      [3 * (box[2] - box[0]), 3 * (box[3] - box[1])], 'the picture is not drawn at the screen\'s pixels');
+    await shot('14-notch');
+    // Where the game shows the bag's X inside the safe area, a finger closes it.
+    const [x, y] = bag.buttons.giftClose;
+    await tab.tap(box[0] + (x / 800) * (box[2] - box[0]), box[1] + (1 - y / 480) * (box[3] - box[1]));
+    await game.waitFor('the gift bag closed by a touch beside the notch', (s) => s.buttons.start && !s.buttons.giftClose, 5);
+  } finally {
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: {} });
+    await cdp.detach();
+  }
 });
 
 // Last: Chromium keeps the service worker offline after the page goes back online.
