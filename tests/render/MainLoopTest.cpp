@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/app/Application.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -136,3 +137,24 @@ TEST_F(WindowLoop, ARunOfNFramesStepsExactlyN) {
 }
 
 }  // namespace
+
+TEST_F(WindowLoop, F11TellsTheGameWhichWayThePlayerSwitchedTheWholeScreen) {
+    struct KeepingApp final : public Application {
+        bool applicationDidFinishLaunching() override {
+            Director::getInstance().runWithScene(Scene::create());
+            Platform::windowControls().setOnPlayerSwitchedFullscreen([this](bool on) { told.push_back(on); });
+            for (int i = 0; i < 2; ++i) {
+                SDL_Event f11{};
+                f11.type = SDL_KEYDOWN;
+                f11.key.keysym.sym = SDLK_F11;
+                SDL_PushEvent(&f11);
+            }
+            return true;
+        }
+        std::vector<bool> told;
+    } app;
+    LoopOptions options;
+    options.frames = 10;  // the keys' news arrives in the input phase of the next step
+    EXPECT_EQ(runSdlWindow(app, options), 0);
+    EXPECT_EQ(app.told, (std::vector<bool>{true, false}));
+}
