@@ -33,7 +33,7 @@ set_sound=(@play sox ffmpeg)
 # three browser engines and the virtual display two of them need.
 set_web=(
   cmake ninja-build fonts-wqy-microhei
-  emscripten node-acorn python3-fonttools python3-pil python3-brotli dpkg-dev
+  emscripten node-acorn python3-fonttools python3-pil python3-brotli zopfli dpkg-dev
   chromium firefox-esr webkit2gtk-driver xvfb xauth
 )
 # node and npm may come from elsewhere than Debian; only a machine without them gets Debian's.

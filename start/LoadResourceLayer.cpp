@@ -114,27 +114,12 @@ bool LoadResourceLayer::init() {
     }
 
     // Atlases register their frames even after this screen is gone; only progress needs it.
-    // The run's atlases load behind the menu (start/RunResources).
+    // The bar fills with the first five; the others, and the menu's pictures, are asked for
+    // while the last second passes, so where images decode on this thread (the browser) the
+    // screen shows sooner and the menu builds without decoding. The run's atlases load behind
+    // the menu (start/RunResources).
     loads->screen = this;
-    for (const std::string& image : ResourceLists::menuAtlases()) {
-        std::shared_ptr<LoadState> state = loads;
-        eng::TextureCache::getInstance().addImageAsync(image, [state, image](eng::Texture2D* texture) {
-            // A failed atlas counts as done: its frames are absent, and the menu comes up anyway.
-            // The texture cache has named a missing or unreadable image already.
-            if (texture) {
-                const std::string plist = getPath(texture->getContentSize());
-                if (plist.empty()) {
-                    eng::log("LoadResourceLayer: atlas image \"%s\" has the unknown size %g x %g; its frames are absent",
-                             image.c_str(), static_cast<double>(texture->getContentSize().width),
-                             static_cast<double>(texture->getContentSize().height));
-                } else {
-                    eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(plist, texture);
-                }
-            }
-            ++state->arrived;
-            if (state->screen) state->screen->addFrame(texture);
-        });
-    }
+    for (int i = 0; i < kAtlasesToFill && i < menuAtlasCount(); ++i) loadAtlas(loads, ResourceLists::menuAtlases()[static_cast<size_t>(i)]);
     return true;
 }
 
@@ -146,6 +131,32 @@ eng::ControlSlider* LoadResourceLayer::createProgressBar() {
     bar->setValue(0);
     bar->setMaximumValue(kBarMaximum);
     return bar;
+}
+
+void LoadResourceLayer::loadAtlas(const std::shared_ptr<LoadState>& state, const std::string& image) {
+    eng::TextureCache::getInstance().addImageAsync(image, [state, image](eng::Texture2D* texture) {
+        // A failed atlas counts as done: its frames are absent, and the menu comes up anyway.
+        // The texture cache has named a missing or unreadable image already.
+        if (texture) {
+            const std::string plist = getPath(texture->getContentSize());
+            if (plist.empty()) {
+                eng::log("LoadResourceLayer: atlas image \"%s\" has the unknown size %g x %g; its frames are absent",
+                         image.c_str(), static_cast<double>(texture->getContentSize().width),
+                         static_cast<double>(texture->getContentSize().height));
+            } else {
+                eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(plist, texture);
+            }
+        }
+        ++state->arrived;
+        if (state->screen) state->screen->addFrame(texture);
+    });
+}
+
+void LoadResourceLayer::loadMenuImagesFrom(size_t index) {
+    const std::vector<std::string>& images = ResourceLists::menuImages();
+    if (index >= images.size()) return;
+    // One a frame: each asks for the next when it is in. The cache keeps them for the menu.
+    eng::TextureCache::getInstance().addImageAsync(images[index], [index](eng::Texture2D*) { loadMenuImagesFrom(index + 1); });
 }
 
 void LoadResourceLayer::readUserData() { GameGlobal::getInstance()->loadProfile(); }
@@ -204,6 +215,8 @@ void LoadResourceLayer::progress() {
         if (percentLabel) percentLabel->setString("100");
         placePercentSign();
         scheduleOnce([this](float dt) { jumpScene(dt); }, kJumpDelay, "jumpScene");
+        for (size_t i = kAtlasesToFill; i < ResourceLists::menuAtlases().size(); ++i) loadAtlas(loads, ResourceLists::menuAtlases()[i]);
+        loadMenuImagesFrom(0);
     }
 }
 

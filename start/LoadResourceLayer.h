@@ -59,6 +59,10 @@ private:
         int arrived = 0;
     };
     void placePercentSign();
+    /// Loads a menu atlas, registering its frames and telling the screen (while there is one).
+    static void loadAtlas(const std::shared_ptr<LoadState>& state, const std::string& image);
+    /// Decodes the menu's pictures ahead, from `index` on, one a frame.
+    static void loadMenuImagesFrom(size_t index);
 
     eng::ControlSlider* progressBar = nullptr;  // children of this layer
     eng::Label* percentLabel = nullptr;

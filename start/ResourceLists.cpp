@@ -18,11 +18,6 @@ constexpr AtlasRow kAtlasTable[] = {
 // Decoded before the menu's atlases, with the pictures of the menu's animations between them.
 constexpr const char* kLoadingImage = "gamelayer/load/load.png";
 constexpr const char* kDigitsImage = "fonts/number.png";
-// Decoded after them, when the menu is built: its pictures and those of its hidden screens.
-const char* const kMenuImages[] = {
-    "ui/bg_pet.jpg",   "fonts/wz_bai.png", "ui/andi.png",   "ui/bg_moneyshop.png", "ui/shop/number_buy_jinbi.png",
-    "fonts/wz_lan.png", "fonts/dayw.png", "ui/options/gear.png", "ui/options/gear_down.png",
-};
 }  // namespace
 
 const std::vector<std::string>& ResourceLists::menuAtlases() {
@@ -31,6 +26,14 @@ const std::vector<std::string>& ResourceLists::menuAtlases() {
         "gamelayer/daoju.png",     "ui/upgrade/cw/cwxz.png", "ui/upgrade/cw/cwxz_1.png",
     };
     return atlases;
+}
+
+const std::vector<std::string>& ResourceLists::menuImages() {
+    static const std::vector<std::string> images = {
+        "ui/bg_pet.jpg",   "fonts/wz_bai.png", "ui/andi.png",   "ui/bg_moneyshop.png", "ui/shop/number_buy_jinbi.png",
+        "fonts/wz_lan.png", "fonts/dayw.png", "ui/options/gear.png", "ui/options/gear_down.png",
+    };
+    return images;
 }
 
 const std::vector<std::string>& ResourceLists::runAtlases() {
@@ -61,7 +64,7 @@ std::vector<std::string> ResourceLists::launchImages() {
     for (const Animation& animation : menuAnimations()) images.push_back(animation.image);
     images.push_back(kDigitsImage);
     images.insert(images.end(), menuAtlases().begin(), menuAtlases().end());
-    images.insert(images.end(), std::begin(kMenuImages), std::end(kMenuImages));
+    images.insert(images.end(), menuImages().begin(), menuImages().end());
     return images;
 }
 

@@ -20,8 +20,8 @@ struct Animation {
     const char* image;
 };
 
-/// Atlas images the menu and its screens use (buttons, pets, coin shop, gift bag, item icons):
-/// the loading screen waits for these.
+/// Atlas images the menu and its screens use (buttons, gift bag, item icons, coin shop, pets):
+/// the loading screen waits for these, the bar filling with the first five.
 const std::vector<std::string>& menuAtlases();
 /// Atlas images only a run and its overlays use (HUD, pause, results).
 const std::vector<std::string>& runAtlases();
@@ -29,6 +29,8 @@ const std::vector<std::string>& runAtlases();
 const std::vector<Animation>& menuAnimations();
 /// The animations of a run: effects, enemies, obstacles.
 const std::vector<Animation>& runAnimations();
+/// The pictures the menu and its hidden screens show besides the atlases.
+const std::vector<std::string>& menuImages();
 /// Every image the loading screen and the first menu after it decode, in the order they are
 /// needed: the screen's own, its animations', the menu's atlases, the menu's pictures.
 std::vector<std::string> launchImages();

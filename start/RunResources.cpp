@@ -7,11 +7,17 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
 #include "start/ResourceLists.h"
 
 namespace {
 // The files weigh the most on a slow link; decoding their images is the last stretch of the bar.
 constexpr float kFilesShareOfBar = 0.8f;
+// The loads start this long after the menu is asked for, so its first frames decode nothing
+// (where images decode on the main thread, as in the browser).
+constexpr float kAfterMenu = 0.25f;
+constexpr const char* kStartKey = "RunResources.start";
 
 struct State {
     bool filesHere = true;
@@ -20,6 +26,8 @@ struct State {
     bool started = false;
     size_t done = 0;  // images of the chain arrived or failed
     bool ready = false;
+    eng::Node* timer = nullptr;  // the target of the delayed start, retained; kept to the end
+                                 // of the process (its destruction would outlive the director's)
 };
 State& state() {
     static State s;
@@ -64,7 +72,12 @@ void startWhenPossible() {
     State& s = state();
     if (s.started || s.ready || !s.menuUp || !s.filesHere) return;
     s.started = true;
-    loadStep(0);
+    if (!s.timer) {
+        s.timer = eng::Node::create();
+        s.timer->retain();
+    }
+    eng::Director::getInstance().getScheduler().schedule([](float) { loadStep(0); }, s.timer, kAfterMenu, true,
+                                                         kStartKey, false);
 }
 }  // namespace
 
@@ -97,4 +110,7 @@ float RunResources::share() {
 
 void RunResources::markReady() { state().ready = true; }
 
-void RunResources::reset() { state() = State{}; }
+void RunResources::reset() {
+    if (state().timer) state().timer->release();
+    state() = State{};
+}

@@ -9,13 +9,13 @@ brotli copy of each file that compresses, for a server to send as they are.
 """
 import argparse
 import brotli
-import gzip
 import hashlib
 import json
 import os
 import re
 import shutil
 import struct
+import subprocess
 import uuid
 
 GAME_FILES = ["runner.js", "runner.wasm", "runner.data"]
@@ -57,11 +57,19 @@ def fill_in(source, target, replacements):
         f.write(text)
 
 
+def zopfli(path):
+    """path's bytes as gzip, the smallest a gzip reader takes (zopfli: WebKit is sent gzip over
+    http, not brotli); the same bytes on every build."""
+    if not shutil.which("zopfli"):
+        raise SystemExit("make_site: the build needs zopfli for its gzip copies (scripts/setup.sh web installs it)")
+    return subprocess.run(["zopfli", "-c", path], check=True, stdout=subprocess.PIPE).stdout
+
+
 def precompress(path):
     """path.gz and path.br beside path; each is left out where it saves nothing."""
     with open(path, "rb") as f:
         data = f.read()
-    for suffix, packed in ((".gz", gzip.compress(data, 9, mtime=0)), (".br", brotli.compress(data, quality=11))):
+    for suffix, packed in ((".gz", zopfli(path)), (".br", brotli.compress(data, quality=11))):
         target = path + suffix
         if len(packed) < len(data):
             with open(target, "wb") as f:

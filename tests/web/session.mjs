@@ -228,11 +228,12 @@ export async function exportAndImport(tab, { url, downloads }) {
   const before = await game.tap('options');
   await game.tap('export');
   const file = join(downloads, 'runner-profile.xml');
-  for (let end = Date.now() + 10000; !existsSync(file);) {
+  // A browser may make the file before it writes it: wait for the profile's closing tag.
+  const written = () => existsSync(file) && readFileSync(file, 'utf8').trimEnd().endsWith('</settings>');
+  for (let end = Date.now() + 10000; !written();) {
     assert.ok(Date.now() < end, 'no download of the profile');
     await sleep(100);
   }
-  await sleep(300);  // written whole by then
   const exported = readFileSync(file, 'utf8');
   assert.match(exported, new RegExp(`key="goldenNumber">${before.coins}<`));
   const coins = before.coins + 4321;

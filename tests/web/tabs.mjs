@@ -99,7 +99,7 @@ function freePort() {
 /// MiniBrowser driven by WebKitWebDriver; its pixel ratio comes from GDK_SCALE, and it saves
 /// downloads in the folder `downloads` (the desktop's download folder, named in a settings
 /// folder of its own). Close with tab.close().
-export async function webkitTab({ downloads, binary = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser' }) {
+export async function webkitTab({ downloads, binary = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser' } = {}) {
   const port = await freePort();
   const settings = mkdtempSync(join(tmpdir(), 'runner-web-webkit-settings-'));
   writeFileSync(join(settings, 'user-dirs.dirs'), `XDG_DOWNLOAD_DIR="${downloads}"\n`);

@@ -57,16 +57,35 @@ function counted(name, response, abort, shown) {
   });
 }
 
-/// The file `name` fetched by its version: resolves to a Response whose body is counted, or
-/// rejects on any failure (no answer, a bad status, a cut or stalled body).
-function fetchFile(name, shown) {
-  var control = new AbortController();
-  return fetch(versioned(name), { signal: control.signal }).then(function (response) {
-    if (!response.ok) throw new Error(name + ': HTTP ' + response.status);
-    var type = response.headers.get('Content-Type') || 'application/octet-stream';
-    var body = counted(name, response, function () { control.abort(); }, shown);
-    return new Response(body, { headers: { 'Content-Type': type } });
+/// The file `name` by its version, as {response, copy, kept}; rejects on any failure (no answer,
+/// a bad status, a cut or stalled body). From the worker's cache when it is there (`kept`: the
+/// browser's own Response, read straight from the cache, so the worker need not start first and
+/// the wasm's compiled code is cached with it); else from the network, `response` counting its
+/// body into the progress, or with `twice` (the wasm, which compiles from the browser's own
+/// Response for the same reason) `response` the browser's and `copy` the counted one.
+function fetchFile(name, shown, twice) {
+  return offlineCopy(name).then(function (kept) {
+    if (kept) {
+      received[name] = VERSIONS[name][1];
+      shown();
+      return { response: kept, copy: null, kept: true };
+    }
+    var control = new AbortController();
+    return fetch(versioned(name), { signal: control.signal }).then(function (response) {
+      if (!response.ok) throw new Error(name + ': HTTP ' + response.status);
+      var type = response.headers.get('Content-Type') || 'application/octet-stream';
+      var body = new Response(counted(name, twice ? response.clone() : response, function () { control.abort(); }, shown),
+        { headers: { 'Content-Type': type } });
+      return twice ? { response: response, copy: body, kept: false } : { response: body, copy: null, kept: false };
+    });
   });
+}
+
+/// This build's copy of `name` in the worker's cache, or null.
+function offlineCopy(name) {
+  if (!window.caches || !window.isSecureContext) return Promise.resolve(null);
+  return caches.open(FILE_CACHE).then(function (cache) { return cache.match(versioned(name)); })
+    .then(function (hit) { return hit || null; }, function () { return null; });
 }
 
 /// Keeps a copy of a downloaded file where the service worker looks first, so installing it
@@ -86,10 +105,10 @@ var failure = document.getElementById('failure');
 var loads = {};
 var retryTimer = null, failures = 0;
 
-function load(name, use, shown) {
+function load(name, use, shown, twice) {
   shown = shown || showProgress;
   if (!loads[name]) {
-    loads[name] = fetchFile(name, shown).then(use).catch(function (error) {
+    loads[name] = fetchFile(name, shown, twice).then(use).catch(function (error) {
       delete loads[name];
       received[name] = 0;
       shown();
@@ -107,22 +126,22 @@ var download = downloadAll;  // what a retry fetches again: the menu's files, la
 function downloadAll() {
   failure.hidden = true;
   statusBox.classList.remove('failed');
-  var wasm = load('runner.wasm', function (response) {
-    var copy = response.clone();
-    return WebAssembly.compileStreaming(response).then(function (module) {
-      copy.arrayBuffer().then(function (bytes) { keepForOffline('runner.wasm', bytes, 'application/wasm'); });
-      compiled = module;
+  var wasm = load('runner.wasm', function (file) {
+    var copied = file.copy && file.copy.arrayBuffer();
+    return Promise.all([WebAssembly.compileStreaming(file.response), copied]).then(function (done) {
+      if (copied) keepForOffline('runner.wasm', done[1], 'application/wasm');
+      compiled = done[0];
     });
-  });
-  var pack = load('runner.data', function (response) {
-    return response.arrayBuffer().then(function (bytes) {
-      keepForOffline('runner.data', bytes, 'application/octet-stream');
+  }, null, true);
+  var pack = load('runner.data', function (file) {
+    return file.response.arrayBuffer().then(function (bytes) {
+      if (!file.kept) keepForOffline('runner.data', bytes, 'application/octet-stream');
       data = bytes;
     });
   });
-  var js = load('runner.js', function (response) {
-    return response.text().then(function (source) {
-      keepForOffline('runner.js', source, 'text/javascript');
+  var js = load('runner.js', function (file) {
+    return file.response.text().then(function (source) {
+      if (!file.kept) keepForOffline('runner.js', source, 'text/javascript');
       script = source;
     });
   });
@@ -140,9 +159,9 @@ function restShown() {
 
 function downloadRest() {
   failure.hidden = true;
-  load(REST, function (response) {
-    return response.arrayBuffer().then(function (bytes) {
-      keepForOffline(REST, bytes, 'application/octet-stream');
+  load(REST, function (file) {
+    return file.response.arrayBuffer().then(function (bytes) {
+      if (!file.kept) keepForOffline(REST, bytes, 'application/octet-stream');
       rest.bytes = bytes;
       unpackRest();
     });
@@ -197,9 +216,9 @@ function returningPlayer() {
 
 function downloadFiner() {
   if (!returning || !Module._runner_finer_art_wanted()) return;
-  load(FINER, function (response) {
-    return response.arrayBuffer().then(function (bytes) {
-      keepForOffline(FINER, bytes, 'application/octet-stream');
+  load(FINER, function (file) {
+    return file.response.arrayBuffer().then(function (bytes) {
+      if (!file.kept) keepForOffline(FINER, bytes, 'application/octet-stream');
       unpack(bytes);
       Module._runner_finer_art_arrived();
       requestAnimationFrame(function next() { if (Module._runner_finer_art_read_next()) requestAnimationFrame(next); });
