@@ -2,12 +2,12 @@
 // of the sanitizer build looks at whatever is left when the process exits.
 #include <gtest/gtest.h>
 #include <malloc.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include "start/AppDelegate.h"
@@ -43,11 +43,21 @@ constexpr long kSeed = 1;
 constexpr double kPlayedSeconds = 3;
 constexpr auto kWallClockLimit = std::chrono::seconds(280);  // under the test runner's 300 s
 
-/// Resident memory of this process, in bytes.
-long residentBytes() {
-    long pages = 0, resident = 0;
-    std::ifstream("/proc/self/statm") >> pages >> resident;
-    return resident * sysconf(_SC_PAGESIZE);
+/// Resident anonymous memory of this process (heap, stacks, private mappings), in bytes. File
+/// pages are left out: on a machine short of memory the kernel drops and reloads them at will,
+/// which moved the whole resident figure by more than the growth allowed.
+long anonymousResidentBytes() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    long kilobytes = 0;
+    while (status >> key) {
+        if (key == "RssAnon:") {
+            status >> kilobytes;
+            return kilobytes * 1024;
+        }
+        status.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+    return 0;
 }
 
 TEST(Soak, AutopilotRunsKeepResidentMemoryFlat) {
@@ -74,13 +84,13 @@ TEST(Soak, AutopilotRunsKeepResidentMemoryFlat) {
     long warm = 0;
     while (pilot.getRuns().size() < static_cast<size_t>(kRuns) && std::chrono::steady_clock::now() < deadline) {
         driver.runFrames(kFramesPerCheck);
-        if (warm == 0 && pilot.getRuns().size() >= static_cast<size_t>(kWarmRuns)) warm = residentBytes();
+        if (warm == 0 && pilot.getRuns().size() >= static_cast<size_t>(kWarmRuns)) warm = anonymousResidentBytes();
     }
     ASSERT_EQ(pilot.getRuns().size(), static_cast<size_t>(kRuns)) << "the runs did not finish in time";
     if (kMeasureMemory) {
-        const long last = residentBytes();
+        const long last = anonymousResidentBytes();
         EXPECT_LE(static_cast<double>(last), static_cast<double>(warm) * (1 + kAllowedGrowth))
-            << "resident memory after run " << kWarmRuns << ": " << warm << " bytes, after run " << kRuns << ": "
+            << "anonymous resident memory after run " << kWarmRuns << ": " << warm << " bytes, after run " << kRuns << ": "
             << last << " bytes";
     }
     eng::Director::reset();
