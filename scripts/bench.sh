@@ -13,7 +13,7 @@ mkdir -p "$results"
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 # These draw in a real window on the display's renderer; without a display they get a virtual
 # one (Xvfb, where OpenGL is Mesa's llvmpipe). The others run the game headless.
-window_benches=" startup_bench window_draw_bench window_memory_bench "
+window_benches=" startup_bench window_draw_bench window_memory_bench screen_change_bench "
 for bench in "$BUILD_DIR"/bench/*_bench; do
   name=$(basename "$bench")
   echo "bench: $name"

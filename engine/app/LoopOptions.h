@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/app/ScreenFit.h"
@@ -13,6 +14,9 @@ struct LoopOptions {
     int windowHeight = 480;
     bool fullscreen = false;
     FitMode fit = FitMode::Exact;  // how the window shows the design area
+    // The window loop calls this after each displayed frame with the seconds (on its own clock)
+    // at which the frame's work began and its present returned; the pacing wait is outside.
+    std::function<void(double begin, double end)> frameDone;
 };
 
 }  // namespace eng

@@ -46,6 +46,7 @@ int runSdlWindow(Application& app, const LoopOptions& options) {
         if (!Director::getInstance().isAnimating()) SDL_WaitEventTimeout(nullptr, int(kBackgroundWaitMs));
         const double now = SdlWindowSession::secondsNow();
         if (!session.frame(now)) break;
+        if (options.frameDone) options.frameDone(now, SdlWindowSession::secondsNow());
         if (!Director::getInstance().isAnimating()) continue;
         // Pace: vsync blocks in present; without it, sleep to the next step.
         if (vsync && ++probeFrames == kVsyncProbeFrames) {
