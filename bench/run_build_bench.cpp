@@ -1,7 +1,8 @@
 // The frame that starts a run: the run's scene built from the main menu, put on stage, stepped
-// and drawn once through the headless renderer, as when a player presses start. The first run
-// of a process (cold: its images decoded for the first time) is reported apart from the ones
-// after it. The browser runs this work as one task, where anything over 50 ms is a long task.
+// and drawn once through the headless renderer, as when a player presses start after the menu
+// has shown for two seconds (each run comes from a menu of its own). The first run of a process
+// (cold: its images decoded for the first time) is reported apart from the ones after it. The
+// browser runs this work as one task, where anything over 50 ms is a long task.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,11 +14,20 @@
 #include "engine/scene/Director.h"
 #include "platform/headless/HeadlessRenderer.h"
 #include "start/AppDelegate.h"
+#include "ui/menu/MainScene.h"
 
 namespace {
 
 constexpr int kLaunchFrameLimit = 600;
 constexpr int kWarmRuns = 20;
+constexpr int kMenuFrames = 120;  // the menu shows this long before start is pressed
+
+void showMenu(eng::Director& director, eng::HeadlessRenderer& renderer) {
+    for (int i = 0; i < kMenuFrames; ++i) {
+        director.stepFrame(bench::kFrameSeconds);
+        director.drawScene(renderer);
+    }
+}
 
 double buildRunMs(eng::Director& director, eng::HeadlessRenderer& renderer) {
     const auto start = std::chrono::steady_clock::now();
@@ -42,10 +52,14 @@ void BM_RunBuild(benchmark::State& state) {
             director.stepFrame(bench::kFrameSeconds);
             director.drawScene(renderer);
         }
-        director.stepFrame(bench::kFrameSeconds);  // the menu on stage
+        showMenu(director, renderer);
         const double cold = buildRunMs(director, renderer);
         std::vector<double> warm;
-        for (int i = 0; i < kWarmRuns; ++i) warm.push_back(buildRunMs(director, renderer));
+        for (int i = 0; i < kWarmRuns; ++i) {
+            director.replaceScene(MainScene::createScene());
+            showMenu(director, renderer);
+            warm.push_back(buildRunMs(director, renderer));
+        }
         state.SetIterationTime(cold / 1000.0);
         state.counters["first_ms"] = cold;
         state.counters["later_median_ms"] = bench::percentile(warm, 0.5);

@@ -29,6 +29,7 @@
 #include "rules/HeroMotion.h"
 #include "rules/RunRules.h"
 #include "run/CollisionBoxes.h"
+#include "run/RunAhead.h"
 #include "ui/menu/BigGilfLayer.h"
 #include "ui/run/ControlPrompts.h"
 #include "ui/run/GameOver.h"
@@ -103,7 +104,7 @@ bool GameScene::init() {
     }
 
     // Level: one of the level files at random, in its own look.
-    const int level = static_cast<int>(lrand48() % LevelFiles::kCount);
+    const int level = LevelFiles::forDraw(lrand48());
     levelFile_ = LevelFiles::path(level);
     look_ = LevelLook::enter(level);
     if ((background = BgLayer::create())) {
@@ -204,6 +205,7 @@ bool GameScene::init() {
         eng::showExitConfirmation(exitQuestion());
     };
     eng::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(backKeyListener, this);
+    RunAhead::release();  // what this run uses is held by its nodes now
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "ui/menu/MainScene.h"
+
 namespace {
 struct AtlasRow {
     float width, height;
@@ -29,10 +31,7 @@ const std::vector<std::string>& ResourceLists::menuAtlases() {
 }
 
 const std::vector<std::string>& ResourceLists::menuImages() {
-    static const std::vector<std::string> images = {
-        "ui/bg_pet.jpg",   "fonts/wz_bai.png", "ui/andi.png",   "ui/bg_moneyshop.png", "ui/shop/number_buy_jinbi.png",
-        "fonts/wz_lan.png", "fonts/dayw.png", "ui/options/gear.png", "ui/options/gear_down.png",
-    };
+    static const std::vector<std::string> images = MainScene::pictures();
     return images;
 }
 

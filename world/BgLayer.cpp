@@ -4,7 +4,6 @@
 #include "engine/render/Sprite.h"
 
 namespace {
-constexpr const char* kPlaneImage = "BG.jpg";
 constexpr int kPlaneZOrder = -2;
 constexpr int kCopyTags[] = {0, 1};
 constexpr float kPlaneScaleX = 2.0f;

@@ -10,6 +10,8 @@ public:
         BG_GK1 = 1000,  ///< the only kind in use
     };
 
+    static constexpr const char* kPlaneImage = "BG.jpg";  ///< the plane's picture
+
     /// An empty background layer; autoreleased, nullptr on failure.
     static BgLayer* create();
 

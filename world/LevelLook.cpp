@@ -18,14 +18,23 @@ std::vector<std::string> othersThanLooks() {
     return kept;
 }
 
+/// The overlays while level `level`'s look is entered.
+std::vector<std::string> overlaysOf(int level) {
+    std::vector<std::string> overlays = othersThanLooks();
+    overlays.push_back(folder(level));
+    return overlays;
+}
+
 }  // namespace
 
 std::string folder(int level) { return kPrefix + std::string("gk") + std::to_string(level); }
 
+std::string nameIn(int level, const std::string& name) {
+    return eng::FileUtils::getInstance().nameUnderOverlays(name, overlaysOf(level));
+}
+
 int enter(int level) {
-    std::vector<std::string> overlays = othersThanLooks();
-    overlays.push_back(folder(level));
-    eng::FileUtils::getInstance().setOverlays(overlays);
+    eng::FileUtils::getInstance().setOverlays(overlaysOf(level));
     return ++latest;
 }
 

@@ -9,6 +9,9 @@ namespace LevelLook {
 
 /// The folder of level `level`'s pictures below the asset root.
 std::string folder(int level);
+/// The asset name below the root that `name` will find while level `level`'s look is entered
+/// ("" when none), for loading it ahead.
+std::string nameIn(int level, const std::string& name);
 /// Makes level `level`'s pictures the ones their names find, until `leave` is handed the number
 /// this returns.
 int enter(int level);

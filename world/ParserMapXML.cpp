@@ -61,6 +61,18 @@ std::string ParserMapXML::readSegments(const std::string& fileName, eng::RefVect
     return "";
 }
 
+std::vector<std::string> ParserMapXML::segmentFiles(const std::string& fileName) {
+    std::vector<std::string> files;
+    const std::optional<std::vector<uint8_t>> data = eng::FileUtils::getInstance().getDataFromFile(fileName);
+    tinyxml2::XMLDocument doc;
+    if (!data || doc.Parse(reinterpret_cast<const char*>(data->data()), data->size()) != tinyxml2::XML_SUCCESS) return files;
+    const tinyxml2::XMLElement* root = doc.RootElement();
+    for (const tinyxml2::XMLElement* child = root ? root->FirstChildElement() : nullptr; child; child = child->NextSiblingElement()) {
+        if (const char* text = child->GetText(); text && *text) files.emplace_back(text);
+    }
+    return files;
+}
+
 std::optional<std::string> ParserMapXML::getXMLContent(const std::string& fileName, size_t& size) {
     size = 0;
     std::optional<std::vector<uint8_t>> data = eng::FileUtils::getInstance().getDataFromFile(fileName);

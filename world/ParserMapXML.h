@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/base/Ref.h"
 #include "world/MyTiledMap.h"
@@ -16,6 +17,9 @@ public:
     /// root's `opening` attribute): 0 when there is none, or with one log line when it is not a
     /// count that leaves a segment for the later laps.
     static eng::RefVector<MyTiledMap> parserCJXML(const std::string& fileName, size_t* opening = nullptr);
+    /// The segment tile-map names the level file lists, in order, or none when it cannot be
+    /// read or parsed; nothing is logged (the run's own read says what is wrong).
+    static std::vector<std::string> segmentFiles(const std::string& fileName);
     /// The whole file as text (logged when game logging is on); nothing when unreadable.
     /// `size` receives the length in bytes (0 when unreadable).
     static std::optional<std::string> getXMLContent(const std::string& fileName, size_t& size);

@@ -87,12 +87,18 @@ float FileUtils::contentScaleOf(const std::string& fullPath) const {
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (const auto it = found_.find(name); it != found_.end()) return it->second;
-    std::string path = lookUp(name);
+    std::string path = lookUp(name, overlays_);
     if (!path.empty()) found_.emplace(name, path);
     return path;
 }
 
-std::string FileUtils::lookUp(const std::string& name) const {
+std::string FileUtils::nameUnderOverlays(const std::string& name, const std::vector<std::string>& overlays) const {
+    const std::string path = lookUp(name, overlays);
+    if (path.empty()) return "";
+    return fs::path(path).lexically_relative(root_).generic_string();
+}
+
+std::string FileUtils::lookUp(const std::string& name, const std::vector<std::string>& overlays) const {
     if (!isConfinedName(name)) {
         log("FileUtils: asset name \"%s\" refused: names are relative to the asset root", name.c_str());
         return "";
@@ -108,7 +114,7 @@ std::string FileUtils::lookUp(const std::string& name) const {
     if (!hasFolder(name)) places.push_back(name);
     std::vector<fs::path> candidates;
     for (const auto& place : places) {
-        for (const auto& overlay : overlays_) {
+        for (const auto& overlay : overlays) {
             if (!scaledArt_.empty()) candidates.push_back(root / scaledArt_ / overlay / place);
             candidates.push_back(root / overlay / place);
         }

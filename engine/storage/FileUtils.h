@@ -40,6 +40,9 @@ public:
     /// remembered until the root, the search paths or the overlays change: screens ask for the
     /// same files again and again, and the asset tree does not change under a running game.
     std::string fullPathForFilename(const std::string& name) const;
+    /// The name below the root of the file `name` would find if the overlays were `overlays`
+    /// ("" when none): for loading ahead what a screen will find once it sets them.
+    std::string nameUnderOverlays(const std::string& name, const std::vector<std::string>& overlays) const;
     bool isFileExist(const std::string& name) const;
     /// Whole file as bytes; nullopt when missing, refused or unreadable (a read error, a file
     /// past its format's size limit, one that changed size while read: see readRegularFile).
@@ -62,7 +65,7 @@ public:
     static std::string defaultWritablePath();
 
 private:
-    std::string lookUp(const std::string& name) const;
+    std::string lookUp(const std::string& name, const std::vector<std::string>& overlays) const;
 
     std::string root_ = "assets";
     mutable std::unordered_map<std::string, std::string> found_;  // name → full path, found ones only

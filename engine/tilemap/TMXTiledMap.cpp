@@ -1,6 +1,7 @@
 #include "engine/tilemap/TMXTiledMap.h"
 
 #include "engine/base/Log.h"
+#include "engine/tilemap/TMXMapsAhead.h"
 
 namespace eng {
 
@@ -16,7 +17,8 @@ TMXTiledMap* TMXTiledMap::create(const std::string& file) {
 
 bool TMXTiledMap::initWithTMXFile(const std::string& file) {
     std::string error;
-    const std::unique_ptr<TMXMapInfo> info = TMXMapInfo::parse(file, error);
+    std::shared_ptr<const TMXMapInfo> info = TMXMapsAhead::getInstance().find(file);
+    if (!info) info = TMXMapInfo::parse(file, error);
     if (!info) {
         log("TMXTiledMap: cannot load map '%s': %s", file.c_str(), error.c_str());
         return false;

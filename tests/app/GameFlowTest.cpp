@@ -221,6 +221,8 @@ TEST_P(GameFlow, TheImagesDecodedAheadAreExactlyThoseOfTheLoadingScreenAndTheFir
     EXPECT_EQ(cache.prefetchedCount(), images.size());  // each found, none twice
     ASSERT_TRUE(app.applicationDidFinishLaunching());
     ASSERT_TRUE(stepUntil([&] { return find(screen(), MainScene::kButtonMenuTag) != nullptr; }, 5));
+    // The next run's pictures, which the menu goes on to decode a frame at a time, are not its own.
+    screen()->unschedule("prepareRunAhead");
     driver.runSeconds(0.5f);  // the gift bag has opened over it, the run's part loaded behind it
     EXPECT_EQ(cache.prefetchedCount(), 0u);
     ASSERT_TRUE(RunResources::ready());

@@ -4,7 +4,8 @@
 // and on a slow 4G one made at the server (1.6 Mbit/s, 150 ms) with the CPU slowed 4x, in
 // Chromium and (under an X display; no CPU slowing there) Firefox ESR and WebKitGTK; the
 // files' sizes; and over `--minutes` (default 2) of runs the script time of each run frame and
-// the long tasks (over 50 ms) of Chromium's performance trace. Run by scripts/web-measure.sh.
+// the long tasks (over 50 ms) of Chromium's performance trace, with the CPU slowed `--cpu` times
+// (default 1); `--frames-only` measures only those. Run by scripts/web-measure.sh.
 import { existsSync, statSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { mkdtempSync, rmSync } from 'node:fs';
@@ -17,6 +18,9 @@ const root = resolve(import.meta.dirname, '../..');
 const site = process.env.RUNNER_WEB_SITE || join(root, 'build-web/site');
 const minutesArg = process.argv.indexOf('--minutes');
 const minutes = minutesArg > 0 ? Number(process.argv[minutesArg + 1]) : 2;
+const cpuArg = process.argv.indexOf('--cpu');
+const framesCpu = cpuArg > 0 ? Number(process.argv[cpuArg + 1]) : 1;
+const framesOnly = process.argv.includes('--frames-only');
 const PHONE = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true };
 const STARTS = 3;
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -163,7 +167,7 @@ async function runFrames() {
   const server = await serveSite(site);
   const url = `http://127.0.0.1:${server.address().port}/`;
   return withBrowser(async (browser) => {
-    const page = await phonePage(browser);
+    const page = await phonePage(browser, framesCpu);
     const cdp = await page.createCDPSession();
     await page.evaluateOnNewDocument(timeFrames);
     await page.goto(url);
@@ -210,6 +214,7 @@ async function runFrames() {
     const inRun = frames.filter(([, before, after]) => before === 'run' && after === 'run').map(([ms]) => ms);
     const slowFrames = frames.filter(([ms]) => ms > 50).map(([ms, before, after]) => `${ms.toFixed(0)} ms ${before}->${after}`);
     return {
+      framesCpu,
       runs,
       runFrames: inRun.length,
       runFrameScriptMs: { median: +median(inRun).toFixed(2), p95: +inRun.sort((a, b) => a - b)[Math.floor(inRun.length * 0.95)].toFixed(2), max: +Math.max(...inRun).toFixed(2) },
@@ -223,7 +228,7 @@ async function runFrames() {
 const sizes = (name) => ({ raw: statSync(join(site, name)).size,
   br: existsSync(join(site, `${name}.br`)) ? statSync(join(site, `${name}.br`)).size : null });
 const report = { files: Object.fromEntries(['runner.js', 'runner.wasm', 'runner.data'].map((n) => [n, sizes(n)])) };
-for (const engine of ['chromium', 'firefox', 'webkit']) {
+for (const engine of framesOnly ? [] : ['chromium', 'firefox', 'webkit']) {
   report[engine] = {};
   for (const [name, link] of Object.entries(LINKS)) {
     report[engine][name] = engine === 'chromium' ? await coldAndWarm(link) : await coldAndWarmIn(engine, link);

@@ -111,6 +111,11 @@ int figurePetIndex() {
 }
 }  // namespace
 
+std::vector<std::string> MainScene::pictures() {
+    return {"ui/bg_pet.jpg",   "fonts/wz_bai.png", "ui/andi.png",         "ui/bg_moneyshop.png", "ui/shop/number_buy_jinbi.png",
+            "fonts/wz_lan.png", "fonts/dayw.png",   "ui/options/gear.png", "ui/options/gear_down.png"};
+}
+
 eng::Scene* MainScene::createScene() {
     eng::Scene* scene = eng::Scene::create();
     if (MainScene* layer = create()) scene->addChild(layer);
@@ -144,6 +149,8 @@ bool MainScene::init() {
     if (global().giftBagOnLaunch) {
         scheduleOnce([this](float dt) { bounceOutBigGilf(dt); }, kGiftBagDelay, "bounceOutBigGilf");
     }
+    // 8. the run the start button opens is made ahead, a piece a frame, while the menu shows
+    schedule([](float) { SceneFlow::prepareRunAhead(); }, 0, "prepareRunAhead");
     return true;
 }
 
@@ -686,5 +693,6 @@ void MainScene::notificaiton_flushPet() {
 void MainScene::callBackStartGame(eng::Ref*) {
     if (!flag) return;
     playEffect("buy");
+    unschedule("prepareRunAhead");  // the run built now takes what is ready
     eng::Director::getInstance().replaceScene(SceneFlow::createRunScene());
 }

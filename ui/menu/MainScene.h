@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+#include <vector>
 #include <sys/types.h>
 
 #include "engine/events/EventDispatcher.h"
@@ -21,6 +23,10 @@ class Armature;
 class MainScene final : public eng::Layer, public eng::TableViewDataSource, public eng::TableViewDelegate {
 public:
     // Tags of the menu layer's tree.
+    /// The pictures its build reads: its own and those of its hidden screens (decoded ahead of
+    /// it by the screen before it).
+    static std::vector<std::string> pictures();
+
     static constexpr int kButtonMenuTag = 200;
     static constexpr int kBackgroundTag = 201;
     static constexpr int kTableTag = 203;

@@ -8,6 +8,7 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
+#include "ui/run/JieSuan.h"
 
 GameOver* GameOver::MyThis = nullptr;
 
@@ -27,7 +28,17 @@ bool GameOver::init() {
     if (!Layer::init()) return false;
     MyThis = this;
     initUI();
+    schedule([this](float) { stepResultsAhead(); }, 0, "resultsAhead");
     return true;
+}
+
+void GameOver::stepResultsAhead() {
+    if (!isVisible()) {
+        resultsAhead_.release();  // revived, or not shown yet: the run needs none of them
+        return;
+    }
+    if (!resultsAhead_.isPlanned()) resultsAhead_.plan(JieSuan::pictures());
+    resultsAhead_.step();
 }
 
 void GameOver::initUI() {

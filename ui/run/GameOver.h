@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/render/PicturesAhead.h"
 #include "engine/scene/Scene.h"
 
 /// The run's game-over overlay: revive (the run goes on) or close (the results follow).
@@ -19,4 +20,10 @@ public:
     /// The last overlay built; the handler hides it through this.
     static GameOver* MyThis;
     ~GameOver() override;
+
+private:
+    /// While the overlay shows, the results screen's pictures are decoded, one a frame.
+    void stepResultsAhead();
+
+    eng::PicturesAhead resultsAhead_;
 };

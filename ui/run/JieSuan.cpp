@@ -42,6 +42,8 @@ constexpr int kNewBestZ = 11;       // over the panel's menu
 constexpr float kNewBestPop = 0.15f;  // seconds to grow in, and again to settle
 }  // namespace
 
+std::vector<std::string> JieSuan::pictures() { return {"ui/bg_pet.jpg", "fonts/wenzi.png", "fonts/wenzi-1.png"}; }
+
 JieSuan* JieSuan::create(int heroKind, int petKind) {
     return eng::createAutoreleased<JieSuan>(heroKind, petKind);
 }
@@ -60,6 +62,9 @@ bool JieSuan::init(int heroKind, int petKind) {
         hero->setScale(1.0f);
     }
     initUI();
+    // The menu the close button opens is decoded ahead, a picture a frame, while this shows.
+    menuAhead_.plan(MainScene::pictures());
+    schedule([this](float) { menuAhead_.step(); }, 0, "menuAhead");
     return true;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
+#include <vector>
 
+#include "engine/render/PicturesAhead.h"
 #include "engine/scene/Scene.h"
 
 namespace eng {
@@ -17,6 +19,10 @@ class User;
 class JieSuan final : public eng::Layer {
 public:
     static constexpr int kCloseTag = 101;
+
+    /// The pictures its build reads that no run holds (decoded ahead while the game-over
+    /// overlay shows).
+    static std::vector<std::string> pictures();
 
     /// `heroKind` selects the hero shown running; `petKind` is accepted and not used.
     static JieSuan* create(int heroKind, int petKind);
@@ -58,6 +64,7 @@ private:
     eng::LabelAtlas* scoreLabel = nullptr;
     eng::LabelAtlas* coinLabel = nullptr;
     BaseHero* hero = nullptr;  // child of this layer
+    eng::PicturesAhead menuAhead_;  // the main menu's, decoded while the results show
     float finalScore = 0;
     float runScore = 0;
     float coinReward = 0;
