@@ -10,8 +10,8 @@ class Scene;
 namespace SceneFlow {
 /// A new run scene, autoreleased.
 eng::Scene* createRunScene();
-/// One piece of the next run made ahead (its maps parsed, its pictures decoded), for the main
-/// menu to ask once a frame while it shows; changes nothing the run plays.
+/// One piece of the next run made ahead (its maps parsed, its pictures decoded), for the
+/// results and the main menu to ask once a frame while they show; changes nothing the run plays.
 void prepareRunAhead();
 /// A new loading screen, autoreleased.
 eng::Scene* createLoadingScene();

@@ -26,6 +26,8 @@ constexpr const char* kRunPictures[] = {
     "gamelayer/fanqiejiang.png",  "ui/img_btnBG.png",           "fonts/number.png",
 };
 
+constexpr int kMapsAStep = 4;  // a map parses in a tenth of a millisecond; a picture can take a few
+
 struct Plan {
     int level = -1;  // -1: nothing planned
     std::vector<std::string> maps;
@@ -76,7 +78,8 @@ int predictedLevel() { return LevelFiles::forDraw(peekNextDraw()); }
 bool step() {
     if (const int level = predictedLevel(); level != plan.level) begin(level);
     if (plan.nextMap < plan.maps.size()) {
-        eng::TMXMapsAhead::getInstance().prepare(plan.maps[plan.nextMap++]);
+        for (int i = 0; i < kMapsAStep && plan.nextMap < plan.maps.size(); ++i)
+            eng::TMXMapsAhead::getInstance().prepare(plan.maps[plan.nextMap++]);
         if (plan.nextMap == plan.maps.size()) listPictures();
         return true;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-/// The next run's heavy pieces made while the main menu shows, one piece a frame, so that the
-/// frame that starts a run does not stall: its level's segment maps parsed (eng::TMXMapsAhead)
+/// The next run's heavy pieces made while the results and the main menu show, a few a frame,
+/// so that the frame that starts a run does not stall: its level's segment maps parsed (eng::TMXMapsAhead)
 /// and the pictures its build reads decoded into the texture cache. The level is the one the
 /// run's draw of the random source will pick if nothing draws before it; when something does,
 /// the pieces of the new level are made instead. Nothing here draws a random number or changes

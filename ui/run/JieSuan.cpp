@@ -9,6 +9,7 @@
 #include "actors/HeroFactory.h"
 #include "app/GameGlobal.h"
 #include "app/Music.h"
+#include "app/SceneFlow.h"
 #include "engine/actions/Action.h"
 #include "engine/anim/ArmatureAnimation.h"
 #include "engine/render/LabelAtlas.h"
@@ -62,9 +63,12 @@ bool JieSuan::init(int heroKind, int petKind) {
         hero->setScale(1.0f);
     }
     initUI();
-    // The menu the close button opens is decoded ahead, a picture a frame, while this shows.
+    // The menu the close button opens is decoded ahead, a picture a frame, while this shows;
+    // then the run its start button opens, which the menu goes on with.
     menuAhead_.plan(MainScene::pictures());
-    schedule([this](float) { menuAhead_.step(); }, 0, "menuAhead");
+    schedule([this](float) {
+        if (!menuAhead_.step()) SceneFlow::prepareRunAhead();
+    }, 0, "menuAhead");
     return true;
 }
 
