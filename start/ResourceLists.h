@@ -29,7 +29,7 @@ const std::vector<std::string>& runAtlases();
 const std::vector<Animation>& menuAnimations();
 /// The animations of a run: effects, enemies, obstacles.
 const std::vector<Animation>& runAnimations();
-/// The pictures the menu and its hidden screens show besides the atlases.
+/// The pictures the menu and its hidden screens show besides the atlases (MainScene::pictures).
 const std::vector<std::string>& menuImages();
 /// Every image the loading screen and the first menu after it decode, in the order they are
 /// needed: the screen's own, its animations', the menu's atlases, the menu's pictures.
