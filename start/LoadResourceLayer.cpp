@@ -11,7 +11,6 @@
 #include "engine/anim/ArmatureAnimation.h"
 #include "engine/anim/ArmatureDataManager.h"
 #include "engine/base/Clock.h"
-#include "engine/base/Log.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -137,16 +136,7 @@ void LoadResourceLayer::loadAtlas(const std::shared_ptr<LoadState>& state, const
     eng::TextureCache::getInstance().addImageAsync(image, [state, image](eng::Texture2D* texture) {
         // A failed atlas counts as done: its frames are absent, and the menu comes up anyway.
         // The texture cache has named a missing or unreadable image already.
-        if (texture) {
-            const std::string plist = getPath(texture->getContentSize());
-            if (plist.empty()) {
-                eng::log("LoadResourceLayer: atlas image \"%s\" has the unknown size %g x %g; its frames are absent",
-                         image.c_str(), static_cast<double>(texture->getContentSize().width),
-                         static_cast<double>(texture->getContentSize().height));
-            } else {
-                eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(plist, texture);
-            }
-        }
+        if (texture) ResourceLists::registerAtlas(image, texture);
         ++state->arrived;
         if (state->screen) state->screen->addFrame(texture);
     });

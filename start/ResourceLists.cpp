@@ -2,6 +2,9 @@
 
 #include <iterator>
 
+#include "engine/base/Log.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/Texture2D.h"
 #include "ui/menu/MainScene.h"
 
 namespace {
@@ -72,4 +75,15 @@ std::string ResourceLists::atlasFor(const eng::Size& size) {
         if (row.width == size.width && row.height == size.height) return row.plist;
     }
     return "";
+}
+
+void ResourceLists::registerAtlas(const std::string& image, eng::Texture2D* texture) {
+    const eng::Size size = texture->getContentSize();
+    const std::string plist = atlasFor(size);
+    if (plist.empty()) {
+        eng::log("atlas image \"%s\" has the unknown size %g x %g; its frames are absent", image.c_str(),
+                 static_cast<double>(size.width), static_cast<double>(size.height));
+        return;
+    }
+    eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(plist, texture);
 }

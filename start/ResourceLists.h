@@ -4,6 +4,10 @@
 
 #include "engine/base/Geometry.h"
 
+namespace eng {
+class Texture2D;
+}
+
 /// What the game loads before its main menu and what it loads while the menu is up, each file
 /// named once with its folder. The loading screen waits only for the menu's part; the run's part
 /// loads behind the menu (start/RunResources), and a run waits for it. The browser's first
@@ -36,5 +40,8 @@ const std::vector<std::string>& menuImages();
 std::vector<std::string> launchImages();
 /// The atlas description of an atlas image by its texture size; "" when no atlas has that size.
 std::string atlasFor(const eng::Size& size);
+/// Registers the frames of the atlas image `image` once its texture is in; one line naming it
+/// when no atlas has its size (its frames are then absent).
+void registerAtlas(const std::string& image, eng::Texture2D* texture);
 
 }  // namespace ResourceLists

@@ -3,8 +3,6 @@
 #include <string>
 
 #include "engine/anim/ArmatureDataManager.h"
-#include "engine/base/Log.h"
-#include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -51,14 +49,7 @@ void loadStep(size_t index) {
     eng::TextureCache::getInstance().addImageAsync(image, [index, atlas, image](eng::Texture2D* texture) {
         if (!state().started) return;  // reset meanwhile (tests)
         if (atlas && texture) {
-            const std::string plist = ResourceLists::atlasFor(texture->getContentSize());
-            if (plist.empty()) {
-                eng::log("RunResources: atlas image \"%s\" has the unknown size %g x %g; its frames are absent", image.c_str(),
-                         static_cast<double>(texture->getContentSize().width),
-                         static_cast<double>(texture->getContentSize().height));
-            } else {
-                eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(plist, texture);
-            }
+            ResourceLists::registerAtlas(image, texture);
         } else if (!atlas) {
             eng::ArmatureDataManager::getInstance().addArmatureFileInfo(
                 ResourceLists::runAnimations()[index - ResourceLists::runAtlases().size()].file);
