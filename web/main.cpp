@@ -12,6 +12,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/SettingsStore.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -25,6 +26,7 @@
 #include "start/ScaledArt.h"
 
 extern "C" void runner_page_language(const char* code);
+extern "C" void runner_page_limit_canvas(int width, int height);
 
 /// The page's view of the game (its tests read it); the string stays valid until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* runner_probe() {
@@ -76,6 +78,9 @@ int main() {
     eng::AudioEngine::setInstance(&audio);
     // The run's files arrive behind the menu's (web/page/page.js).
     RunResources::expectFiles();
+    // A canvas finer than the finest art adds pixels to draw and swap but no detail.
+    const eng::Size design = eng::Director::getInstance().getWinSize();
+    runner_page_limit_canvas(int(design.width * ScaledArt::kPixelsPerUnit), int(design.height * ScaledArt::kPixelsPerUnit));
     static AppDelegate game;
     return eng::startWebLoop(game) ? 0 : 1;
 }

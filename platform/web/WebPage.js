@@ -7,6 +7,20 @@ mergeInto(LibraryManager.library, {
   runner_page_started: function () {
     if (Module.onGameStarted) Module.onGameStarted();
   },
+  // The canvas's pixels are at most `width` × `height`, whatever the device's pixel ratio: the
+  // game's finest art has no more detail, and every pixel beyond costs a swap each frame.
+  runner_page_limit_canvas: function (width, height) {
+    Module.canvasLimit = [width, height];
+  },
+  // SDL sizes the canvas's backing store at its CSS size times this, on start and on each
+  // resize; capped so neither side passes the limit above. The CSS size stays, and SDL maps
+  // touches and clicks by it.
+  emscripten_get_device_pixel_ratio: function () {
+    var ratio = (typeof devicePixelRatio == 'number' && devicePixelRatio) || 1;
+    var box = Module.canvas.getBoundingClientRect();
+    if (!Module.canvasLimit || !box.width || !box.height) return ratio;
+    return Math.min(ratio, Module.canvasLimit[0] / box.width, Module.canvasLimit[1] / box.height);
+  },
   // The language the game runs in, kept for the notices the page shows before a game runs.
   runner_page_language: function (code) {
     try { localStorage.setItem('runner.language', UTF8ToString(code)); } catch (e) { /* storage refused */ }

@@ -6,7 +6,7 @@
 // files' sizes; and over `--minutes` (default 2) of runs the script time of each run frame and
 // the long tasks (over 50 ms) of Chromium's performance trace, with the CPU slowed `--cpu` times
 // (default 1); `--frames-only` measures only those. Run by scripts/web-measure.sh.
-import { existsSync, statSync } from 'node:fs';
+import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -223,6 +223,113 @@ async function runFrames() {
       framesOver50ms: slowFrames,
     };
   }).finally(() => server.close());
+}
+
+/// The busy time of a thread's outermost slices that falls in [from, to).
+function busyIn(slices, from, to) {
+  let busy = 0;
+  for (const [start, end] of slices) busy += Math.max(0, Math.min(end, to) - Math.max(start, from));
+  return busy;
+}
+
+/// A thread's outermost complete slices as [start, end] in µs, sorted (nested ones dropped).
+function outermost(events) {
+  const spans = events.filter((e) => e.ph === 'X' && e.dur > 0).map((e) => [e.ts, e.ts + e.dur]).sort((a, b) => a[0] - b[0]);
+  const out = [];
+  for (const span of spans) if (!out.length || span[0] >= out[out.length - 1][1]) out.push(span);
+  return out;
+}
+
+/// The CPU time so far (ms, every thread) of the browser's GPU process: the process with
+/// --type=gpu-process below the one puppeteer started (a wrapper script may stand between). Linux only.
+function gpuProcessCpuMs(browser) {
+  const stat = (pid) => {
+    const line = readFileSync(`/proc/${pid}/stat`, 'utf8');
+    return line.slice(line.lastIndexOf(')') + 2).split(' ');  // from the state on
+  };
+  const below = (pid, root) => {
+    for (let at = pid; at > 1; at = Number(stat(at)[1])) if (at === root) return true;
+    return false;
+  };
+  for (const pid of readdirSync('/proc').filter((name) => /^\d+$/.test(name)).map(Number)) {
+    try {
+      if (!readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=gpu-process') || !below(pid, browser.process().pid)) continue;
+      const fields = stat(pid);
+      return ((Number(fields[11]) + Number(fields[12])) * 1000) / 100;  // utime + stime, in ticks of 1/100 s
+    } catch { /* gone meanwhile */ }
+  }
+  throw new Error('no GPU process under the browser');
+}
+
+const quantile = (values, q) => { const v = [...values].sort((a, b) => a - b); return v[Math.min(v.length - 1, Math.floor(v.length * q))]; };
+
+/// `seconds` of a run in Chromium at the phone's pixel ratio 3, traced: the GPU process's main
+/// thread's busy time in each frame (between the starts of two animation frames of the game's
+/// thread), the game's script time a frame, the canvas's backing store and a screenshot.
+async function gpuFrames(seconds, shotPath) {
+  const server = await serveSite(site);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  return withBrowser(async (browser) => {
+    const page = await phonePage(browser);
+    const cdp = await page.createCDPSession();
+    await page.goto(url);
+    const probe = () => page.evaluate(() => (window.runner && window.runner.ready ? window.runner.probe() : null));
+    const tap = async ([x, y]) => {
+      const at = { x: (x / 800) * PHONE.width, y: (1 - y / 480) * PHONE.height };
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ id: 1, ...at }] });
+      await sleep(60);
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    };
+    // Into a run (the gift bag taken on the way), two seconds in it, the screenshot, then the trace.
+    for (let state; !(state = await probe()) || state.scene !== 'run'; await sleep(300)) {
+      const button = state && ['giftTake', 'giftClose', 'start'].find((b) => state.buttons[b]);
+      if (button) { await sleep(400); await tap(state.buttons[button]); }
+    }
+    await sleep(2000);
+    if (shotPath) await page.screenshot({ path: shotPath });
+    await page.tracing.start({ categories: ['toplevel', 'gpu', 'viz', 'devtools.timeline', 'disabled-by-default-devtools.timeline'] });
+    const cpuBefore = gpuProcessCpuMs(browser), cpuFrom = Date.now();
+    for (const end = Date.now() + seconds * 1000; Date.now() < end; await sleep(500)) {
+      const state = await probe();
+      if (state.scene === 'run' && state.buttons.jump) await tap(state.buttons.jump);
+    }
+    const gpuCpuMs = gpuProcessCpuMs(browser) - cpuBefore, cpuSeconds = (Date.now() - cpuFrom) / 1000;
+    const trace = await page.tracing.stop();
+    const events = JSON.parse(Buffer.from(trace).toString('utf8')).traceEvents;
+    const scene = (await probe()).scene;
+    const canvas = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+    const names = (kind) => new Map(events.filter((e) => e.ph === 'M' && e.name === kind).map((e) => [kind === 'process_name' ? `${e.pid}` : `${e.pid}/${e.tid}`, e.args.name]));
+    const processes = names('process_name'), threads = names('thread_name');
+    const gpuMain = [...threads].find(([key, name]) => name === 'CrGpuMain' && processes.get(key.split('/')[0]) === 'GPU Process')?.[0];
+    if (!gpuMain) throw new Error('the trace names no GPU process main thread');
+    const on = (thread) => events.filter((e) => `${e.pid}/${e.tid}` === thread);
+    const perThread = new Map();
+    for (const e of events) if (e.name === 'FireAnimationFrame') perThread.set(`${e.pid}/${e.tid}`, (perThread.get(`${e.pid}/${e.tid}`) || 0) + 1);
+    const gameThread = [...perThread].sort((a, b) => b[1] - a[1])[0][0];
+    const animationFrames = on(gameThread).filter((e) => e.name === 'FireAnimationFrame' && e.ph === 'X').sort((a, b) => a.ts - b.ts);
+    const gpuSlices = outermost(on(gpuMain));
+    const gpuMs = [];
+    for (let i = 1; i < animationFrames.length; ++i) gpuMs.push(busyIn(gpuSlices, animationFrames[i - 1].ts, animationFrames[i].ts) / 1000);
+    const scriptMs = animationFrames.map((e) => e.dur / 1000);
+    const fps = gpuMs.length / ((animationFrames.at(-1).ts - animationFrames[0].ts) / 1e6);
+    const round = (v) => +v.toFixed(2);
+    return {
+      canvas, sceneAtEnd: scene, frames: gpuMs.length,
+      framesPerSecond: round(fps),
+      // Wall time, mostly waiting in the swap for SwiftShader's own threads to draw.
+      gpuMainBusyMsPerFrame: { median: round(quantile(gpuMs, 0.5)), p90: round(quantile(gpuMs, 0.9)) },
+      // Every thread of the GPU process (SwiftShader's too) a frame drawn.
+      gpuProcessCpuMsPerFrame: round(gpuCpuMs / (fps * cpuSeconds)),
+      scriptMsPerFrame: { median: round(quantile(scriptMs, 0.5)), p90: round(quantile(scriptMs, 0.9)) },
+    };
+  }).finally(() => server.close());
+}
+
+const gpuArg = process.argv.indexOf('--gpu');
+if (gpuArg > 0) {
+  const shot = process.argv.indexOf('--shot');
+  console.log(JSON.stringify(await gpuFrames(Number(process.argv[gpuArg + 1]) || 5, shot > 0 ? process.argv[shot + 1] : null), null, 2));
+  process.exit(0);
 }
 
 const sizes = (name) => ({ raw: statSync(join(site, name)).size,

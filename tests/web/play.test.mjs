@@ -515,7 +515,7 @@ test('a phone\'s screen of 3 pixels a unit fetches the finer atlases on its seco
   assert.deepEqual(desk.map((v) => [v.state.art, v.finer]), [[1, 0], [1, 0]]);
 });
 
-test('under a notch the game keeps to the safe area: the picture fills what is left at pixel ratio 3 and a touch lands on the button it shows', { timeout: 60000 }, async () => {
+test('under a notch the game keeps to the safe area: the picture fills what is left at pixel ratio 3, as finely as its art, and a touch lands on the button it shows', { timeout: 60000 }, async () => {
   // A landscape phone with its notch on the left, as wide on the right, and the home bar below.
   const insets = { top: 0, left: 47, right: 47, bottom: 21 };
   const cdp = await page.createCDPSession();
@@ -527,8 +527,11 @@ test('under a notch the game keeps to the safe area: the picture fills what is l
     const bag = await game.stillAt('giftClose');
     const box = await page.$eval('#canvas', (c) => { const r = c.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; });
     assert.deepEqual(box, [insets.left, insets.top, PHONE.width - insets.right, PHONE.height - insets.bottom]);
-    assert.deepEqual(await page.$eval('#canvas', (c) => [c.width, c.height]),
-      [3 * (box[2] - box[0]), 3 * (box[3] - box[1])], 'the picture is not drawn at the screen\'s pixels');
+    // Drawn as finely as the finest art (at most 2 pixels a design unit, reached on one axis),
+    // not at all of the screen's pixels, in the box's own shape.
+    const [w, h] = await page.$eval('#canvas', (c) => [c.width, c.height]);
+    assert.ok(Math.abs(Math.max(w / 800, h / 480) - 2) < 0.01, `the picture is drawn at ${w} × ${h}`);
+    assert.ok(Math.abs(w / h - (box[2] - box[0]) / (box[3] - box[1])) < 0.01, `the picture is drawn at ${w} × ${h}`);
     await shot('14-notch');
     // Where the game shows the bag's X inside the safe area, a finger closes it.
     const [x, y] = bag.buttons.giftClose;
