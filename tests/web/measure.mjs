@@ -163,21 +163,27 @@ function timeFrames() {
   });
 }
 
+/// The game's state in `page` (null while loading) and a finger's tap at a design position.
+async function player(page) {
+  const cdp = await page.createCDPSession();
+  const probe = () => page.evaluate(() => (window.runner && window.runner.ready ? window.runner.probe() : null));
+  const tap = async ([x, y]) => {
+    const at = { x: (x / 800) * PHONE.width, y: (1 - y / 480) * PHONE.height };
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ id: 1, ...at }] });
+    await sleep(60);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  };
+  return { probe, tap };
+}
+
 async function runFrames() {
   const server = await serveSite(site);
   const url = `http://127.0.0.1:${server.address().port}/`;
   return withBrowser(async (browser) => {
     const page = await phonePage(browser, framesCpu);
-    const cdp = await page.createCDPSession();
     await page.evaluateOnNewDocument(timeFrames);
     await page.goto(url);
-    const probe = () => page.evaluate(() => (window.runner && window.runner.ready ? window.runner.probe() : null));
-    const tap = async ([x, y]) => {
-      const at = { x: (x / 800) * PHONE.width, y: (1 - y / 480) * PHONE.height };
-      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ id: 1, ...at }] });
-      await sleep(60);
-      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-    };
+    const { probe, tap } = await player(page);
     const next = ['giftTake', 'giftClose', 'start', 'gameOverClose', 'resultsClose'];
     let state;
     while (!(state = await probe()) || state.scene !== 'menu') await sleep(200);
@@ -271,15 +277,8 @@ async function gpuFrames(seconds, shotPath) {
   const url = `http://127.0.0.1:${server.address().port}/`;
   return withBrowser(async (browser) => {
     const page = await phonePage(browser);
-    const cdp = await page.createCDPSession();
     await page.goto(url);
-    const probe = () => page.evaluate(() => (window.runner && window.runner.ready ? window.runner.probe() : null));
-    const tap = async ([x, y]) => {
-      const at = { x: (x / 800) * PHONE.width, y: (1 - y / 480) * PHONE.height };
-      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ id: 1, ...at }] });
-      await sleep(60);
-      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-    };
+    const { probe, tap } = await player(page);
     // Into a run (the gift bag taken on the way), two seconds in it, the screenshot, then the trace.
     for (let state; !(state = await probe()) || state.scene !== 'run'; await sleep(300)) {
       const button = state && ['giftTake', 'giftClose', 'start'].find((b) => state.buttons[b]);
