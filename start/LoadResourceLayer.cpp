@@ -1,5 +1,6 @@
 #include "start/LoadResourceLayer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -42,7 +43,7 @@ LoadResourceLayer::LoadResourceLayer() : loads(std::make_shared<LoadState>()) {
 
 LoadResourceLayer::~LoadResourceLayer() { loads->screen = nullptr; }
 
-std::vector<std::string> LoadResourceLayer::launchImages() { return ResourceLists::launchImages(); }
+std::vector<std::string> LoadResourceLayer::launchImages() { return ResourceLists::launchImages(RunResources::filesAreHere()); }
 
 eng::Scene* LoadResourceLayer::createScene() {
     eng::Scene* scene = eng::Scene::create();
@@ -57,8 +58,16 @@ bool LoadResourceLayer::init() {
     const eng::Size win = eng::Director::getInstance().getWinSize();
     eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(ResourceLists::kLoadingAtlas);
     readUserData();
+    // Where every file is already there (the desktop), the screen registers every animation and
+    // asks for every atlas at once; where the run's files are still on their way (the browser),
+    // only the menu's, and the run's part loads behind the menu (start/RunResources).
+    const bool everyFileHere = loads->everyFileHere = RunResources::filesAreHere();
     for (const ResourceLists::Animation& animation : ResourceLists::menuAnimations())
         eng::ArmatureDataManager::getInstance().addArmatureFileInfo(animation.file);
+    if (everyFileHere) {
+        for (const ResourceLists::Animation& animation : ResourceLists::runAnimations())
+            eng::ArmatureDataManager::getInstance().addArmatureFileInfo(animation.file);
+    }
 
     eng::Vec2 barPos(win.width / 2, 0);
     float barHeight = 0;
@@ -113,12 +122,17 @@ bool LoadResourceLayer::init() {
     }
 
     // Atlases register their frames even after this screen is gone; only progress needs it.
-    // The bar fills with the first five; the others, and the menu's pictures, are asked for
-    // while the last second passes, so where images decode on this thread (the browser) the
-    // screen shows sooner and the menu builds without decoding. The run's atlases load behind
-    // the menu (start/RunResources).
+    // The bar fills with the first five to arrive. Where only the menu's part is asked for now,
+    // the menu's other atlases, like its pictures, are asked for while the last second passes,
+    // so where images decode on this thread (the browser) the screen shows sooner and the menu
+    // builds without decoding.
     loads->screen = this;
-    for (int i = 0; i < kAtlasesToFill && i < menuAtlasCount(); ++i) loadAtlas(loads, ResourceLists::menuAtlases()[static_cast<size_t>(i)]);
+    if (everyFileHere) {
+        RunResources::askedWithTheMenu();
+        for (const std::string& image : ResourceLists::allAtlases()) loadAtlas(loads, image);
+    } else {
+        for (int i = 0; i < kAtlasesToFill && i < menuAtlasCount(); ++i) loadAtlas(loads, ResourceLists::menuAtlases()[static_cast<size_t>(i)]);
+    }
     return true;
 }
 
@@ -138,6 +152,10 @@ void LoadResourceLayer::loadAtlas(const std::shared_ptr<LoadState>& state, const
         // The texture cache has named a missing or unreadable image already.
         if (texture) ResourceLists::registerAtlas(image, texture);
         ++state->arrived;
+        const std::vector<std::string>& menu = ResourceLists::menuAtlases();
+        if (std::find(menu.begin(), menu.end(), image) != menu.end()) ++state->menuArrived;
+        // Asked for at once, the run's atlases are in with the others: nothing loads behind the menu.
+        if (state->everyFileHere && state->arrived == static_cast<int>(ResourceLists::allAtlases().size())) RunResources::markReady();
         if (state->screen) state->screen->addFrame(texture);
     });
 }
@@ -186,7 +204,7 @@ void LoadResourceLayer::placePercentSign() {
 
 void LoadResourceLayer::addFrame(eng::Texture2D*) {
     progress();
-    if (waitingForAtlases && loads->arrived >= menuAtlasCount()) jumpScene(0);
+    if (waitingForAtlases && loads->menuArrived >= menuAtlasCount()) jumpScene(0);
 }
 
 void LoadResourceLayer::progress() {
@@ -205,7 +223,9 @@ void LoadResourceLayer::progress() {
         if (percentLabel) percentLabel->setString("100");
         placePercentSign();
         scheduleOnce([this](float dt) { jumpScene(dt); }, kJumpDelay, "jumpScene");
-        for (size_t i = kAtlasesToFill; i < ResourceLists::menuAtlases().size(); ++i) loadAtlas(loads, ResourceLists::menuAtlases()[i]);
+        if (!loads->everyFileHere) {
+            for (size_t i = kAtlasesToFill; i < ResourceLists::menuAtlases().size(); ++i) loadAtlas(loads, ResourceLists::menuAtlases()[i]);
+        }
         loadMenuImagesFrom(0);
     }
 }
@@ -223,7 +243,7 @@ void LoadResourceLayer::update_dian(float) {
 void LoadResourceLayer::jumpScene(float) {
     // The menu uses each of its atlases: wait for the last one to arrive or fail rather than
     // build it while frames are still on their way.
-    if (loads->arrived < menuAtlasCount()) {
+    if (loads->menuArrived < menuAtlasCount()) {
         waitingForAtlases = true;
         return;
     }

@@ -56,10 +56,12 @@ private:
     /// register their frames, and forgets the screen when it goes.
     struct LoadState {
         LoadResourceLayer* screen = nullptr;
-        int arrived = 0;
+        int arrived = 0;      // atlases arrived or failed
+        int menuArrived = 0;  // of them, the menu's
+        bool everyFileHere = true;  // the run's files too: the screen asks for all of it at once
     };
     void placePercentSign();
-    /// Loads a menu atlas, registering its frames and telling the screen (while there is one).
+    /// Loads an atlas, registering its frames and telling the screen (while there is one).
     static void loadAtlas(const std::shared_ptr<LoadState>& state, const std::string& image);
     /// Decodes the menu's pictures ahead, from `index` on, one a frame.
     static void loadMenuImagesFrom(size_t index);

@@ -44,6 +44,15 @@ const std::vector<std::string>& ResourceLists::runAtlases() {
     return atlases;
 }
 
+const std::vector<std::string>& ResourceLists::allAtlases() {
+    static const std::vector<std::string> atlases = {
+        "gamelayer/gemelayer01.png", "gamelayer/daoju.png",   "ui/fuhuo/gameover.png", "gamelayer/pause/pause.png",
+        "ui/upgrade/cw/cwxz.png",    "ui/jiesuan/jiesuan.png", "ui/ready/readyLayer.png", "ui/upgrade/cw/cwxz_1.png",
+        "ui/ready/shopfont.png",     "ui/dalibao/bigGilfBag.png",
+    };
+    return atlases;
+}
+
 const std::vector<ResourceLists::Animation>& ResourceLists::menuAnimations() {
     static const std::vector<Animation> animations = {
         {"animation/hero/hero.ExportJson", "animation/hero/hero0.png"},
@@ -61,11 +70,15 @@ const std::vector<ResourceLists::Animation>& ResourceLists::runAnimations() {
     return animations;
 }
 
-std::vector<std::string> ResourceLists::launchImages() {
+std::vector<std::string> ResourceLists::launchImages(bool withRun) {
     std::vector<std::string> images = {kLoadingImage};
     for (const Animation& animation : menuAnimations()) images.push_back(animation.image);
+    if (withRun) {
+        for (const Animation& animation : runAnimations()) images.push_back(animation.image);
+    }
     images.push_back(kDigitsImage);
-    images.insert(images.end(), menuAtlases().begin(), menuAtlases().end());
+    const std::vector<std::string>& atlases = withRun ? allAtlases() : menuAtlases();
+    images.insert(images.end(), atlases.begin(), atlases.end());
     images.insert(images.end(), menuImages().begin(), menuImages().end());
     return images;
 }

@@ -29,6 +29,9 @@ struct Animation {
 const std::vector<std::string>& menuAtlases();
 /// Atlas images only a run and its overlays use (HUD, pause, results).
 const std::vector<std::string>& runAtlases();
+/// Every atlas image, menu's and run's, in the order the loading screen asks for them where every
+/// file is already there (the desktop).
+const std::vector<std::string>& allAtlases();
 /// The animations the loading screen and the menu show: the hero and the pets.
 const std::vector<Animation>& menuAnimations();
 /// The animations of a run: effects, enemies, obstacles.
@@ -36,8 +39,9 @@ const std::vector<Animation>& runAnimations();
 /// The pictures the menu and its hidden screens show besides the atlases (MainScene::pictures).
 const std::vector<std::string>& menuImages();
 /// Every image the loading screen and the first menu after it decode, in the order they are
-/// needed: the screen's own, its animations', the menu's atlases, the menu's pictures.
-std::vector<std::string> launchImages();
+/// needed: the screen's own, its animations', the atlases, the menu's pictures. With
+/// `withRun`, the run's animations and atlases too (the loading screen then asks for them).
+std::vector<std::string> launchImages(bool withRun);
 /// The atlas description of an atlas image by its texture size; "" when no atlas has that size.
 std::string atlasFor(const eng::Size& size);
 /// Registers the frames of the atlas image `image` once its texture is in; one line naming it

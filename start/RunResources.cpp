@@ -77,6 +77,8 @@ void RunResources::expectFiles() {
     state().filesShare = 0;
 }
 
+bool RunResources::filesAreHere() { return state().filesHere; }
+
 void RunResources::filesReceived(float share) { state().filesShare = share < 0 ? 0 : share > 1 ? 1 : share; }
 
 void RunResources::filesArrived() {
@@ -98,6 +100,8 @@ float RunResources::share() {
     const float images = static_cast<float>(s.done) / static_cast<float>(chainLength());
     return kFilesShareOfBar * s.filesShare + (1 - kFilesShareOfBar) * images;
 }
+
+void RunResources::askedWithTheMenu() { state().started = true; }
 
 void RunResources::markReady() { state().ready = true; }
 

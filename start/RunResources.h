@@ -10,6 +10,9 @@ namespace RunResources {
 /// The platform's word that the run's files are not there yet (the browser, before the rest of
 /// its download has arrived); until then nothing of the run is loaded.
 void expectFiles();
+/// Whether the run's files are there (always, unless `expectFiles` was said and they have not
+/// arrived yet).
+bool filesAreHere();
 /// The share of the run's files received so far, 0 to 1 (the waiting screen's bar shows it).
 void filesReceived(float share);
 /// The run's files are all there: their loads start once the menu is up.
@@ -20,6 +23,9 @@ void menuIsUp();
 bool ready();
 /// How far the run's part has come, 0 to 1: its files, then its images.
 float share();
+/// The loading screen asks for the run's part with the menu's (every file is there): nothing
+/// loads behind the menu, and `markReady` follows once it is in.
+void askedWithTheMenu();
 /// Marks everything as loaded, for tools and tests that registered it all at once.
 void markReady();
 /// Back to the state of a new process (tests).

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -226,8 +227,10 @@ TEST_P(GameFlow, TheImagesDecodedAheadAreExactlyThoseOfTheLoadingScreenAndTheFir
     driver.runSeconds(0.5f);  // the gift bag has opened over it, the run's part loaded behind it
     EXPECT_EQ(cache.prefetchedCount(), 0u);
     ASSERT_TRUE(RunResources::ready());
-    const size_t runImages = ResourceLists::runAtlases().size() + ResourceLists::runAnimations().size();
-    EXPECT_EQ(cache.textureCount(), images.size() + runImages);
+    std::set<std::string> used(images.begin(), images.end());
+    used.insert(ResourceLists::runAtlases().begin(), ResourceLists::runAtlases().end());
+    for (const ResourceLists::Animation& animation : ResourceLists::runAnimations()) used.insert(animation.image);
+    EXPECT_EQ(cache.textureCount(), used.size());
     for (const std::string& image : images) EXPECT_NE(cache.getTextureForKey(image), nullptr) << image;
 }
 
