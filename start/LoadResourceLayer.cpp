@@ -173,10 +173,8 @@ bool LoadResourceLayer::registerEverything() {
     eng::SpriteFrameCache& frames = eng::SpriteFrameCache::getInstance();
     eng::ArmatureDataManager& animations = eng::ArmatureDataManager::getInstance();
     bool all = frames.addSpriteFramesWithFile(ResourceLists::kLoadingAtlas);
-    for (const auto* atlases : {&ResourceLists::menuAtlases(), &ResourceLists::runAtlases()}) {
-        for (const std::string& image : *atlases) {
-            all = frames.addSpriteFramesWithFile(image.substr(0, image.rfind('.')) + ".plist") && all;
-        }
+    for (const std::string& image : ResourceLists::allAtlases()) {
+        all = frames.addSpriteFramesWithFile(image.substr(0, image.rfind('.')) + ".plist") && all;
     }
     for (const auto* list : {&ResourceLists::menuAnimations(), &ResourceLists::runAnimations()}) {
         for (const ResourceLists::Animation& animation : *list) all = animations.addArmatureFileInfo(animation.file) && all;

@@ -4,6 +4,7 @@
 // rest is there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,6 +21,7 @@
 #include "engine/ui/ControlSlider.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "start/AppDelegate.h"
+#include "start/ResourceLists.h"
 #include "start/RunResources.h"
 #include "start/RunWaitLayer.h"
 #include "tests/engine/StorageTestSupport.h"
@@ -147,6 +149,18 @@ TEST_P(MenuFirst, TheMenuComesUpWholeOnItsFilesAloneAndARunWaitsForTheRest) {
     EXPECT_TRUE(RunResources::ready());
     driver.runSeconds(1.5f);
     EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+// The loading screen's whole list, asked for at once where every file is there, is the menu's
+// part and the run's together, each atlas once.
+TEST(ResourceListsTest, EveryAtlasIsTheMenusAndTheRunsEachOnce) {
+    std::vector<std::string> parts = ResourceLists::menuAtlases();
+    parts.insert(parts.end(), ResourceLists::runAtlases().begin(), ResourceLists::runAtlases().end());
+    std::vector<std::string> all = ResourceLists::allAtlases();
+    std::sort(parts.begin(), parts.end());
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end());
+    EXPECT_EQ(all, parts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MenuFirst, ::testing::Values("zh", "en"));
